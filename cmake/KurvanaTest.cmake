@@ -1,0 +1,25 @@
+# kurvana_add_test(<name> SOURCES <files...> LIBS <targets...> [QT] [GUI])
+# One GoogleTest executable registered with CTest test by test.
+#   QT  - the test needs Qt: its main() creates a QGuiApplication
+#         (offscreen unless a platform is set), so fonts and images work.
+#   GUI - the test drives widgets: its main() creates a QApplication, and the
+#         tests get the CTest label "gui".
+# Without QT or GUI the plain gtest_main is used.
+function(kurvana_add_test name)
+  cmake_parse_arguments(ARG "QT;GUI" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
+  if(ARG_GUI)
+    target_link_libraries(${name} PRIVATE kurvana_test_main_gui)
+    set(labels gui)
+  elseif(ARG_QT)
+    target_link_libraries(${name} PRIVATE kurvana_test_main_qt)
+    set(labels unit)
+  else()
+    target_link_libraries(${name} PRIVATE GTest::gtest_main)
+    set(labels unit)
+  endif()
+  gtest_discover_tests(${name}
+    PROPERTIES LABELS "${labels}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    DISCOVERY_TIMEOUT 60)
+endfunction()

@@ -1,0 +1,74 @@
+// The raster canvas the whole picture is drawn on, with the original
+// platform's pen model: LineTo draws up to but not including its end point,
+// a 1-pixel pen never doubles or misses a pixel between consecutive
+// segments, the pen style "none" draws nothing, TextOut writes on an opaque
+// white box, and every coordinate outside the raster is clipped, never
+// wrapped.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <QImage>
+#include <QRect>
+
+#include "colors.h"
+
+namespace kurvana {
+
+enum class PenStyle { Solid, Dotted, None };
+
+class Canvas {
+public:
+    // A white raster of the given size (Format_RGB32).
+    Canvas(int width, int height);
+
+    int Width() const { return image_.width(); }
+    int Height() const { return image_.height(); }
+
+    void SetPenColor(Color color) { penColor_ = color; }
+    void SetPenWidth(int width) { penWidth_ = width; }
+    void SetPenStyle(PenStyle style) { penStyle_ = style; }
+    // Whether a dotted pen paints its gaps white (the selection frame) or
+    // leaves them untouched (dotted grid lines). Off by default.
+    void SetOpaqueGaps(bool opaque) { opaqueGaps_ = opaque; }
+    Color PenColor() const { return penColor_; }
+    int PenWidth() const { return penWidth_; }
+    PenStyle Style() const { return penStyle_; }
+
+    // Sets the current position only.
+    void MoveTo(std::int32_t x, std::int32_t y);
+    // Draws from the current position to (x, y) without the end point, then
+    // makes (x, y) the current position.
+    void LineTo(std::int32_t x, std::int32_t y);
+    std::int32_t PenX() const { return penX_; }
+    std::int32_t PenY() const { return penY_; }
+
+    // Fills columns left..right-1 and rows top..bottom-1 with white.
+    void FillRect(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom);
+    // Writes a Windows-1251 text in the canvas font (8-point sans-serif,
+    // black) with its top-left corner at (x, y), on an opaque white box.
+    void TextOut(std::int32_t x, std::int32_t y, const std::string& text);
+
+    // Copies the source rectangle of another canvas's picture into the target
+    // rectangle of this one, scaling when the sizes differ; source pixels
+    // outside the source raster count as white.
+    void CopyRect(const QRect& target, const QImage& source, const QRect& sourceRect);
+
+    // The pixel at (x, y) as a colour value 0x00BBGGRR.
+    Color Pixel(int x, int y) const;
+
+    const QImage& Image() const { return image_; }
+    QImage& Image() { return image_; }
+
+private:
+    QImage image_;
+    Color penColor_ = clBlack;
+    int penWidth_ = 1;
+    PenStyle penStyle_ = PenStyle::Solid;
+    bool opaqueGaps_ = false;
+    std::int32_t penX_ = 0;
+    std::int32_t penY_ = 0;
+};
+
+}  // namespace kurvana
