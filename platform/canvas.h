@@ -3,7 +3,9 @@
 // a 1-pixel pen never doubles or misses a pixel between consecutive
 // segments, the pen style "none" draws nothing, TextOut writes on an opaque
 // white box, and every coordinate outside the raster is clipped, never
-// wrapped.
+// wrapped. A 1-pixel line is exactly the same pixels whatever part of it is
+// visible. Wider pens draw with round caps and joins, aliased; a dotted style
+// with a wider pen draws solid, as on the original platform.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +13,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QSize>
 
 #include "colors.h"
 
@@ -19,7 +22,7 @@ namespace kurvana {
 enum class PenStyle { Solid, Dotted, None };
 
 class Canvas {
-public:
+  public:
     // A white raster of the given size (Format_RGB32).
     Canvas(int width, int height);
 
@@ -36,10 +39,11 @@ public:
     int PenWidth() const { return penWidth_; }
     PenStyle Style() const { return penStyle_; }
 
-    // Sets the current position only.
+    // Sets the current position only, and starts the dot pattern afresh.
     void MoveTo(std::int32_t x, std::int32_t y);
     // Draws from the current position to (x, y) without the end point, then
-    // makes (x, y) the current position.
+    // makes (x, y) the current position. The dot pattern (3 pixels on, 3
+    // off) runs on across consecutive LineTo calls.
     void LineTo(std::int32_t x, std::int32_t y);
     std::int32_t PenX() const { return penX_; }
     std::int32_t PenY() const { return penY_; }
@@ -49,19 +53,26 @@ public:
     // Writes a Windows-1251 text in the canvas font (8-point sans-serif,
     // black) with its top-left corner at (x, y), on an opaque white box.
     void TextOut(std::int32_t x, std::int32_t y, const std::string& text);
+    // The size of the white box TextOut writes a text on.
+    static QSize TextExtent(const std::string& text);
 
     // Copies the source rectangle of another canvas's picture into the target
     // rectangle of this one, scaling when the sizes differ; source pixels
     // outside the source raster count as white.
     void CopyRect(const QRect& target, const QImage& source, const QRect& sourceRect);
 
-    // The pixel at (x, y) as a colour value 0x00BBGGRR.
+    // The pixel at (x, y) as a colour value 0x00BBGGRR; outside the raster
+    // white, as CopyRect counts it.
     Color Pixel(int x, int y) const;
 
     const QImage& Image() const { return image_; }
     QImage& Image() { return image_; }
 
-private:
+  private:
+    void DrawThinLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1);
+    void DrawWideLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1);
+    void FillWhite(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom);
+
     QImage image_;
     Color penColor_ = clBlack;
     int penWidth_ = 1;
@@ -69,6 +80,7 @@ private:
     bool opaqueGaps_ = false;
     std::int32_t penX_ = 0;
     std::int32_t penY_ = 0;
+    int dotPhase_ = 0;  // position in the dot pattern of the next pixel
 };
 
 }  // namespace kurvana

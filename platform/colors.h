@@ -28,8 +28,14 @@ std::span<const NamedColor> ExtendedColors();
 
 constexpr Color clBlack = 0x000000;
 constexpr Color clRed = 0x0000FF;
+constexpr Color clBlue = 0xFF0000;
 constexpr Color clWhite = 0xFFFFFF;
+constexpr Color clMoneyGreen = 0xC0DCC0;
+constexpr Color clSkyBlue = 0xF0CAA6;
+constexpr Color clCream = 0xF0FBFF;
 constexpr Color clMedGray = 0xA4A0A0;
+constexpr Color clNone = 0x1FFFFFFF;
+constexpr Color clDefault = 0x20000000;
 
 // The name of a colour in the whole table, if it has one.
 std::optional<std::string> ColorName(Color value);
@@ -41,7 +47,12 @@ std::string ColorToText(Color value);
 // (throws ConvertError).
 Color TextToColor(const std::string& text);
 
-// The RGB colour a plain colour value draws with (the low 24 bits).
+// The 0x00BBGGRR colour a value draws with: the low 24 bits of a
+// non-negative value (so clNone draws white and clDefault black); a negative
+// value is a system colour by its low byte, drawn with the classic standard
+// scheme's colour (black for an index without one).
+Color ColorToRgb(Color value);
+// The RGB colour a value draws with (ColorToRgb).
 QColor ToQColor(Color value);
 
 }  // namespace kurvana

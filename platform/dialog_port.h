@@ -19,6 +19,7 @@ struct FileDialogRequest {
     QStringList filters;
     bool mustExist = false;         // open: the path and the file must exist
     bool confirmOverwrite = false;  // save: ask before replacing a file
+    QString initialPath;            // the file name the dialog starts with
 };
 
 struct FileChoice {

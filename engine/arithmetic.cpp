@@ -1,0 +1,143 @@
+#include "engine/arithmetic.h"
+
+#include <cmath>
+
+#include "engine/solver.h"
+
+namespace solver::arithmetic {
+
+namespace {
+
+// The extended value nearest to 1.5707963267948966.
+constexpr long double kHalfPi = 1.5707963267948966L;
+// Sine and cosine give 0 from this magnitude on.
+constexpr long double kTrigonometricLimit = 9223372036854775808.0L;  // 2^63
+
+long double Checked(long double result) {
+    if (std::isnan(result)) {
+        throw ArithmeticError(ArithmeticError::Kind::InvalidOperation);
+    }
+    if (std::isinf(result)) {
+        throw ArithmeticError(ArithmeticError::Kind::Overflow);
+    }
+    return result;
+}
+
+long double Sine(long double a) {
+    return std::fabs(a) >= kTrigonometricLimit ? 0.0L : std::sin(a);
+}
+
+long double Cosine(long double a) {
+    return std::fabs(a) >= kTrigonometricLimit ? 0.0L : std::cos(a);
+}
+
+long double Reciprocal(long double value) {
+    if (value == 0) {
+        throw ArithmeticError(ArithmeticError::Kind::DivisionByZero);
+    }
+    return Checked(1.0L / value);
+}
+
+}  // namespace
+
+long double ApplyFunction(int index, long double a) {
+    switch (index) {
+        case 0:
+            return Sine(a);
+        case 1:
+            return Cosine(a);
+        case 2: {
+            const long double sine = Sine(a);
+            const long double cosine = Cosine(a);
+            if (std::fabs(cosine) < kTolerance) {
+                throw Error();
+            }
+            return sine / cosine;
+        }
+        case 3: {
+            const long double sine = Sine(a);
+            const long double cosine = Cosine(a);
+            if (std::fabs(sine) < kTolerance) {
+                throw Error();
+            }
+            return cosine / sine;
+        }
+        case 4:
+            if (std::fabs(a) > 1) {
+                throw Error();
+            }
+            return std::atan2(a, std::sqrt(1.0L - a * a));
+        case 5:
+            if (std::fabs(a) > 1) {
+                throw Error();
+            }
+            return std::atan2(std::sqrt(1.0L - a * a), a);
+        case 6:
+            return std::atan2(a, 1.0L);
+        case 7:
+            return kHalfPi - std::atan2(a, 1.0L);
+        case 8:
+            return std::fabs(a);
+        case 9:
+            if (a < kTolerance) {
+                throw Error();
+            }
+            return std::log(a);
+        case 10:
+            if (a <= 0) {
+                throw Error();
+            }
+            return std::log10(a);
+        default:
+            return Checked(std::exp(a));
+    }
+}
+
+long double Power(long double base, long double exponent) {
+    if (exponent == 0) {
+        return 1.0L;
+    }
+    if (base == 0 && exponent > 0) {
+        return 0.0L;
+    }
+    if (exponent == std::trunc(exponent) && std::fabs(exponent) <= 2147483647.0L) {
+        // Repeated squaring; the square is formed only while higher bits
+        // remain, so an unused square cannot overflow.
+        auto bits = static_cast<unsigned long>(std::fabs(exponent));
+        long double result = 1.0L;
+        long double square = base;
+        for (;;) {
+            if ((bits & 1) != 0) {
+                result = Checked(result * square);
+            }
+            bits >>= 1;
+            if (bits == 0) {
+                break;
+            }
+            square = Checked(square * square);
+        }
+        return exponent < 0 ? Reciprocal(result) : result;
+    }
+    // e^(y * ln b): the logarithm of a negative base is invalid, that of 0
+    // a division by zero.
+    if (base < 0) {
+        throw ArithmeticError(ArithmeticError::Kind::InvalidOperation);
+    }
+    if (base == 0) {
+        throw ArithmeticError(ArithmeticError::Kind::DivisionByZero);
+    }
+    return Checked(std::exp(Checked(exponent * std::log(base))));
+}
+
+long double Product(long double left, long double right) { return Checked(left * right); }
+
+long double Quotient(long double dividend, long double divisor) {
+    if (divisor == 0) {
+        throw ArithmeticError(ArithmeticError::Kind::DivisionByZero);
+    }
+    return Checked(dividend / divisor);
+}
+
+long double Sum(long double left, long double right) { return Checked(left + right); }
+
+}  // namespace solver::arithmetic

@@ -1,0 +1,429 @@
+#include "engine/number_text.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace solver::number_text {
+
+namespace {
+
+using Wide = unsigned __int128;
+
+constexpr std::uint64_t kTenTo14 = 100'000'000'000'000ULL;
+constexpr std::uint64_t kTenTo15 = 1'000'000'000'000'000ULL;
+constexpr std::uint64_t kTenTo17 = 100'000'000'000'000'000ULL;
+constexpr std::uint64_t kTenTo18 = 1'000'000'000'000'000'000ULL;
+
+// Exponent digits beyond this only push a value further out of range.
+constexpr std::int64_t kExponentLimit = 1'000'000'000;
+
+// 10^0 ... 10^27, all exact in the 64-bit significand (5^27 < 2^63).
+constexpr int kExactPowers = 27;
+constexpr std::array<long double, kExactPowers + 1> kPowersOfTen = [] {
+    std::array<long double, kExactPowers + 1> powers{};
+    long double power = 1.0L;
+    for (long double& entry : powers) {
+        entry = power;
+        power *= 10.0L;
+    }
+    return powers;
+}();
+
+constexpr std::array<std::uint64_t, 20> kIntegerPowersOfTen = [] {
+    std::array<std::uint64_t, 20> powers{};
+    std::uint64_t power = 1;
+    for (std::uint64_t& entry : powers) {
+        entry = power;
+        power *= 10;
+    }
+    return powers;
+}();
+
+// 5^0 ... 5^55, the largest power of five below 2^128.
+constexpr int kLargestFivePower = 55;
+constexpr std::array<Wide, kLargestFivePower + 1> kPowersOfFive = [] {
+    std::array<Wide, kLargestFivePower + 1> powers{};
+    Wide power = 1;
+    for (Wide& entry : powers) {
+        entry = power;
+        power *= 5;
+    }
+    return powers;
+}();
+
+// From the first 18 significant digits (10^17 <= digits18 < 10^18) of a
+// value whose first digit stands at 10^firstDigitExponent.
+Decimal RoundFrom18Digits(bool negative, std::uint64_t digits18, int firstDigitExponent) {
+    std::uint64_t digits = digits18 / 1000;
+    if (digits18 % 1000 >= 500) {
+        ++digits;
+    }
+    if (digits == kTenTo15) {
+        digits = kTenTo14;
+        ++firstDigitExponent;
+    }
+    int exponent = firstDigitExponent - 14;
+    while (digits % 10 == 0) {
+        digits /= 10;
+        ++exponent;
+    }
+    return Decimal{negative, digits, exponent};
+}
+
+// The first 18 significant digits of a positive value, exactly: v = m * 2^e
+// with a 64-bit m, so v * 10^k = m * 5^k * 2^(e + k) is a multi-limb integer
+// product shifted right. Covers about 1e-38 <= v < 1e18; false elsewhere.
+bool FastFirst18Digits(long double value, std::uint64_t& digits18, int& firstDigitExponent) {
+    std::uint64_t significand;
+    std::uint16_t signAndExponent;
+    std::memcpy(&significand, &value, sizeof significand);
+    std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&value) + 8,
+                sizeof signAndExponent);
+    const int biasedExponent = signAndExponent & 0x7fff;
+    if (biasedExponent == 0 || biasedExponent == 0x7fff || (significand >> 63) == 0) {
+        return false;
+    }
+    const int binaryExponent = biasedExponent - 16383 - 63;  // value = m * 2^binaryExponent
+    const int leadingBit = binaryExponent + 63;              // 2^leadingBit <= value
+    // floor(leadingBit * log10(2)), exact over this range.
+    const int decimalEstimate = (leadingBit * 78913) >> 18;
+    const int k = 17 - decimalEstimate;
+    if (k < 0 || k > kLargestFivePower) {
+        return false;
+    }
+    const int shift = -(binaryExponent + k);
+    if (shift < 1 || shift > 190) {
+        return false;
+    }
+    const Wide five = kPowersOfFive[k];
+    const Wide low = static_cast<Wide>(significand) * static_cast<std::uint64_t>(five);
+    const Wide high = static_cast<Wide>(significand) * static_cast<std::uint64_t>(five >> 64);
+    const Wide middle = (low >> 64) + static_cast<std::uint64_t>(high);
+    const std::uint64_t limbs[4] = {static_cast<std::uint64_t>(low),
+                                    static_cast<std::uint64_t>(middle),
+                                    static_cast<std::uint64_t>(high >> 64) +
+                                        static_cast<std::uint64_t>(middle >> 64),
+                                    0};
+    const int word = shift / 64;
+    const int bit = shift % 64;
+    const std::uint64_t scaled =
+        bit == 0 ? limbs[word] : (limbs[word] >> bit) | (limbs[word + 1] << (64 - bit));
+    // The fraction below the integer part: its top bit (the half) and the rest.
+    const int halfPosition = shift - 1;
+    const bool half = ((limbs[halfPosition / 64] >> (halfPosition % 64)) & 1) != 0;
+    bool belowHalf = (limbs[halfPosition / 64] & ((std::uint64_t{1} << (halfPosition % 64)) - 1)) != 0;
+    for (int i = 0; i < halfPosition / 64; ++i) {
+        belowHalf = belowHalf || limbs[i] != 0;
+    }
+    bool up;
+    if (scaled >= kTenTo18) {
+        const std::uint64_t last = scaled % 10;
+        digits18 = scaled / 10;
+        firstDigitExponent = 18 - k;
+        up = last > 5 || (last == 5 && (half || belowHalf || (digits18 & 1) != 0));
+    } else if (scaled >= kTenTo17) {
+        digits18 = scaled;
+        firstDigitExponent = 17 - k;
+        up = half && (belowHalf || (digits18 & 1) != 0);
+    } else {
+        return false;
+    }
+    if (up && ++digits18 == kTenTo18) {
+        digits18 = kTenTo17;
+        ++firstDigitExponent;
+    }
+    return true;
+}
+
+void AppendDecimalInteger(std::string& out, std::uint64_t value) {
+    char buffer[20];
+    int length = 0;
+    do {
+        buffer[length++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    while (length > 0) {
+        out += buffer[--length];
+    }
+}
+
+bool AppendSpecialValue(std::string& out, long double value) {
+    if (std::isnan(value)) {
+        out += "NAN";
+        return true;
+    }
+    if (std::isinf(value)) {
+        out += value < 0 ? "-INF" : "INF";
+        return true;
+    }
+    return false;
+}
+
+// The grammar of a number text, before any value is formed.
+struct ParsedNumber {
+    bool negative = false;
+    std::string_view integerDigits;
+    std::string_view fractionDigits;
+    std::int64_t exponent = 0;
+};
+
+bool IsDigit(char character) { return character >= '0' && character <= '9'; }
+
+std::optional<ParsedNumber> ParseNumberText(std::string_view text, char separator) {
+    ParsedNumber parsed;
+    std::size_t i = 0;
+    const std::size_t end = text.size();
+    while (i < end && text[i] == ' ') {
+        ++i;
+    }
+    if (i < end && (text[i] == '+' || text[i] == '-')) {
+        parsed.negative = text[i] == '-';
+        ++i;
+    }
+    std::size_t start = i;
+    while (i < end && IsDigit(text[i])) {
+        ++i;
+    }
+    parsed.integerDigits = text.substr(start, i - start);
+    bool hasSeparator = false;
+    if (i < end && text[i] == separator) {
+        hasSeparator = true;
+        start = ++i;
+        while (i < end && IsDigit(text[i])) {
+            ++i;
+        }
+        parsed.fractionDigits = text.substr(start, i - start);
+    }
+    if (parsed.integerDigits.empty() && !hasSeparator) {
+        return std::nullopt;
+    }
+    if (i < end && (text[i] == 'E' || text[i] == 'e')) {
+        ++i;
+        bool negativeExponent = false;
+        if (i < end && (text[i] == '+' || text[i] == '-')) {
+            negativeExponent = text[i] == '-';
+            ++i;
+        }
+        std::int64_t exponent = 0;
+        while (i < end && IsDigit(text[i])) {
+            if (exponent < kExponentLimit) {
+                exponent = exponent * 10 + (text[i] - '0');
+            }
+            ++i;
+        }
+        parsed.exponent = negativeExponent ? -exponent : exponent;
+    }
+    while (i < end && text[i] == ' ') {
+        ++i;
+    }
+    if (i != end) {
+        return std::nullopt;
+    }
+    return parsed;
+}
+
+long double SignedZero(bool negative) { return negative ? -0.0L : 0.0L; }
+
+// Correct rounding of a decimal of any length by glibc's strtold. The text
+// carries no decimal separator, so the C library's locale plays no part.
+long double DecimalDigitsToValue(bool negative, std::string_view digits, std::int64_t exponent) {
+    const std::size_t first = digits.find_first_not_of('0');
+    if (first == std::string_view::npos) {
+        return SignedZero(negative);
+    }
+    std::string canonical;
+    canonical.reserve(digits.size() - first + 24);
+    if (negative) {
+        canonical += '-';
+    }
+    canonical.append(digits.substr(first));
+    canonical += 'e';
+    canonical += std::to_string(exponent);
+    return std::strtold(canonical.c_str(), nullptr);
+}
+
+std::optional<long double> InRange(long double value) {
+    if (std::isinf(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+}  // namespace
+
+Decimal RoundTo15DigitsExact(long double value) {
+    if (value == 0) {
+        return Decimal{};
+    }
+    // "%.17Le": one digit, the C library's radix character, 17 digits, 'e',
+    // the exponent. Only the digits and the exponent are taken.
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.17Le", std::fabs(value));
+    std::uint64_t digits18 = 0;
+    const char* p = buffer;
+    for (; *p != '\0' && *p != 'e'; ++p) {
+        if (IsDigit(*p)) {
+            digits18 = digits18 * 10 + static_cast<std::uint64_t>(*p - '0');
+        }
+    }
+    const int firstDigitExponent = *p == 'e' ? std::atoi(p + 1) : 0;
+    return RoundFrom18Digits(value < 0, digits18, firstDigitExponent);
+}
+
+Decimal RoundTo15Digits(long double value) {
+    std::uint64_t digits18;
+    int firstDigitExponent;
+    if (value != 0 && FastFirst18Digits(std::fabs(value), digits18, firstDigitExponent)) {
+        return RoundFrom18Digits(value < 0, digits18, firstDigitExponent);
+    }
+    return RoundTo15DigitsExact(value);
+}
+
+void AppendNumberText(std::string& out, const Decimal& decimal, char separator) {
+    if (decimal.digits == 0) {
+        out += '0';
+        return;
+    }
+    char digits[20];
+    int length = 0;
+    for (std::uint64_t rest = decimal.digits; rest != 0; rest /= 10) {
+        digits[length++] = static_cast<char>('0' + rest % 10);
+    }
+    for (int i = 0; i < length / 2; ++i) {
+        std::swap(digits[i], digits[length - 1 - i]);
+    }
+    // The value is 0.d1d2... * 10^E.
+    const int E = decimal.exponent + length;
+    if (decimal.negative) {
+        out += '-';
+    }
+    if (E >= -3 && E <= 15) {
+        const int integerLength = E > 0 ? E : 0;
+        if (integerLength == 0) {
+            out += '0';
+        } else if (integerLength >= length) {
+            out.append(digits, length);
+            out.append(integerLength - length, '0');
+        } else {
+            out.append(digits, integerLength);
+        }
+        if (length > integerLength) {
+            out += separator;
+            if (E < 0) {
+                out.append(-E, '0');
+            }
+            out.append(digits + integerLength, length - integerLength);
+        }
+        return;
+    }
+    out += digits[0];
+    if (length > 1) {
+        out += separator;
+        out.append(digits + 1, length - 1);
+    }
+    out += 'E';
+    int exponent = E - 1;
+    if (exponent < 0) {
+        out += '-';
+        exponent = -exponent;
+    }
+    AppendDecimalInteger(out, static_cast<std::uint64_t>(exponent));
+}
+
+std::string WriteNumberText(long double value, char separator) {
+    std::string out;
+    if (!AppendSpecialValue(out, value)) {
+        AppendNumberText(out, RoundTo15Digits(value), separator);
+    }
+    return out;
+}
+
+std::string WriteNumberTextExact(long double value, char separator) {
+    std::string out;
+    if (!AppendSpecialValue(out, value)) {
+        AppendNumberText(out, RoundTo15DigitsExact(value), separator);
+    }
+    return out;
+}
+
+long double DecimalToValue(bool negative, std::uint64_t digits, std::int64_t exponent) {
+    if (digits == 0) {
+        return SignedZero(negative);
+    }
+    // Clinger's fast path: an exact significand and an exact power of ten
+    // meet in one correctly rounded multiplication or division.
+    long double value;
+    if (exponent >= 0 && exponent <= kExactPowers) {
+        value = static_cast<long double>(digits) * kPowersOfTen[exponent];
+    } else if (exponent < 0 && exponent >= -kExactPowers) {
+        value = static_cast<long double>(digits) / kPowersOfTen[-exponent];
+    } else if (exponent > kExactPowers && exponent - kExactPowers < 20 &&
+               digits <= UINT64_MAX / kIntegerPowersOfTen[exponent - kExactPowers]) {
+        value = static_cast<long double>(digits * kIntegerPowersOfTen[exponent - kExactPowers]) *
+                kPowersOfTen[kExactPowers];
+    } else {
+        const std::string text = std::to_string(digits);
+        return DecimalDigitsToValue(negative, text, exponent);
+    }
+    return negative ? -value : value;
+}
+
+long double RoundTrip(long double value) {
+    if (!std::isfinite(value)) {
+        return value;
+    }
+    const Decimal decimal = RoundTo15Digits(value);
+    return DecimalToValue(decimal.negative, decimal.digits, decimal.exponent);
+}
+
+std::optional<long double> ReadNumberTextExact(std::string_view text, char separator) {
+    const std::optional<ParsedNumber> parsed = ParseNumberText(text, separator);
+    if (!parsed) {
+        return std::nullopt;
+    }
+    std::string digits;
+    digits.reserve(parsed->integerDigits.size() + parsed->fractionDigits.size());
+    digits.append(parsed->integerDigits);
+    digits.append(parsed->fractionDigits);
+    const std::int64_t exponent =
+        parsed->exponent - static_cast<std::int64_t>(parsed->fractionDigits.size());
+    return InRange(DecimalDigitsToValue(parsed->negative, digits, exponent));
+}
+
+std::optional<long double> ReadNumberText(std::string_view text, char separator) {
+    const std::optional<ParsedNumber> parsed = ParseNumberText(text, separator);
+    if (!parsed) {
+        return std::nullopt;
+    }
+    // Up to 19 significant digits fit a 64-bit integer; further digits must
+    // be zeros for the fast form, or the exact reading takes over.
+    std::uint64_t digits = 0;
+    int count = 0;
+    std::int64_t exponent =
+        parsed->exponent - static_cast<std::int64_t>(parsed->fractionDigits.size());
+    bool exact = true;
+    for (const std::string_view part : {parsed->integerDigits, parsed->fractionDigits}) {
+        for (const char character : part) {
+            const int digit = character - '0';
+            if (count == 0 && digit == 0) {
+                continue;
+            }
+            if (count < 19) {
+                digits = digits * 10 + static_cast<std::uint64_t>(digit);
+                ++count;
+            } else {
+                ++exponent;
+                exact = exact && digit == 0;
+            }
+        }
+    }
+    if (!exact) {
+        return ReadNumberTextExact(text, separator);
+    }
+    return InRange(DecimalToValue(parsed->negative, digits, exponent));
+}
+
+}  // namespace solver::number_text

@@ -1,0 +1,95 @@
+#include <algorithm>
+#include <span>
+
+#include <QFileInfo>
+
+#include "functions/function_commands.h"
+#include "functions/function_file.h"
+#include "platform/codepage.h"
+
+namespace kurvana {
+
+QString SaveFilter() {
+    return QStringLiteral("Файлы данных функций (*.fif)");
+}
+QString OpenFilter() {
+    return QStringLiteral("Файл данных функций (*.fif)");
+}
+
+void MSaveClick(const FunctionCommandPorts& ports) {
+    if (ports.table.FuncCount == 0) {
+        ports.dialogs.ShowInformation(ToCp1251("Нечего сохранять"));
+        return;
+    }
+    FileDialogRequest request;
+    request.filters = QStringList{SaveFilter()};
+    request.confirmOverwrite = true;
+    const std::optional<FileChoice> choice = ports.dialogs.ChooseSaveFile(request);
+    if (!choice) {
+        return;
+    }
+    const QString path = FunctionFileName(choice->path);
+    // The dialog asked about the name that was chosen; a file that exists
+    // under the extended name has not been asked about yet.
+    if (path != choice->path && QFileInfo::exists(path)) {
+        const std::string question = ToCp1251("Файл ") +
+                                     QStringToCp1251(QFileInfo(path).fileName()) +
+                                     ToCp1251(" уже существует. Заменить его?");
+        if (ports.dialogs.AskYesNo(question) != Answer::Yes) {
+            return;
+        }
+    }
+    const int count = std::clamp(ports.table.FuncCount, 0, kFunctionCapacity);
+    WriteFunctionFile(path, std::span<const TFuncRec>(ports.table.Functions.data(),
+                                                      static_cast<std::size_t>(count)));
+    ports.status.ShowStatus(ToCp1251("Файл сохранен"));
+}
+
+void MOpenClick(const FunctionCommandPorts& ports) {
+    FileDialogRequest request;
+    request.filters = QStringList{OpenFilter()};
+    request.mustExist = true;
+    const std::optional<FileChoice> choice = ports.dialogs.ChooseOpenFile(request);
+    if (!choice) {
+        return;
+    }
+    FunctionFileReader reader(choice->path);
+    const auto readLoop = [&] {
+        const FunctionFileReader::ReadResult result = reader.ReadInto(ports.table, ports.list);
+        if (result.notRead > 0) {
+            ports.dialogs.ShowInformation(
+                ToCp1251("В файле больше функций, чем помещается в список: загружено ") +
+                std::to_string(result.loaded) + ".");
+        }
+    };
+
+    if (ports.table.FuncCount != 0) {
+        switch (ports.dialogs.AskYesNoCancel(ToCp1251("Оставить предыдущие функции?"))) {
+            case Answer::Yes:
+                readLoop();
+                ports.plot.DrawAllFunctions(false);
+                ports.status.ShowStatus(ToCp1251("Данные из файла добавлены"));
+                break;
+            case Answer::No:
+                for (int k = ports.table.FuncCount - 1; k >= 0; --k) {
+                    DeleteFunction(ports.table, ports.list, ports.status, k);
+                }
+                ports.table.FuncCount = 0;
+                readLoop();
+                ports.plot.DrawAxes();
+                ports.plot.DrawAllFunctions(false);
+                ports.status.ShowStatus(ToCp1251("Данные из файла загружены"));
+                break;
+            case Answer::Cancel:
+                break;
+        }
+    }
+    if (ports.table.FuncCount == 0) {
+        readLoop();
+        ports.plot.DrawAllFunctions(false);
+        ports.status.ShowStatus(ToCp1251("Данные из файла загружены"));
+    }
+    reader.Close();
+}
+
+}  // namespace kurvana

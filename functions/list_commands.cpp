@@ -1,0 +1,52 @@
+#include "functions/function_commands.h"
+
+#include "platform/codepage.h"
+#include "platform/integer_text.h"
+
+namespace kurvana {
+
+namespace {
+
+constexpr std::int32_t kMaxWidth = 20;
+
+}  // namespace
+
+void BuildClick(const FunctionCommandPorts& ports, const std::string& inputText,
+                const std::string& widthText, Color color) {
+    const std::string checkData = ToCp1251("Введите функцию (Проверьте данные)");
+    if (inputText.empty()) {
+        ports.status.ShowStatus(checkData);
+        return;
+    }
+    const std::int32_t width = StrToInt(widthText);
+    if (width > kMaxWidth) {
+        ports.status.ShowStatus(checkData);
+        return;
+    }
+    if (width <= 0) {
+        ports.status.ShowStatus(checkData);
+        return;
+    }
+    if (!ports.plot.DrawFunction(inputText, color, width, true)) {
+        ports.dialogs.ShowError(
+            ToCp1251("В области построения нет точек для данной функции. Возможно в ней "
+                     "содержится ошибка."));
+        return;
+    }
+    if (!AddFunction(ports.table, ports.list, "function", inputText, color, width)) {
+        ports.dialogs.ShowInformation(TableFullMessage());
+    }
+}
+
+void DeleteSelectedClick(const FunctionCommandPorts& ports) {
+    const std::optional<int> selected = ports.list.SelectedIndex();
+    if (!selected || *selected < 0 || *selected >= ports.table.FuncCount) {
+        ports.status.ShowStatus(ToCp1251("Ничего не выбрано для удаления"));
+        return;
+    }
+    DeleteFunction(ports.table, ports.list, ports.status, *selected);
+    ports.plot.DrawAxes();
+    ports.plot.DrawAllFunctions(false);
+}
+
+}  // namespace kurvana

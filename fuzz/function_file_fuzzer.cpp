@@ -1,0 +1,100 @@
+// libFuzzer target for the function-file reader. The first input byte says
+// how many entries the table holds before the load (0..257); the rest is the
+// file. Whatever the file holds, the load must stop at the free slots, keep
+// every byte of a loaded record but the text counts, cap those at 100, and
+// mirror each entry with its list line.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <QString>
+
+#include "functions/function_file.h"
+#include "functions/function_table.h"
+#include "platform/errors.h"
+
+namespace {
+
+class KeptList : public kurvana::ListMirror {
+public:
+    void AppendLine(const std::string& line) override { lines.push_back(line); }
+    void RemoveLine(int index) override { lines.erase(lines.begin() + index); }
+    std::optional<int> SelectedIndex() const override { return std::nullopt; }
+    std::vector<std::string> lines;
+};
+
+void Check(bool condition, const char* what) {
+    if (!condition) {
+        std::fprintf(stderr, "function file fuzzer: %s\n", what);
+        std::abort();
+    }
+}
+
+const std::string& InputPath() {
+    static const std::string path = [] {
+        char name[] = "/tmp/function-file-fuzz-XXXXXX";
+        const int descriptor = mkstemp(name);
+        Check(descriptor >= 0, "no temporary file");
+        close(descriptor);
+        return std::string(name);
+    }();
+    return path;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) {
+        return 0;
+    }
+    const int existing = data[0] % (kurvana::kFunctionCapacity + 1);
+    const std::uint8_t* file = data + 1;
+    const std::size_t fileSize = size - 1;
+
+    FILE* out = std::fopen(InputPath().c_str(), "wb");
+    Check(out != nullptr, "cannot write the input");
+    Check(std::fwrite(file, 1, fileSize, out) == fileSize, "short write");
+    std::fclose(out);
+
+    auto table = std::make_unique<kurvana::FunctionTable>();
+    table->FuncCount = existing;
+    KeptList list;
+    kurvana::FunctionFileReader reader(QString::fromStdString(InputPath()));
+    const std::int64_t records = static_cast<std::int64_t>(fileSize) / kurvana::kRecordSize;
+    Check(reader.RecordCount() == records, "record count");
+    const auto result = reader.ReadInto(*table, list);
+    reader.Close();
+
+    const std::int64_t expected =
+        std::min<std::int64_t>(records, kurvana::kFunctionCapacity - existing);
+    Check(result.loaded == expected, "loaded count");
+    Check(result.notRead == records - expected, "unread count");
+    Check(table->FuncCount == existing + result.loaded, "FuncCount");
+    Check(list.lines.size() == static_cast<std::size_t>(result.loaded), "list lines");
+    for (int i = 0; i < existing; ++i) {
+        const auto& slot = table->Functions[static_cast<std::size_t>(i)];
+        Check(slot.Name[0] == 0 && slot.Expr[0] == 0 && slot.Width == 0, "entry before the load");
+    }
+    for (int i = 0; i < result.loaded; ++i) {
+        const auto& slot = table->Functions[static_cast<std::size_t>(existing + i)];
+        std::uint8_t stored[sizeof(kurvana::TFuncRec)];
+        std::memcpy(stored, &slot, sizeof stored);
+        const std::uint8_t* source = file + static_cast<std::size_t>(i) * kurvana::kRecordSize;
+        Check(stored[0] == std::min<std::uint8_t>(source[0], 100), "Name count");
+        Check(stored[101] == std::min<std::uint8_t>(source[101], 100), "Expr count");
+        stored[0] = source[0];
+        stored[101] = source[101];
+        Check(std::memcmp(stored, source, sizeof stored) == 0, "record bytes");
+        Check(list.lines[static_cast<std::size_t>(i)] == "y=" + kurvana::GetRecordText(slot.Expr),
+              "list line");
+        Check(list.lines[static_cast<std::size_t>(i)].size() <= 102, "list line length");
+    }
+    return 0;
+}

@@ -1,0 +1,197 @@
+#include "output/picture_output.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPrinter>
+
+#include "output/file_replace.h"
+#include "output/jpeg_encoder.h"
+#include "platform/codepage.h"
+#include "platform/errors.h"
+#include "platform/io_error.h"
+
+namespace kurvana {
+namespace {
+
+constexpr const char* kEmptyRegionText = "Выделенная область пуста.";
+constexpr const char* kReplaceQuestion = " уже существует.\nХотите заменить его?";
+
+bool EndsWithIgnoringCase(const QString& text, const char* suffix) {
+    return text.endsWith(QLatin1String(suffix), Qt::CaseInsensitive);
+}
+
+QByteArray EncodePng(const QImage& picture) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture.save(&buffer, "PNG")) {
+        throw InOutErrorFromErrno(EIO);
+    }
+    return bytes;
+}
+
+// The picture of the region, without copying when it is the whole canvas.
+QImage OutputPicture(const QImage& canvas, const SelectionFrame& selection, const QRect& rect) {
+    return selection.active ? RegionPicture(canvas, rect) : canvas;
+}
+
+}  // namespace
+
+QStringList PictureFilters() {
+    return {QString::fromUtf8("Изображение JPEG (*.jpg)"),
+            QString::fromUtf8("Изображение PNG (*.png)")};
+}
+
+QString PictureFileName(const QString& chosen, PictureFormat format) {
+    if (format == PictureFormat::Png) {
+        return EndsWithIgnoringCase(chosen, ".png") ? chosen : chosen + QLatin1String(".png");
+    }
+    if (EndsWithIgnoringCase(chosen, ".jpg") || EndsWithIgnoringCase(chosen, ".jpeg")) {
+        return chosen;
+    }
+    return chosen + QLatin1String(".jpg");
+}
+
+std::optional<QRect> OutputRect(const SelectionFrame& selection, QSize canvasSize) {
+    if (!selection.active) {
+        if (canvasSize.isEmpty()) {
+            return std::nullopt;
+        }
+        return QRect(QPoint(0, 0), canvasSize);
+    }
+    // 64-bit: the corners may be anywhere in the 32-bit range.
+    const std::int64_t width = std::int64_t{selection.X2} - selection.X1 - 1;
+    const std::int64_t height = std::int64_t{selection.Y2} - selection.Y1 - 1;
+    if (width < 1 || height < 1) {
+        return std::nullopt;
+    }
+    constexpr std::int64_t kLargest = std::numeric_limits<int>::max();
+    if (width > kLargest || height > kLargest) {
+        throw std::runtime_error("Out of memory");
+    }
+    return QRect(selection.X1 + 1, selection.Y1 + 1, static_cast<int>(width),
+                 static_cast<int>(height));
+}
+
+QImage RegionPicture(const QImage& canvas, const QRect& rect) {
+    QImage region(rect.size(), QImage::Format_RGB32);
+    if (region.isNull()) {
+        throw std::runtime_error("Out of memory");
+    }
+    region.fill(Qt::white);
+    const QImage source = canvas.format() == QImage::Format_RGB32
+                              ? canvas
+                              : canvas.convertToFormat(QImage::Format_RGB32);
+    const QRect inside = rect.intersected(source.rect());
+    if (inside.isEmpty()) {
+        return region;
+    }
+    const std::size_t rowBytes = static_cast<std::size_t>(inside.width()) * sizeof(QRgb);
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(source.constScanLine(y)) + inside.left();
+        auto* to = reinterpret_cast<QRgb*>(region.scanLine(y - rect.top())) +
+                   (inside.left() - rect.left());
+        std::memcpy(to, from, rowBytes);
+    }
+    return region;
+}
+
+void WritePictureFile(const QImage& picture, const QString& path, PictureFormat format) {
+    const QByteArray bytes =
+        format == PictureFormat::Png ? EncodePng(picture) : EncodeJpeg(picture);
+    ReplaceFileContents(path, bytes);
+}
+
+QRect FitTopLeft(QSize picture, QSize area) {
+    if (picture.isEmpty() || area.isEmpty()) {
+        return QRect();
+    }
+    const std::int64_t pictureWidth = picture.width();
+    const std::int64_t pictureHeight = picture.height();
+    const std::int64_t areaWidth = area.width();
+    const std::int64_t areaHeight = area.height();
+    // Rounded to the nearest pixel; the limiting side fills the area exactly.
+    if (areaWidth * pictureHeight <= areaHeight * pictureWidth) {
+        const std::int64_t height =
+            (areaWidth * pictureHeight * 2 + pictureWidth) / (2 * pictureWidth);
+        return QRect(0, 0, area.width(), static_cast<int>(std::max<std::int64_t>(height, 1)));
+    }
+    const std::int64_t width =
+        (areaHeight * pictureWidth * 2 + pictureHeight) / (2 * pictureHeight);
+    return QRect(0, 0, static_cast<int>(std::max<std::int64_t>(width, 1)), area.height());
+}
+
+void PrintPicture(QPrinter& printer, const QImage& picture) {
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        throw PrintError("Printer selected is not valid");
+    }
+    try {
+        // The painter's origin is the top-left of the printable area.
+        painter.drawImage(FitTopLeft(picture.size(), QSize(printer.width(), printer.height())),
+                          picture);
+    } catch (...) {
+        painter.end();
+        throw;
+    }
+    if (!painter.end()) {
+        throw PrintError("Printer is not currently printing");
+    }
+}
+
+void PictureOutput::SaveImageClick(const QImage& canvas, const SelectionFrame& selection,
+                                   DialogPort& dialogs) {
+    const std::optional<QRect> rect = OutputRect(selection, canvas.size());
+    if (!rect) {
+        dialogs.ShowInformation(ToCp1251(kEmptyRegionText));
+        return;
+    }
+    FileDialogRequest request;
+    request.filters = PictureFilters();
+    request.confirmOverwrite = true;
+    request.initialPath = lastPath_;
+    const std::optional<FileChoice> choice = dialogs.ChooseSaveFile(request);
+    if (!choice || choice->path.isEmpty()) {
+        return;
+    }
+    lastPath_ = choice->path;
+    const PictureFormat format = choice->filterIndex == static_cast<int>(PictureFormat::Png)
+                                     ? PictureFormat::Png
+                                     : PictureFormat::Jpeg;
+    const QString path = PictureFileName(choice->path, format);
+    // The dialog asked about the name it returned; a file under the extended
+    // name would otherwise be replaced without a question.
+    if (path != choice->path && QFileInfo::exists(path)) {
+        const std::string question =
+            QStringToCp1251(QFileInfo(path).fileName()) + ToCp1251(kReplaceQuestion);
+        if (dialogs.AskYesNo(question) != Answer::Yes) {
+            return;
+        }
+    }
+    WritePictureFile(OutputPicture(canvas, selection, *rect), path, format);
+}
+
+void PictureOutput::MPrintClick(const QImage& canvas, const SelectionFrame& selection,
+                                PrintPort& printers, DialogPort& dialogs) {
+    const std::optional<QRect> rect = OutputRect(selection, canvas.size());
+    if (!rect) {
+        dialogs.ShowInformation(ToCp1251(kEmptyRegionText));
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setCopyCount(1);
+    printer.setDocName(QString());
+    if (!printers.RunPrintDialog(printer)) {
+        return;
+    }
+    PrintPicture(printer, OutputPicture(canvas, selection, *rect));
+}
+
+}  // namespace kurvana

@@ -1,0 +1,80 @@
+// Taking the picture out of the program: "Сохранить изображение" writes the
+// canvas, or the inside of the selection frame, to a JPEG or PNG file, and
+// "Печать" prints the same region on one page.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include <QImage>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include "output/print_port.h"
+#include "platform/dialog_port.h"
+
+class QPrinter;
+
+namespace kurvana {
+
+// The frame the pointer drew last, as the pointer logic keeps it. After a
+// release X1 <= X2 and Y1 <= Y2; a later press elsewhere may change X1 and
+// Y1 alone, so nothing here relies on that order.
+struct SelectionFrame {
+    std::int32_t X1 = 0;
+    std::int32_t X2 = 0;
+    std::int32_t Y1 = 0;
+    std::int32_t Y2 = 0;
+    bool active = false;
+};
+
+enum class PictureFormat { Jpeg, Png };
+
+// The filters of the save dialog, in PictureFormat order.
+QStringList PictureFilters();
+
+// The name a picture is written under: the chosen name when it already ends
+// in the format's extension (".jpg" or ".jpeg", or ".png"), compared without
+// regard to letter case; otherwise the chosen name with ".jpg" or ".png".
+QString PictureFileName(const QString& chosen, PictureFormat format);
+
+// The canvas rectangle the commands take: the whole canvas without an active
+// selection, else the frame's interior (columns X1+1..X2-1, rows Y1+1..Y2-1),
+// which may reach beyond the canvas. nullopt when it holds no pixel.
+std::optional<QRect> OutputRect(const SelectionFrame& selection, QSize canvasSize);
+
+// A copy of the rectangle of the canvas; pixels outside the canvas are white.
+QImage RegionPicture(const QImage& canvas, const QRect& rect);
+
+// Encodes the picture and writes it under the path (replacing a file there
+// only when the whole picture has been written). Throws InOutError.
+void WritePictureFile(const QImage& picture, const QString& path, PictureFormat format);
+
+// The largest rectangle with the picture's proportions that fits the area,
+// at the area's top-left corner.
+QRect FitTopLeft(QSize picture, QSize area);
+
+// Draws the picture on one page of the printer, scaled to fit its printable
+// area; the document is ended whatever happens. Throws PrintError.
+void PrintPicture(QPrinter& printer, const QImage& picture);
+
+// The two menu commands. The object keeps the save dialog's last chosen name
+// between uses; the window owns one for its whole life.
+class PictureOutput {
+  public:
+    // SaveImageClick: asks for a file name and writes the picture. A cancelled
+    // dialog does nothing. No message on success.
+    void SaveImageClick(const QImage& canvas, const SelectionFrame& selection, DialogPort& dialogs);
+    // MPrintClick: runs the print dialog and prints the picture on one page.
+    void MPrintClick(const QImage& canvas, const SelectionFrame& selection, PrintPort& printers,
+                     DialogPort& dialogs);
+
+    const QString& LastChosenPath() const { return lastPath_; }
+
+  private:
+    QString lastPath_;
+};
+
+}  // namespace kurvana

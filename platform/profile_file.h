@@ -1,0 +1,63 @@
+// A profile (INI) file with the semantics of the original platform's
+// profile functions: sections and keys are matched without regard to ASCII
+// case, one key=value per line, keys and values trimmed of blanks. Every
+// read opens the file afresh; every write replaces the file at once and
+// atomically (a temporary file in the same folder renamed over it), touching
+// only the line of its key: comments, blank lines, unknown keys and other
+// sections stay byte for byte as they were. Texts are single-byte
+// (Windows-1251) strings.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <QString>
+
+namespace kurvana {
+
+class ProfileFile {
+  public:
+    explicit ProfileFile(QString path) : path_(std::move(path)) {}
+
+    const QString& Path() const { return path_; }
+
+    // The value of the key, or defaultValue when the file, the section or the
+    // key is missing. A value enclosed in a pair of single or double quotes
+    // loses them.
+    std::string ReadString(std::string_view section, std::string_view key,
+                           const std::string& defaultValue) const;
+    // A value longer than two characters that begins with "0x" or "0X" is
+    // hexadecimal; otherwise the class library's integer conversion. A
+    // missing, empty or unconvertible value gives defaultValue.
+    std::int32_t ReadInteger(std::string_view section, std::string_view key,
+                             std::int32_t defaultValue) const;
+    // ReadInteger with the default as 1 or 0, then "not 0".
+    bool ReadBool(std::string_view section, std::string_view key, bool defaultValue) const;
+
+    // Replaces the key's value where it stands, or adds the key at the end of
+    // its section, or the section at the end of the file; the first write
+    // creates the file. Throws WriteError "Unable to write to %s" with the
+    // path when the file cannot be written, leaving it as it was; throws
+    // std::invalid_argument for a name or value that would break the file's
+    // lines (a line break, "=" in a key, "]" in a section).
+    void WriteString(std::string_view section, std::string_view key, std::string_view value);
+    // Plain decimal, "-" for negatives.
+    void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
+    // 1 or 0.
+    void WriteBool(std::string_view section, std::string_view key, bool value);
+
+  private:
+    QString path_;
+};
+
+// The text-level halves of the file above, on the file's whole contents.
+// The value of a key, if the contents hold it (before any quote stripping).
+std::optional<std::string> FindProfileValue(std::string_view contents, std::string_view section,
+                                            std::string_view key);
+// The contents with the key set to value, every other line unchanged.
+std::string SetProfileValue(std::string_view contents, std::string_view section,
+                            std::string_view key, std::string_view value);
+
+}  // namespace kurvana

@@ -1,0 +1,276 @@
+// The evaluator: the worked example, the edge cases of its stages, the two
+// failure classes, deep nesting and long inputs.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <type_traits>
+
+#include "engine/nesting.h"
+#include "engine/solver.h"
+#include "tests/engine/separator_guard.h"
+
+namespace {
+
+using kurvana::testing::SeparatorGuard;
+using kurvana::testing::WithSeparator;
+using solver::ArithmeticError;
+using Kind = solver::ArithmeticError::Kind;
+
+std::string Prepared(std::string text) {
+    solver::CharSet extra;
+    extra.set('x');
+    solver::PrepareExpression(text, extra);
+    return text;
+}
+
+long double Evaluate(const std::string& formula, long double x) {
+    return solver::EvaluateExpression(solver::SubstituteVariable(Prepared(formula), 'x', x));
+}
+
+long double Read(const std::string& text) { return *solver::ReadNumber(text); }
+
+// What an evaluation comes to: the number text of its value, "Error!", or
+// the message of an arithmetic failure.
+std::string Outcome(const std::string& formula, long double x) {
+    try {
+        return solver::WriteNumber(Evaluate(formula, x));
+    } catch (const solver::Error& error) {
+        return error.what();
+    } catch (const ArithmeticError& error) {
+        return error.what();
+    }
+}
+
+class EvaluateTest : public ::testing::TestWithParam<char> {
+protected:
+    char separator() const { return GetParam(); }
+    SeparatorGuard separator_{GetParam()};
+};
+
+INSTANTIATE_TEST_SUITE_P(Separators, EvaluateTest, ::testing::Values('.', ','));
+
+// Each working text of the worked example evaluates to the same value; the
+// last two rows show that it is the sum of the two 15-digit terms.
+TEST_P(EvaluateTest, WorkedExample) {
+    const long double expected =
+        Read(WithSeparator("1.89200623826982", separator())) +
+        Read(WithSeparator("1.27323954473516", separator()));
+    for (const char* text : {"#2.5#*sin(#-4#)+abs(#-4#)/#3.14159265358979#",
+                             "#2.5#*sin#-4#+abs(#-4#)/#3.14159265358979#",
+                             "#2.5#*sin#-4#+abs#-4#/#3.14159265358979#",
+                             "#2.5#*sin#-4#+#4#/#3.14159265358979#",
+                             "#2.5#*#0.756802495307928#+#4#/#3.14159265358979#",
+                             "#1.89200623826982#+#4#/#3.14159265358979#",
+                             "#1.89200623826982#+#1.27323954473516#"}) {
+        EXPECT_EQ(solver::EvaluateExpression(WithSeparator(text, separator())), expected) << text;
+    }
+    EXPECT_EQ(Evaluate("2,5 * Sin(X) + |x| : PI", -4.0L), expected);
+    EXPECT_EQ(solver::WriteNumber(expected), WithSeparator("3.16524578300498", separator()));
+}
+
+TEST_P(EvaluateTest, EdgeCases) {
+    const struct {
+        const char* formula;
+        long double x;
+        const char* outcome;
+    } cases[] = {
+        {"2+3*4", 0, "14"},
+        {"2^3^2", 0, "64"},
+        {"-2^2", 0, "-4"},
+        {"x^2", -2, "4"},
+        {"8/2*4", 0, "16"},
+        {"8/2/4", 0, "1"},
+        {"2(3)", 0, "5"},
+        {"(2)(3)", 0, "5"},
+        {"x(x+1)", 2, "5"},
+        {"((x+1", 2, "3"},
+        {"2*(3+(4", 0, "14"},
+        {"x)", 1, "Error!"},
+        {"()", 0, "Error!"},
+        {"(())", 0, "Error!"},
+        {"2*-3", 0, "Error!"},
+        {"2^-1", 0, "Error!"},
+        {"2*", 0, "Error!"},
+        {"*2", 0, "Error!"},
+        {"2+", 0, "Error!"},
+        {"2*(-3)", 0, "-6"},
+        {"+-+x", 1.5L, "-1.5"},
+        {"5+-3", 0, "2"},
+        {"--x", 2, "2"},
+        {"2x", 1.5L, "21.5"},
+        {"2x", -1, "Error!"},
+        {"1.2.3", 0, "Error!"},
+        {"0^0", 0, "1"},
+        {"0^2", 0, "0"},
+        {"0^(-1)", 0, "Error!"},
+        {"(-2)^3", 0, "-8"},
+        {"(-2)^(-2)", 0, "0.25"},
+        {"(-8)^(1/3)", 0, "Error!"},
+        {"2^0.5", 0, "1.4142135623731"},
+        {"1/0.000009", 0, "Error!"},
+        {"1/0.00002", 0, "50000"},
+        {"1/(-0.00002)", 0, "-50000"},
+        {"ln(0.000001)", 0, "Error!"},
+        {"ln(1)", 0, "0"},
+        {"lg(0.000001)", 0, "-6"},
+        {"lg(0)", 0, "Error!"},
+        {"tg(pi/2)", 0, "Error!"},
+        {"tg(0)", 0, "0"},
+        {"tg(1)", 0, "1.5574077246549"},
+        {"ctg(0)", 0, "Error!"},
+        {"ctg(1)", 0, "0.642092615934331"},
+        {"cos(0)", 0, "1"},
+        {"arcsin(1)", 0, "1.5707963267949"},
+        {"arccos(-1)", 0, "3.14159265358979"},
+        {"arctg(1)", 0, "0.785398163397448"},
+        {"arcctg(0)", 0, "1.5707963267949"},
+        {"arcctg(-1)", 0, "2.35619449019234"},
+        {"arcsin(1.0000001)", 0, "Error!"},
+        {"arccos(-1.0000001)", 0, "Error!"},
+        {"exp(1)", 0, "2.71828182845905"},
+        {"2exp(x)+x", 1, "5.71828182845905"},
+        {"sin x^2", 1, "0.708073418273572"},
+        {"2^sin x", 1, "1.79187622382792"},
+        {"cos sin x", 1, "Error!"},
+        {"ln ln x", 3, "Error!"},
+        {"sin cos x", 1, "0.514395258523549"},
+        {"sin-x", 1, "Error!"},
+        {"sin(-x)", 1, "-0.841470984807897"},
+        {"abs sin x", -1, "Error!"},
+        {"sin abs x", -1, "0.841470984807897"},
+        {"|x|-|x-1|", -1, "-1"},
+        {"|x", -3, "3"},
+        {"||", 0, "Error!"},
+        {"||x|-1|", 2, "Error!"},
+        {"1e5", 0, "Error!"},
+        {"2#3", 0, "Error!"},
+        {"y", 0, "Error!"},
+        {"sinh(x)", 1, "Error!"},
+        {"", 0, "Error!"},
+        {"   ", 0, "Error!"},
+        {"2pi", 0, "23.1415926535898"},
+        {"x", 0.00002L, "2E-5"},
+        {"x*1E5", 1, "Error!"},
+        // Sine and cosine of arguments from 2^63 on are 0.
+        // A parenthesised part is rounded to 15 digits: 9.22337203685478E18.
+        {"sin(9223372036854775807)", 0, "0"},
+        {"sin 9223372036854775807", 0, "0.530335266220224"},
+        {"sin 9223372036854775808", 0, "0"},
+        {"tg 9223372036854775808", 0, "Error!"},
+        // The arithmetic's own failures.
+        {"10^5000", 0, "Floating point overflow"},
+        {"x*x", 1e4000L, "Floating point overflow"},
+        {"x/0.5", 1e4932L, "Floating point overflow"},
+        {"x+x", 1e4932L, "Floating point overflow"},
+        {"-x-x", 1e4932L, "Floating point overflow"},
+        {"exp(12000)", 0, "Floating point overflow"},
+        {"exp(-12000)", 0, "0"},
+        {"2^100000.5", 0, "Floating point overflow"},
+        {"10^(-5000)", 0, "Floating point overflow"},
+        {"0.0001^(-2000)", 0, "Floating point division by zero"},
+        {"(-2)^3.000001", 0, "Invalid floating point operation"},
+        {"(-2)^3000000000", 0, "Invalid floating point operation"},
+        {"0.5^3000000000", 0, "0"},
+        {"10^4096", 0, "1E4096"},
+        // An Error before an arithmetic failure ends the evaluation first.
+        {"(1/0)+10^5000", 0, "Error!"},
+        {"10^5000+(1/0)", 0, "Error!"},
+        {"(10^5000)+(1/0)", 0, "Floating point overflow"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Outcome(WithSeparator(c.formula, separator()), c.x),
+                  WithSeparator(c.outcome, separator()))
+            << c.formula << " at x = " << solver::WriteNumber(c.x);
+    }
+}
+
+// Squares and sums pass through 15-digit number texts; only the final sum
+// keeps the full precision.
+TEST_P(EvaluateTest, IntermediateValuesAreRoundedFinalSumIsNot) {
+    const long double expected = Read(WithSeparator("0.994996248300222", separator())) +
+                                 Read(WithSeparator("0.00500375169977727", separator()));
+    EXPECT_EQ(Evaluate("sin(x)^2+cos(x)^2", 1.5L), expected);
+    EXPECT_NE(expected, 1.0L);
+    EXPECT_EQ(Evaluate("x", 1.0L / 3.0L), Read(WithSeparator("0.333333333333333", separator())));
+    EXPECT_EQ(Evaluate("1+x", 1e-17L), 1.0L + 1e-17L);
+}
+
+TEST(EvaluateErrorTest, ErrorAndArithmeticErrorAreDistinct) {
+    static_assert(!std::is_base_of_v<solver::Error, ArithmeticError>);
+    static_assert(!std::is_base_of_v<ArithmeticError, solver::Error>);
+    EXPECT_STREQ(solver::Error().what(), "Error!");
+    const struct {
+        Kind kind;
+        const char* message;
+    } kinds[] = {{Kind::DivisionByZero, "Floating point division by zero"},
+                 {Kind::InvalidOperation, "Invalid floating point operation"},
+                 {Kind::Overflow, "Floating point overflow"}};
+    for (const auto& k : kinds) {
+        EXPECT_STREQ(ArithmeticError(k.kind).what(), k.message);
+    }
+    // A caller that catches Error alone lets an arithmetic failure pass.
+    auto catchingError = [](const std::string& formula) {
+        try {
+            Evaluate(formula, 0);
+        } catch (const solver::Error&) {
+            return true;
+        }
+        return false;
+    };
+    EXPECT_THROW(catchingError("10^5000"), ArithmeticError);
+    EXPECT_TRUE(catchingError("1/0"));
+}
+
+TEST(EvaluateErrorTest, TheCallersTextIsLeftAlone) {
+    const std::string text = "#2#*(#3#+#4#)";
+    const std::string copy = text;
+    EXPECT_EQ(solver::EvaluateExpression(text), 14.0L);
+    EXPECT_EQ(text, copy);
+}
+
+std::string Nested(int depth, const std::string& inner, bool closed) {
+    return std::string(depth, '(') + inner + (closed ? std::string(depth, ')') : "");
+}
+
+TEST(EvaluateNestingTest, DeepNestingFailsWithErrorInsteadOfExhaustingTheStack) {
+    const int deepest = solver::kMaxNestingDepth;
+    EXPECT_EQ(solver::EvaluateExpression(Nested(deepest, "#2#", true)), 2.0L);
+    EXPECT_EQ(solver::EvaluateExpression(Nested(deepest, "#2#+#1#", false)), 3.0L);
+    EXPECT_THROW(solver::EvaluateExpression(Nested(deepest + 1, "#2#", true)), solver::Error);
+    EXPECT_THROW(solver::EvaluateExpression(std::string(32767, '(')), solver::Error);
+    EXPECT_THROW(solver::EvaluateExpression(Nested(16000, "#1#", true)), solver::Error);
+}
+
+// Input lines hold up to 32767 characters.
+TEST(EvaluateLongInputTest, LongSumsAndChainsOfFunctions) {
+    SeparatorGuard separator('.');
+    std::string sum = "x";
+    while (sum.size() + 2 <= 32767) {
+        sum += "+x";
+    }
+    const long double terms = static_cast<long double>((sum.size() + 1) / 2);
+    EXPECT_EQ(Evaluate(sum, 0.5L), terms * 0.5L);
+
+    std::string functions = "sin(x)";
+    while (functions.size() + 7 <= 32767) {
+        functions += "+sin(x)";
+    }
+    const long double term = Read(solver::WriteNumber(std::sin(1.0L)));
+    long double expected = 0;
+    for (std::size_t i = 0; i < (functions.size() + 1) / 7; ++i) {
+        expected += term;
+    }
+    EXPECT_EQ(Evaluate(functions, 1.0L), expected);
+
+    // 32767 characters of one product chain: every step takes the result of
+    // the one before as its left operand.
+    std::string product = "1";
+    while (product.size() + 2 <= 32767) {
+        product += "*1";
+    }
+    EXPECT_EQ(Evaluate(product, 0), 1.0L);
+    EXPECT_THROW(Evaluate(product + "#", 0), solver::Error);
+}
+
+}  // namespace

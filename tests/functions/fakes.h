@@ -1,0 +1,125 @@
+// Scripted stand-ins for the window: each records what it was asked, in one
+// shared log of UTF-8 lines, so a test can compare whole sequences.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "functions/function_commands.h"
+#include "functions/function_table.h"
+#include "platform/codepage.h"
+
+namespace kurvana::testing {
+
+// The UTF-8 form of a Windows-1251 text, for readable failures.
+inline std::string Utf8(const std::string& cp1251) {
+    return Cp1251ToUtf8(cp1251);
+}
+
+using Log = std::vector<std::string>;
+
+class FakeList : public ListMirror {
+  public:
+    void AppendLine(const std::string& line) override { lines.push_back(Utf8(line)); }
+    void RemoveLine(int index) override { lines.erase(lines.begin() + index); }
+    std::optional<int> SelectedIndex() const override { return selected; }
+
+    std::vector<std::string> lines;  // UTF-8
+    std::optional<int> selected;
+};
+
+class FakeStatus : public StatusSink {
+  public:
+    explicit FakeStatus(Log& log) : log_(log) {}
+    void ShowStatus(const std::string& text) override { log_.push_back("status: " + Utf8(text)); }
+
+  private:
+    Log& log_;
+};
+
+class FakePlot : public PlotPort {
+  public:
+    FakePlot(Log& log, const FunctionTable& table) : log_(log), table_(table) {}
+    bool DrawFunction(const std::string& expr, Color color, std::int32_t width,
+                      bool report) override {
+        log_.push_back("draw " + Utf8(expr) + " color=" + std::to_string(color) +
+                       " width=" + std::to_string(width) + (report ? " report" : ""));
+        return drawResult;
+    }
+    void DrawAxes() override { log_.push_back("axes"); }
+    // Logs how many entries the table holds when the redraw runs.
+    void DrawAllFunctions(bool report) override {
+        log_.push_back("drawall " + std::to_string(table_.FuncCount) + (report ? " report" : ""));
+    }
+
+    bool drawResult = true;
+
+  private:
+    Log& log_;
+    const FunctionTable& table_;
+};
+
+class FakeDialogs : public DialogPort {
+  public:
+    explicit FakeDialogs(Log& log) : log_(log) {}
+    void ShowInformation(const std::string& text) override {
+        log_.push_back("information: " + Utf8(text));
+    }
+    void ShowError(const std::string& text) override { log_.push_back("error: " + Utf8(text)); }
+    Answer AskYesNo(const std::string& text) override {
+        log_.push_back("ask yes/no: " + Utf8(text));
+        return yesNoAnswer;
+    }
+    Answer AskYesNoCancel(const std::string& text) override {
+        log_.push_back("ask yes/no/cancel: " + Utf8(text));
+        if (onAsk) {
+            onAsk();
+        }
+        return yesNoCancelAnswer;
+    }
+    std::optional<FileChoice> ChooseOpenFile(const FileDialogRequest& request) override {
+        log_.push_back("open dialog");
+        lastRequest = request;
+        return Choice();
+    }
+    std::optional<FileChoice> ChooseSaveFile(const FileDialogRequest& request) override {
+        log_.push_back("save dialog");
+        lastRequest = request;
+        return Choice();
+    }
+
+    std::optional<QString> path;  // nullopt: the user cancels
+    Answer yesNoAnswer = Answer::Yes;
+    Answer yesNoCancelAnswer = Answer::Cancel;
+    std::function<void()> onAsk;  // runs while the question is open
+    FileDialogRequest lastRequest;
+
+  private:
+    std::optional<FileChoice> Choice() const {
+        if (!path) {
+            return std::nullopt;
+        }
+        return FileChoice{*path, 0};
+    }
+    Log& log_;
+};
+
+// The table with every port around it.
+struct Window {
+    FunctionTable table;
+    Log log;
+    FakeList list;
+    FakeStatus status{log};
+    FakePlot plot{log, table};
+    FakeDialogs dialogs{log};
+
+    FunctionCommandPorts Ports() { return {table, list, status, dialogs, plot}; }
+    // Adds entries as the build command makes them.
+    void Add(const std::string& utf8Expr, Color color = 0, std::int32_t width = 1) {
+        AddFunction(table, list, "function", ToCp1251(utf8Expr), color, width);
+    }
+};
+
+}  // namespace kurvana::testing

@@ -1,0 +1,219 @@
+// Printing one page through QPrinter, checked on a PDF file with poppler's
+// tools.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "output/picture_output.h"
+#include "output/print_port.h"
+#include "platform/codepage.h"
+#include "scripted_dialogs.h"
+
+namespace kurvana {
+namespace {
+
+using testing::ScriptedDialogs;
+
+// Answers the print dialog by sending the job to a PDF file, and records the
+// printer's settings as the dialog received them.
+class PdfPrintPort : public PrintPort {
+  public:
+    explicit PdfPrintPort(QString path, bool accept = true)
+        : path_(std::move(path)), accept_(accept) {}
+
+    bool RunPrintDialog(QPrinter& printer) override {
+        ++calls;
+        copies = printer.copyCount();
+        docName = printer.docName();
+        if (!accept_) {
+            return false;
+        }
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path_);
+        printableArea = printer.pageRect(QPrinter::Point);
+        return true;
+    }
+
+    int calls = 0;
+    int copies = 0;
+    QString docName;
+    QRectF printableArea;  // in points, from the paper's top-left corner
+
+  private:
+    QString path_;
+    bool accept_;
+};
+
+QString RunTool(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+        return QString();
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The smallest rectangle holding every pixel that is not nearly white.
+QRect InkBounds(const QImage& page) {
+    QRect bounds;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            const QRgb p = page.pixel(x, y);
+            if (qRed(p) < 200 || qGreen(p) < 200 || qBlue(p) < 200) {
+                bounds |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return bounds;
+}
+
+bool HasReddishPixel(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (qRed(p) > qGreen(p) + 80 && qRed(p) > qBlue(p) + 80) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+struct PrintCase {
+    const char* name;
+    QSize canvasSize;
+    SelectionFrame selection;
+    QSize pictureSize;
+};
+
+void PrintTo(const PrintCase& param, std::ostream* out) {
+    *out << param.name;
+}
+
+class PrintToPdf : public ::testing::TestWithParam<PrintCase> {};
+
+// A dark picture inside a red frame on a grey canvas: only the picture may
+// reach the page.
+QImage CanvasFor(const PrintCase& param) {
+    QImage canvas(param.canvasSize, QImage::Format_RGB32);
+    canvas.fill(qRgb(0, 0, 150));
+    const SelectionFrame& frame = param.selection;
+    if (frame.active) {
+        canvas.fill(qRgb(128, 128, 128));
+        QPainter painter(&canvas);
+        painter.fillRect(QRect(QPoint(frame.X1, frame.Y1), QPoint(frame.X2, frame.Y2)), Qt::red);
+        painter.fillRect(
+            QRect(QPoint(frame.X1 + 1, frame.Y1 + 1), QPoint(frame.X2 - 1, frame.Y2 - 1)),
+            QColor(0, 0, 150));
+    }
+    return canvas;
+}
+
+TEST_P(PrintToPdf, OnePageWithThePictureAtItsProportions) {
+    const QString pdfinfo = QStandardPaths::findExecutable("pdfinfo");
+    const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
+    if (pdfinfo.isEmpty() || pdftoppm.isEmpty()) {
+        GTEST_SKIP() << "poppler-utils are not installed";
+    }
+    const PrintCase& param = GetParam();
+    QTemporaryDir directory;
+    const QString pdf = directory.filePath("page.pdf");
+    PdfPrintPort printers(pdf);
+    ScriptedDialogs dialogs;
+    PictureOutput output;
+    output.MPrintClick(CanvasFor(param), param.selection, printers, dialogs);
+
+    EXPECT_EQ(printers.calls, 1);
+    EXPECT_EQ(printers.copies, 1);
+    EXPECT_TRUE(printers.docName.isEmpty());
+    EXPECT_TRUE(dialogs.information.empty());
+
+    const QString info = RunTool(pdfinfo, {pdf});
+    ASSERT_FALSE(info.isEmpty()) << "pdfinfo failed";
+    EXPECT_TRUE(
+        info.contains(QRegularExpression("^Pages:\\s+1$", QRegularExpression::MultilineOption)))
+        << info.toStdString();
+    EXPECT_TRUE(
+        info.contains(QRegularExpression("^Title:\\s*$", QRegularExpression::MultilineOption)))
+        << "the job has a title: " << info.toStdString();
+
+    // At 72 dots per inch one pixel is one point.
+    const QString prefix = directory.filePath("page");
+    RunTool(pdftoppm, {"-r", "72", "-png", "-singlefile", pdf, prefix});
+    const QImage page(prefix + ".png");
+    ASSERT_FALSE(page.isNull()) << "pdftoppm failed";
+
+    const QRectF area = printers.printableArea;
+    const double scale = std::min(area.width() / param.pictureSize.width(),
+                                  area.height() / param.pictureSize.height());
+    const QRectF expected(area.topLeft(), QSizeF(param.pictureSize) * scale);
+    const QRect ink = InkBounds(page);
+    EXPECT_NEAR(ink.left(), expected.left(), 1.5);
+    EXPECT_NEAR(ink.top(), expected.top(), 1.5);
+    EXPECT_NEAR(ink.right() + 1, expected.right(), 1.5);
+    EXPECT_NEAR(ink.bottom() + 1, expected.bottom(), 1.5);
+    EXPECT_FALSE(HasReddishPixel(page));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, PrintToPdf,
+                         ::testing::Values(
+                             // Wider than the page: fills the printable width.
+                             PrintCase{"Frame", QSize(400, 300),
+                                       SelectionFrame{100, 200, 100, 150, true}, QSize(99, 49)},
+                             // Taller than the page: fills the printable height.
+                             PrintCase{"TallCanvas", QSize(200, 500),
+                                       SelectionFrame{100, 200, 100, 150, false}, QSize(200, 500)}),
+                         [](const ::testing::TestParamInfo<PrintCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(MPrintClick, CancelledDialogAndEmptyInteriorPrintNothing) {
+    QTemporaryDir directory;
+    const QString pdf = directory.filePath("page.pdf");
+    QImage canvas(300, 300, QImage::Format_RGB32);
+    canvas.fill(Qt::black);
+    PictureOutput output;
+
+    PdfPrintPort cancelling(pdf, false);
+    ScriptedDialogs dialogs;
+    output.MPrintClick(canvas, SelectionFrame{}, cancelling, dialogs);
+    EXPECT_EQ(cancelling.calls, 1);
+    EXPECT_TRUE(dialogs.information.empty());
+
+    PdfPrintPort accepting(pdf);
+    output.MPrintClick(canvas, SelectionFrame{100, 101, 100, 200, true}, accepting, dialogs);
+    EXPECT_EQ(accepting.calls, 0);
+    EXPECT_EQ(dialogs.information, std::vector<std::string>{ToCp1251("Выделенная область пуста.")});
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
+TEST(MPrintClick, PrinterThatCannotStartIsAnError) {
+    QTemporaryDir directory;
+    PdfPrintPort printers(directory.filePath("missing/page.pdf"));
+    ScriptedDialogs dialogs;
+    QImage canvas(50, 50, QImage::Format_RGB32);
+    canvas.fill(Qt::black);
+    PictureOutput output;
+    EXPECT_THROW(output.MPrintClick(canvas, SelectionFrame{}, printers, dialogs), PrintError);
+}
+
+TEST(FitTopLeft, LargestProportionalRectangleAtTheCorner) {
+    EXPECT_EQ(FitTopLeft(QSize(99, 49), QSize(1000, 1000)), QRect(0, 0, 1000, 495));
+    EXPECT_EQ(FitTopLeft(QSize(50, 400), QSize(800, 1000)), QRect(0, 0, 125, 1000));
+    EXPECT_EQ(FitTopLeft(QSize(200, 100), QSize(400, 200)), QRect(0, 0, 400, 200));
+    EXPECT_EQ(FitTopLeft(QSize(2000, 2000), QSize(9000, 13000)), QRect(0, 0, 9000, 9000));
+}
+
+}  // namespace
+}  // namespace kurvana

@@ -1,0 +1,190 @@
+#include "platform/settings_file.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "platform/errors.h"
+
+namespace kurvana {
+namespace {
+
+class SettingsFileTest : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(folder_.isValid()); }
+    QString Path() const { return folder_.filePath("Kurvana3options.ini"); }
+    void Write(const std::string& bytes) const {
+        QFile file(Path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    }
+    std::string Read() const {
+        QFile file(Path());
+        return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : "<missing>";
+    }
+
+    QTemporaryDir folder_;
+};
+
+TEST_F(SettingsFileTest, FirstStartWithoutAFileUsesTheDefaultsAndClosingWritesThemAll) {
+    const Settings settings = ReadSettings(Path());
+    EXPECT_TRUE(settings.Save);
+    EXPECT_EQ(settings.Edin, 20);
+    EXPECT_EQ(settings.Zena, 1);
+    EXPECT_EQ(settings.PoleHeight, 2000);
+    EXPECT_EQ(settings.PoleWidth, 2000);
+    EXPECT_EQ(settings.PoleColor, clMedGray);
+    EXPECT_EQ(settings.PoleStyle, 1);
+    EXPECT_EQ(Read(), "<missing>");
+    WriteSettings(Path(), settings);
+    EXPECT_EQ(Read(),
+              "[SAVEOPTIONS]\nSAVE=1\n"
+              "[OPTIONS]\nEDIN=20\nZENA=1\nPOLECOLOR=clMedGray\nPOLESTYLE=1\nHEIGHT=2000\n"
+              "WIDTH=2000\n");
+}
+
+TEST_F(SettingsFileTest, SaveOffIgnoresTheOptionsAndLeavesThemInTheFile) {
+    const std::string file = "[SAVEOPTIONS]\nSAVE=0\n[OPTIONS]\nEDIN=40\nPOLECOLOR=clSkyBlue\n";
+    Write(file);
+    Settings settings = ReadSettings(Path());
+    EXPECT_FALSE(settings.Save);
+    EXPECT_EQ(settings.Edin, 20);
+    EXPECT_EQ(settings.PoleColor, clMedGray);
+    settings.Edin = 55;  // changed during the run, but not to be saved
+    WriteSettings(Path(), settings);
+    EXPECT_EQ(Read(), file);
+
+    settings.Save = true;
+    WriteSettings(Path(), settings);
+    EXPECT_EQ(ReadSettings(Path()).Edin, 55);
+}
+
+struct ValueCase {
+    const char* line;  // in section OPTIONS
+    Settings expected;
+};
+
+Settings With(void (*change)(Settings&)) {
+    Settings settings;
+    change(settings);
+    return settings;
+}
+
+class SettingsValueTest : public SettingsFileTest,
+                          public ::testing::WithParamInterface<ValueCase> {};
+
+TEST_P(SettingsValueTest, ReadsEachValueOrFallsBackToItsDefault) {
+    Write(std::string("[OPTIONS]\n") + GetParam().line + "\n");
+    const Settings read = ReadSettings(Path());
+    const Settings& expected = GetParam().expected;
+    EXPECT_EQ(read.Save, expected.Save);
+    EXPECT_EQ(read.Edin, expected.Edin);
+    EXPECT_EQ(read.Zena, expected.Zena);
+    EXPECT_EQ(read.PoleHeight, expected.PoleHeight);
+    EXPECT_EQ(read.PoleWidth, expected.PoleWidth);
+    EXPECT_EQ(read.PoleColor, expected.PoleColor);
+    EXPECT_EQ(read.PoleStyle, expected.PoleStyle);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, SettingsValueTest,
+    ::testing::Values(
+        ValueCase{"EDIN=0x10", With([](Settings& s) { s.Edin = 16; })},
+        ValueCase{"EDIN=$10", With([](Settings& s) { s.Edin = 16; })},
+        ValueCase{"EDIN=abc", Settings{}}, ValueCase{"EDIN=", Settings{}},
+        ValueCase{"EDIN=-3", With([](Settings& s) { s.Edin = -3; })},
+        ValueCase{"ZENA=0", With([](Settings& s) { s.Zena = 0; })},
+        ValueCase{"HEIGHT=4000", With([](Settings& s) { s.PoleHeight = 4000; })},
+        ValueCase{"WIDTH=2001", With([](Settings& s) { s.PoleWidth = 2001; })},
+        ValueCase{"POLECOLOR=clmoneygreen", With([](Settings& s) { s.PoleColor = clMoneyGreen; })},
+        ValueCase{"POLECOLOR=$00FF0000", With([](Settings& s) { s.PoleColor = clBlue; })},
+        ValueCase{"POLECOLOR=16711680", With([](Settings& s) { s.PoleColor = clBlue; })},
+        ValueCase{"POLECOLOR=clBtnFace",
+                  With([](Settings& s) { s.PoleColor = static_cast<Color>(0xFF00000F); })},
+        ValueCase{"POLECOLOR=garbage", Settings{}}, ValueCase{"POLECOLOR=", Settings{}},
+        ValueCase{"POLESTYLE=3", With([](Settings& s) { s.PoleStyle = 3; })},
+        ValueCase{"POLESTYLE=4", With([](Settings& s) { s.PoleStyle = 4; })}));
+
+TEST_F(SettingsFileTest, KeysInOtherLetterCasesAreReadAndRewrittenInPlace) {
+    Write(
+        "; my settings\n[saveoptions]\nsave=1\n\n[options]\nedin=30\nZeNa=3\npolecolor=CLBLUE\n"
+        "; end\n");
+    Settings settings = ReadSettings(Path());
+    EXPECT_EQ(settings.Edin, 30);
+    EXPECT_EQ(settings.Zena, 3);
+    EXPECT_EQ(settings.PoleColor, clBlue);
+    settings.Edin = 25;
+    settings.PoleColor = clSkyBlue;
+    settings.PoleStyle = 3;
+    WriteSettings(Path(), settings);
+    EXPECT_EQ(Read(),
+              "; my settings\n[saveoptions]\nsave=1\n\n[options]\nedin=25\nZeNa=3\n"
+              "polecolor=clSkyBlue\nPOLESTYLE=3\nHEIGHT=2000\nWIDTH=2000\n; end\n");
+}
+
+TEST_F(SettingsFileTest, ColoursAreWrittenBackByNameOrAsHex) {
+    Write("[OPTIONS]\nPOLECOLOR=16711680\n");
+    Settings settings = ReadSettings(Path());
+    WriteSettings(Path(), settings);
+    EXPECT_NE(Read().find("\nPOLECOLOR=clBlue\n"), std::string::npos) << Read();
+    settings.PoleColor = 0x123456;
+    WriteSettings(Path(), settings);
+    EXPECT_NE(Read().find("\nPOLECOLOR=$00123456\n"), std::string::npos) << Read();
+    EXPECT_EQ(ReadSettings(Path()).PoleColor, 0x123456);
+}
+
+TEST_F(SettingsFileTest, AnUnwritableLocationThrowsWriteErrorWithThePath) {
+    QFile blocker(folder_.filePath("blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    // A folder that cannot exist: its parent is a file.
+    const QString path = folder_.filePath("blocker/sub/Kurvana3options.ini");
+    for (const bool save : {true, false}) {
+        Settings settings;
+        settings.Save = save;
+        try {
+            WriteSettings(path, settings);
+            ADD_FAILURE() << "no error";
+        } catch (const WriteError& error) {
+            EXPECT_EQ(error.what(), "Unable to write to " + path.toStdString());
+        }
+    }
+}
+
+TEST_F(SettingsFileTest, WritingCreatesAMissingFolder) {
+    const QString path = folder_.filePath("config/Kurvana3/Kurvana3options.ini");
+    WriteSettings(path, Settings{});
+    EXPECT_EQ(ReadSettings(path).Edin, 20);
+    EXPECT_TRUE(QFile::exists(path));
+}
+
+TEST_F(SettingsFileTest, TheFileLivesBesideTheExecutableWhenThatFolderAllowsIt) {
+    QStandardPaths::setTestModeEnabled(true);
+    const QString configured =
+        QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
+            .filePath("Kurvana3options.ini");
+    EXPECT_EQ(SettingsFilePath(folder_.path()), Path());
+    // A folder the program cannot write to, without the file: the user's
+    // configuration folder.
+    EXPECT_EQ(SettingsFilePath(folder_.filePath("no such folder")), configured);
+    if (::geteuid() != 0) {
+        const QByteArray native = QFile::encodeName(folder_.path());
+        ASSERT_EQ(::chmod(native.constData(), 0555), 0);
+        EXPECT_EQ(SettingsFilePath(folder_.path()), configured);
+        ::chmod(native.constData(), 0755);
+        Write("[SAVEOPTIONS]\nSAVE=1\n");
+        ::chmod(native.constData(), 0555);
+        EXPECT_EQ(SettingsFilePath(folder_.path()), Path());  // the file is already there
+        ::chmod(native.constData(), 0755);
+    }
+    QStandardPaths::setTestModeEnabled(false);
+}
+
+}  // namespace
+}  // namespace kurvana
