@@ -29,7 +29,7 @@ void WriteFunctionFile(const QString& path, std::span<const TFuncRec> records);
 // size divided by 232, rounded down, taken when the file is opened; the bytes
 // after the last whole record are never read.
 class FunctionFileReader {
-  public:
+public:
     // Opens the file; throws InOutError ("File not found", ...).
     explicit FunctionFileReader(const QString& path);
     ~FunctionFileReader();
@@ -53,7 +53,7 @@ class FunctionFileReader {
     // Closes the file; throws InOutError when the system reports a failure.
     void Close();
 
-  private:
+private:
     int descriptor_ = -1;
     std::int64_t recordCount_ = 0;
     std::int64_t position_ = 0;  // in records

@@ -44,7 +44,7 @@ constexpr int kFunctionCapacity = 257;
 
 // The visible list box that mirrors the table: line i belongs to entry i.
 class ListMirror {
-  public:
+public:
     virtual ~ListMirror() = default;
     virtual void AppendLine(const std::string& line) = 0;  // Windows-1251
     virtual void RemoveLine(int index) = 0;
@@ -74,7 +74,7 @@ void DeleteFunction(FunctionTable& table, ListMirror& list, StatusSink& status, 
 // What the list commands and the file commands need of the plot view; the
 // view implements it.
 class PlotPort {
-  public:
+public:
     virtual ~PlotPort() = default;
     // Plots one expression; true when at least one step completed.
     virtual bool DrawFunction(const std::string& expr, Color color, std::int32_t width,

@@ -21,7 +21,7 @@ inline std::string Utf8(const std::string& cp1251) {
 using Log = std::vector<std::string>;
 
 class FakeList : public ListMirror {
-  public:
+public:
     void AppendLine(const std::string& line) override { lines.push_back(Utf8(line)); }
     void RemoveLine(int index) override { lines.erase(lines.begin() + index); }
     std::optional<int> SelectedIndex() const override { return selected; }
@@ -31,16 +31,16 @@ class FakeList : public ListMirror {
 };
 
 class FakeStatus : public StatusSink {
-  public:
+public:
     explicit FakeStatus(Log& log) : log_(log) {}
     void ShowStatus(const std::string& text) override { log_.push_back("status: " + Utf8(text)); }
 
-  private:
+private:
     Log& log_;
 };
 
 class FakePlot : public PlotPort {
-  public:
+public:
     FakePlot(Log& log, const FunctionTable& table) : log_(log), table_(table) {}
     bool DrawFunction(const std::string& expr, Color color, std::int32_t width,
                       bool report) override {
@@ -56,13 +56,13 @@ class FakePlot : public PlotPort {
 
     bool drawResult = true;
 
-  private:
+private:
     Log& log_;
     const FunctionTable& table_;
 };
 
 class FakeDialogs : public DialogPort {
-  public:
+public:
     explicit FakeDialogs(Log& log) : log_(log) {}
     void ShowInformation(const std::string& text) override {
         log_.push_back("information: " + Utf8(text));
@@ -96,7 +96,7 @@ class FakeDialogs : public DialogPort {
     std::function<void()> onAsk;  // runs while the question is open
     FileDialogRequest lastRequest;
 
-  private:
+private:
     std::optional<FileChoice> Choice() const {
         if (!path) {
             return std::nullopt;

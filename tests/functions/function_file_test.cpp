@@ -72,7 +72,7 @@ QStringList Entries(const QString& folder) {
 }
 
 class FunctionFileTest : public ::testing::Test {
-  protected:
+protected:
     QString Path(const QString& name) const { return folder.filePath(name); }
     // Loads path through the open command.
     void Open(const QString& path) {
@@ -423,7 +423,7 @@ TEST_F(FunctionFileTest, SavingThroughALinkReplacesTheFileItPointsTo) {
 // Makes the permission bits count for this thread even when the tests run as
 // root, by lowering the effective capabilities that bypass them.
 class PermissionsApply {
-  public:
+public:
     PermissionsApply() {
         if (geteuid() != 0) {
             active_ = true;
@@ -448,7 +448,7 @@ class PermissionsApply {
     }
     bool Active() const { return active_; }
 
-  private:
+private:
     __user_cap_header_struct header_{};
     __user_cap_data_struct saved_[2]{};
     bool active_ = false;

@@ -71,7 +71,7 @@ TEST(AddFunction, RefusesTheEntryAfterTheLast) {
 }
 
 class DeleteFunctionTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         for (int i = 0; i < 3; ++i) {
             MarkSlot(window.table.Functions[i], static_cast<std::uint8_t>(0xA0 + i));

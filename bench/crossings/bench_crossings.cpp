@@ -1,0 +1,60 @@
+// Crossing search speed on the default view: sin(x) against cos(x), and two
+// identical expressions, whose 2001 result lines go into a list. Each runs
+// in the program's order (each value evaluated once and reused) and in the
+// straightforward order (six evaluations per sample), for the ratio.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "crossings/crossing_search.h"
+#include "engine/solver.h"
+
+namespace {
+
+class LastStatus : public kurvana::StatusSink {
+  public:
+    void ShowStatus(const std::string& text) override { last = text; }
+    std::string last;
+};
+
+// A list that keeps its lines, as the result list box does.
+class KeptLines : public kurvana::CrossingLines {
+  public:
+    void AppendCrossingLine(const std::string& line) override { lines.push_back(line); }
+    std::vector<std::string> lines;
+};
+
+kurvana::CrossingEvaluation Evaluation(std::int64_t mode) {
+    return mode == 0 ? kurvana::CrossingEvaluation::Straightforward
+                     : kurvana::CrossingEvaluation::Reuse;
+}
+
+void Run(benchmark::State& benchmarkState, const std::string& first, const std::string& second) {
+    solver::SetDecimalSeparator('.');
+    const kurvana::ViewState view;
+    kurvana::CrossingsState crossings;
+    LastStatus status;
+    const kurvana::CrossingEvaluation evaluation = Evaluation(benchmarkState.range(0));
+    std::size_t found = 0;
+    for (auto _ : benchmarkState) {
+        KeptLines list;
+        kurvana::FindCrossings(crossings, view, status, list, first, second, evaluation);
+        found = list.lines.size();
+        benchmark::DoNotOptimize(list.lines.data());
+    }
+    benchmarkState.counters["lines"] = static_cast<double>(found);
+}
+
+// Argument 1: values reused (the program's order); 0: straightforward.
+void BM_SinAgainstCos(benchmark::State& state) {
+    Run(state, "sin(x)", "cos(x)");
+}
+BENCHMARK(BM_SinAgainstCos)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+void BM_IdenticalExpressions(benchmark::State& state) {
+    Run(state, "sin(x)", "sin(x)");
+}
+BENCHMARK(BM_IdenticalExpressions)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,110 @@
+// Plotting speed on the default canvas: one curve, the whole rebuild of a
+// full list of 257 functions, and one pointer move over that list. Each is
+// measured in the program's order (each sample once, curves evaluated on
+// worker threads) and in the straightforward order, for the ratio.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <QGuiApplication>
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "engine/solver.h"
+#include "functions/function_table.h"
+#include "view/plot_view.h"
+#include "view/pointer.h"
+
+namespace {
+
+class NoList : public kurvana::ListMirror {
+  public:
+    void AppendLine(const std::string&) override {}
+    void RemoveLine(int) override {}
+    std::optional<int> SelectedIndex() const override { return std::nullopt; }
+};
+
+class LastStatus : public kurvana::StatusSink {
+  public:
+    void ShowStatus(const std::string& text) override { last = text; }
+    std::string last;
+};
+
+// Ten typical expressions: polynomials, trigonometry, 1/x, ln, |x|, exp.
+constexpr std::array<const char*, 10> kTypical = {"x^2-3*x+1", "x^3/100-x", "sin(x)", "cos(2*x)*3",
+                                                  "tg(x)",     "1/x",       "ln(x)",  "|x|-5",
+                                                  "exp(x/10)", "sin(x)*x"};
+
+struct Plane {
+    explicit Plane(int functions) {
+        solver::SetDecimalSeparator('.');
+        plot.SetupCanvas(view.PoleHeight, view.PoleWidth);
+        for (int k = 0; k < functions; ++k) {
+            kurvana::AddFunction(table, list, "function", kTypical[k % kTypical.size()],
+                                 0x0000FF + k, 1 + k % 3);
+        }
+    }
+    kurvana::ViewState view;
+    kurvana::GridSettings grid;
+    kurvana::FunctionTable table;
+    LastStatus status;
+    NoList list;
+    kurvana::PlotView plot{view, grid, table, status};
+};
+
+void Configure(kurvana::PlotView& plot, std::int64_t mode) {
+    // 0: straightforward; n > 0: each sample once with n evaluating threads.
+    if (mode == 0) {
+        plot.SetEvaluationOrder(kurvana::EvaluationOrder::Straightforward);
+    } else {
+        plot.SetEvaluationOrder(kurvana::EvaluationOrder::OncePerSample);
+        plot.SetEvaluationThreads(static_cast<int>(mode));
+    }
+}
+
+void BM_DrawFunctionSin(benchmark::State& state) {
+    Plane plane(0);
+    Configure(plane.plot, state.range(0));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(plane.plot.DrawFunction("sin(x)", 0x0000FF, 1, true));
+    }
+}
+BENCHMARK(BM_DrawFunctionSin)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void BM_ReBuildAll257(benchmark::State& state) {
+    Plane plane(kurvana::kFunctionCapacity);
+    Configure(plane.plot, state.range(0));
+    for (auto _ : state) {
+        plane.plot.ReBuildAllClick();
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_ReBuildAll257)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void BM_PointerMove257(benchmark::State& state) {
+    Plane plane(kurvana::kFunctionCapacity);
+    kurvana::PointerHandler pointer(plane.plot);
+    int x = 700;
+    for (auto _ : state) {
+        pointer.Image1MouseMove(x, 980);
+        x = x == 1300 ? 700 : x + 1;
+    }
+}
+BENCHMARK(BM_PointerMove257)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,47 @@
+// The command line of kurvana3-cli: the command, the common view options and
+// the command's own options and operands. Parsing never throws for bad input:
+// it reports a usage error instead.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kurvana::cli {
+
+struct FunctionArgument {
+    std::string expression;  // Windows-1251
+    std::optional<std::string> color;  // a colour name or "$" value
+    std::optional<std::string> width;  // the width text
+};
+
+struct Arguments {
+    std::string command;  // "eval", "crossings", "readout", "render" or "help"
+    std::int32_t edin = 20;
+    std::int32_t zena = 1;
+    std::int32_t width = 2000;
+    std::int32_t height = 2000;
+    std::optional<char> separator;
+    std::optional<std::int32_t> gridStyle;
+    std::optional<std::string> gridColor;
+    std::optional<std::string> fifInput;   // a path, as given
+    std::optional<std::string> fifOutput;  // a path, as given
+    std::optional<std::string> output;     // a path, as given
+    std::vector<FunctionArgument> functions;
+    std::vector<std::string> operands;     // Windows-1251
+};
+
+struct ParseResult {
+    std::optional<Arguments> arguments;
+    std::string error;  // UTF-8, set when arguments is empty
+};
+
+// Texts are taken as UTF-8 from the command line and turned into
+// Windows-1251 for the logic; paths stay as given.
+ParseResult ParseArguments(const std::vector<std::string>& arguments);
+
+// The usage text in Russian, UTF-8.
+std::string UsageText();
+
+}  // namespace kurvana::cli

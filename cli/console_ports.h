@@ -1,0 +1,76 @@
+// The ports the program's commands report through, answered on the console:
+// status texts and message boxes become printed lines, and the file dialogs
+// return the paths given on the command line.
+#pragma once
+
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include <QString>
+
+#include "functions/function_table.h"
+#include "platform/codepage.h"
+#include "platform/dialog_port.h"
+#include "platform/status_sink.h"
+
+namespace kurvana::cli {
+
+// Prints a Windows-1251 text as a UTF-8 line on standard output.
+inline void PrintLine(const std::string& cp1251) { std::cout << Cp1251ToUtf8(cp1251) << '\n'; }
+
+// Keeps the last status text, and prints every text in turn when asked to.
+class PrintingStatus : public StatusSink {
+public:
+    explicit PrintingStatus(bool print) : print_(print) {}
+    void ShowStatus(const std::string& text) override {
+        last = text;
+        if (print_) {
+            PrintLine(text);
+        }
+    }
+    std::string last;
+
+private:
+    bool print_;
+};
+
+// The list box: nothing to show, nothing ever selected.
+class ConsoleList : public ListMirror {
+public:
+    void AppendLine(const std::string&) override {}
+    void RemoveLine(int) override {}
+    std::optional<int> SelectedIndex() const override { return std::nullopt; }
+};
+
+// Message boxes are printed; questions are never expected here, since the
+// list is empty whenever a file is opened, and are answered "Cancel"; the
+// file dialogs answer once with the path given.
+class ConsoleDialogs : public DialogPort {
+public:
+    void ShowInformation(const std::string& text) override { PrintLine(text); }
+    void ShowError(const std::string& text) override { PrintLine(text); }
+    Answer AskYesNo(const std::string&) override { return Answer::No; }
+    Answer AskYesNoCancel(const std::string&) override { return Answer::Cancel; }
+    std::optional<FileChoice> ChooseOpenFile(const FileDialogRequest&) override {
+        return Take(openChoice);
+    }
+    std::optional<FileChoice> ChooseSaveFile(const FileDialogRequest&) override {
+        return Take(saveChoice);
+    }
+
+    std::optional<QString> openChoice;
+    std::optional<QString> saveChoice;
+
+private:
+    static std::optional<FileChoice> Take(std::optional<QString>& choice) {
+        if (!choice) {
+            return std::nullopt;
+        }
+        FileChoice result{*choice, 0};
+        choice.reset();
+        return result;
+    }
+};
+
+}  // namespace kurvana::cli

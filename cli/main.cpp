@@ -1,0 +1,295 @@
+// kurvana3-cli: the plotter's work without a window. A thin front over the
+// program's libraries: the same engine, canvas, crossing search, readout and
+// files as the window, with the results printed in fixed formats.
+#include <charconv>
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QGuiApplication>
+#include <QLocale>
+#include <QString>
+
+#include "cli/cli_arguments.h"
+#include "cli/console_ports.h"
+#include "crossings/crossing_search.h"
+#include "engine/solver.h"
+#include "functions/function_commands.h"
+#include "functions/function_table.h"
+#include "output/picture_output.h"
+#include "platform/codepage.h"
+#include "platform/colors.h"
+#include "platform/integer_text.h"
+#include "view/grid_settings.h"
+#include "view/plot_view.h"
+#include "view/pointer.h"
+
+namespace {
+
+using namespace kurvana;
+using kurvana::cli::Arguments;
+using kurvana::cli::ConsoleDialogs;
+using kurvana::cli::ConsoleList;
+using kurvana::cli::PrintLine;
+using kurvana::cli::PrintingStatus;
+
+constexpr int kDone = 0;
+constexpr int kFailure = 1;
+constexpr int kWrongArguments = 2;
+
+int UsageError(const std::string& message) {
+    std::cerr << "kurvana3-cli: " << message << "\n\n" << cli::UsageText();
+    return kWrongArguments;
+}
+
+// A failure the window would show in its error report.
+int Failure(const std::exception& error) {
+    PrintLine("error: " + std::string(error.what()));
+    return kFailure;
+}
+
+// The value with 21 significant digits, as printf("%.21Lg") in the C locale.
+std::string FullDigits(long double value) {
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                std::chars_format::general, 21);
+    return std::string(buffer, result.ptr);
+}
+
+solver::CharSet VariableSet() {
+    solver::CharSet extra;
+    extra.set(static_cast<unsigned char>('x'));
+    return extra;
+}
+
+int Eval(const Arguments& arguments) {
+    std::string prepared = arguments.operands.front();
+    solver::PrepareExpression(prepared, VariableSet());
+    std::vector<long double> values;
+    for (std::size_t i = 1; i < arguments.operands.size(); ++i) {
+        auto value = solver::ReadNumber(arguments.operands[i]);
+        if (!value) {
+            return UsageError("не число: " + Cp1251ToUtf8(arguments.operands[i]));
+        }
+        values.push_back(*value);
+    }
+    PrintLine("prepared: " + prepared);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        std::string line = arguments.operands[i + 1] + " -> ";
+        try {
+            long double y =
+                solver::EvaluateExpression(solver::SubstituteVariable(prepared, 'x', values[i]));
+            line += solver::WriteNumber(y) + " [" + FullDigits(y) + "]";
+        } catch (const solver::Error& error) {
+            line += error.what();
+        } catch (const solver::ArithmeticError& error) {
+            line += error.what();
+        }
+        PrintLine(line);
+    }
+    return kDone;
+}
+
+// The program's state for one command: view, grid, table and the plot view
+// over them, with the canvas set up as at start-up.
+struct Session {
+    ViewState view;
+    GridSettings grid;
+    FunctionTable table;
+    PrintingStatus status;
+    ConsoleList list;
+    ConsoleDialogs dialogs;
+    std::unique_ptr<PlotView> plot;
+
+    Session(const Arguments& arguments, bool printStatus) : status(printStatus) {
+        view.Edin = arguments.edin;
+        view.Zena = arguments.zena;
+        view.PoleWidth = arguments.width;
+        view.PoleHeight = arguments.height;
+        if (arguments.gridStyle) {
+            grid.PoleStyle = *arguments.gridStyle;
+            ApplyGridStyleCode(grid, *arguments.gridStyle);
+        }
+        plot = std::make_unique<PlotView>(view, grid, table, status);
+    }
+
+    FunctionCommandPorts Ports() { return {table, list, status, dialogs, *plot}; }
+};
+
+class CollectedLines : public CrossingLines {
+public:
+    void AppendCrossingLine(const std::string& line) override { lines.push_back(line); }
+    std::vector<std::string> lines;
+};
+
+int Crossings(const Arguments& arguments) {
+    Session session(arguments, false);
+    CrossingsState state;
+    CollectedLines lines;
+    auto print = [&]() {
+        for (std::size_t k = 0; k < lines.lines.size(); ++k) {
+            const TCrossingPoint& point = state.CrossingPoints[k];
+            PrintLine(lines.lines[k] + "\t" + std::to_string(static_cast<long long>(point.X)) +
+                      "," + std::to_string(static_cast<long long>(point.Y)));
+        }
+    };
+    try {
+        FindCrossings(state, session.view, session.status, lines, arguments.operands[0],
+                      arguments.operands[1]);
+    } catch (const std::exception& error) {
+        print();
+        return Failure(error);
+    }
+    print();
+    PrintLine("status: " + session.status.last);
+    return kDone;
+}
+
+std::optional<std::int32_t> Coordinate(const std::string& text) {
+    return TryStrToInt(text);
+}
+
+int Readout(const Arguments& arguments) {
+    auto column = Coordinate(arguments.operands[0]);
+    auto row = Coordinate(arguments.operands[1]);
+    if (!column || !row) {
+        return UsageError("столбец и строка должны быть целыми числами");
+    }
+    Session session(arguments, false);
+    try {
+        session.plot->SetupCanvas(session.view.PoleHeight, session.view.PoleWidth);
+    } catch (const std::exception& error) {
+        // The empty plane is not needed for the readout; only the origin is.
+        (void)error;
+    }
+    for (const auto& function : arguments.functions) {
+        if (!AddFunction(session.table, session.list, "function", function.expression, clBlack,
+                         1)) {
+            PrintLine(TableFullMessage());
+            break;
+        }
+    }
+    PointerHandler pointer(*session.plot);
+    try {
+        pointer.Image1MouseMove(*column, *row);
+    } catch (const std::exception& error) {
+        PrintLine(session.status.last);
+        return Failure(error);
+    }
+    PrintLine(session.status.last);
+    return kDone;
+}
+
+int Render(const Arguments& arguments) {
+    QString outputPath = QString::fromLocal8Bit(arguments.output->c_str());
+    std::optional<PictureFormat> format;
+    if (outputPath.endsWith(".jpg", Qt::CaseInsensitive) ||
+        outputPath.endsWith(".jpeg", Qt::CaseInsensitive)) {
+        format = PictureFormat::Jpeg;
+    } else if (outputPath.endsWith(".png", Qt::CaseInsensitive)) {
+        format = PictureFormat::Png;
+    } else {
+        return UsageError("имя изображения должно оканчиваться на .jpg или .png");
+    }
+    struct StyledFunction {
+        std::string expression;
+        Color color;
+        std::string width;
+    };
+    std::vector<StyledFunction> functions;
+    try {
+        for (const auto& function : arguments.functions) {
+            Color color = function.color ? TextToColor(*function.color) : clBlack;
+            functions.push_back({function.expression, color, function.width.value_or("1")});
+        }
+    } catch (const std::exception& error) {
+        return UsageError(Cp1251ToUtf8(error.what()));
+    }
+    std::optional<Color> gridColor;
+    if (arguments.gridColor) {
+        try {
+            gridColor = TextToColor(*arguments.gridColor);
+        } catch (const std::exception& error) {
+            return UsageError(Cp1251ToUtf8(error.what()));
+        }
+    }
+
+    Session session(arguments, true);
+    if (gridColor) {
+        session.grid.PoleColor = *gridColor;
+    }
+    try {
+        session.plot->SetupCanvas(session.view.PoleHeight, session.view.PoleWidth);
+        if (arguments.fifInput) {
+            session.dialogs.openChoice = QString::fromLocal8Bit(arguments.fifInput->c_str());
+            MOpenClick(session.Ports());
+        }
+        for (const auto& function : functions) {
+            BuildClick(session.Ports(), function.expression, function.width, function.color);
+        }
+        if (arguments.fifOutput) {
+            session.dialogs.saveChoice = QString::fromLocal8Bit(arguments.fifOutput->c_str());
+            MSaveClick(session.Ports());
+        }
+        WritePictureFile(session.plot->GetCanvas().Image(), outputPath, *format);
+    } catch (const std::exception& error) {
+        return Failure(error);
+    }
+    PrintLine("functions: " + std::to_string(session.table.FuncCount));
+    return kDone;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> words(argv + 1, argv + argc);
+    cli::ParseResult parsed = cli::ParseArguments(words);
+    if (!parsed.arguments) {
+        return UsageError(parsed.error);
+    }
+    const Arguments& arguments = *parsed.arguments;
+    if (arguments.command == "help") {
+        std::cout << cli::UsageText();
+        return kDone;
+    }
+
+    char separator = '.';
+    if (arguments.separator) {
+        separator = *arguments.separator;
+    } else {
+        QString point = QLocale::system().decimalPoint();
+        if (point == ",") {
+            separator = ',';
+        }
+    }
+    solver::SetDecimalSeparator(separator);
+
+    if (arguments.command == "eval") {
+        return Eval(arguments);
+    }
+
+    // Fonts and pictures need a GUI application; no window is ever shown.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+    QGuiApplication application(qtArgc, qtArgv);
+    // The application object sets the C library's locale; the separator
+    // stays the one chosen above.
+    solver::SetDecimalSeparator(separator);
+
+    try {
+        if (arguments.command == "crossings") {
+            return Crossings(arguments);
+        }
+        if (arguments.command == "readout") {
+            return Readout(arguments);
+        }
+        return Render(arguments);
+    } catch (const std::exception& error) {
+        return Failure(error);
+    }
+}

@@ -1,0 +1,58 @@
+// The crossing-point search: samples two expressions over the 2001 pixel
+// columns around the origin and reports every sample where the curves meet
+// or cross, as a result line and a canvas position.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "functions/function_table.h"
+#include "platform/status_sink.h"
+#include "view/view_state.h"
+
+namespace kurvana {
+
+// A search has 2001 samples and yields at most one point per sample.
+constexpr int kCrossingCapacity = 2001;
+
+// A canvas position in whole pixels, stored as doubles.
+struct TCrossingPoint {
+    double X = 0;  // column
+    double Y = 0;  // row, growing downwards
+};
+
+// Everything the crossings page keeps for the whole run.
+struct CrossingsState {
+    // Entry k belongs to line k of the result list.
+    std::array<TCrossingPoint, kCrossingCapacity> CrossingPoints{};
+    // The last entry the latest search filled; -1 when it found nothing.
+    std::int32_t LastCrossing = -1;
+    // The function table as it was when the page was last shown.
+    std::array<TFuncRec, kFunctionCapacity> CrossingFuncs{};
+    std::int32_t CrossingFuncCount = 0;
+};
+
+// Where the search puts its result lines (the page's result list).
+class CrossingLines {
+  public:
+    virtual ~CrossingLines() = default;
+    virtual void AppendCrossingLine(const std::string& line) = 0;  // Windows-1251
+};
+
+// How the values of a search are obtained. Both give the same lines, points,
+// status texts and errors: Reuse evaluates each function once per abscissa
+// and replays a stored value or failure wherever the sample order asks for
+// it again; Straightforward evaluates all six values of every sample afresh.
+enum class CrossingEvaluation { Reuse, Straightforward };
+
+// Sweeps i = -1000 ... 1000 and lists every crossing of first against
+// second: the line "x ; f1(x)" and its canvas position in entry
+// LastCrossing. An evaluation Error skips its sample and is shown in the
+// status line; any other failure ends the search with what was found so far
+// kept and reaches the caller. The list is not emptied first.
+void FindCrossings(CrossingsState& state, const ViewState& view, StatusSink& status,
+                   CrossingLines& lines, const std::string& first, const std::string& second,
+                   CrossingEvaluation evaluation = CrossingEvaluation::Reuse);
+
+}  // namespace kurvana

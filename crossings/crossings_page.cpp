@@ -1,0 +1,96 @@
+#include "crossings/crossings_page.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/codepage.h"
+#include "platform/nearest.h"
+
+namespace kurvana {
+
+namespace {
+
+// A stored point coordinate as a scroll target. The coordinates are whole
+// numbers but a row can lie far beyond the 32-bit range; such a point is
+// taken to the nearest end of that range, so the viewport scrolls to the
+// edge on the point's side instead of to a wrapped position.
+std::int32_t ScrollCoordinate(double value) {
+    constexpr long double kLowest = std::numeric_limits<std::int32_t>::min();
+    constexpr long double kHighest = std::numeric_limits<std::int32_t>::max();
+    const long double held = std::clamp(static_cast<long double>(value), kLowest, kHighest);
+    return static_cast<std::int32_t>(nearest(held));
+}
+
+}  // namespace
+
+const std::string& FirstFuncPrompt() {
+    static const std::string text = ToCp1251("Выберите первую функцию");
+    return text;
+}
+
+const std::string& SecondFuncPrompt() {
+    static const std::string text = ToCp1251("Выберите вторую функцию");
+    return text;
+}
+
+void FillCrossingLists(CrossingsState& state, CrossingsPagePort& port, std::int32_t count,
+                       const std::array<TFuncRec, kFunctionCapacity>& table) {
+    state.CrossingFuncs = table;
+    state.CrossingFuncCount = count;
+    // The table never holds more than its capacity; a larger count must not
+    // read beyond the snapshot.
+    const std::int32_t used = std::min(count, kFunctionCapacity);
+    for (std::int32_t k = 0; k < used; ++k) {
+        const std::string expr = GetRecordText(state.CrossingFuncs[k].Expr);
+        port.AddItem(CrossingSelector::FirstFunc, expr);
+        port.AddItem(CrossingSelector::SecondFunc, expr);
+    }
+}
+
+void ResetCrossings(CrossingsState& state, CrossingsPagePort& port) {
+    port.ClearItems(CrossingSelector::FirstFunc);
+    port.ClearItems(CrossingSelector::SecondFunc);
+    port.ClearCrossingsList();
+    port.SetText(CrossingSelector::FirstFunc, FirstFuncPrompt());
+    port.SetText(CrossingSelector::SecondFunc, SecondFuncPrompt());
+    state.CrossingPoints.fill(TCrossingPoint{});
+}
+
+void CrossingsPage::FindCrossingsButtonClick() {
+    port_.SetActivePage(CrossingsPageChoice::PageCrossings);
+    status_.ShowStatus(ToCp1251("Выберите функции из списков"));
+}
+
+void CrossingsPage::PageCrossingsShow() {
+    FillCrossingLists(state_, port_, table_.FuncCount, table_.Functions);
+}
+
+void CrossingsPage::PageCrossingsHide() {
+    ResetCrossings(state_, port_);
+}
+
+void CrossingsPage::Button1Click() {
+    port_.ClearCrossingsList();
+    const std::string first = port_.Text(CrossingSelector::FirstFunc);
+    const std::string second = port_.Text(CrossingSelector::SecondFunc);
+    FindCrossings(state_, view_, status_, port_, first, second);
+}
+
+void CrossingsPage::EndCrossingClick() {
+    ResetCrossings(state_, port_);
+    port_.SetActivePage(CrossingsPageChoice::PageFunction);
+}
+
+void CrossingsPage::CrossingsListClick() {
+    const std::optional<int> selected = port_.SelectedCrossingIndex();
+    // The list never has more lines than points; an index beyond them is
+    // ignored rather than read past the array.
+    if (!selected || *selected < 0 || *selected >= kCrossingCapacity) {
+        return;
+    }
+    const TCrossingPoint& point = state_.CrossingPoints[*selected];
+    port_.ScrollToPoint(ScrollCoordinate(point.X), ScrollCoordinate(point.Y));
+}
+
+}  // namespace kurvana

@@ -1,0 +1,82 @@
+// The logic of the crossings page "Пересечения": it fills and empties the
+// page's controls, takes a snapshot of the function table, starts the
+// search and scrolls the picture to a found point. The window implements
+// the port with its real controls.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "crossings/crossing_search.h"
+#include "functions/function_table.h"
+#include "platform/status_sink.h"
+#include "view/view_state.h"
+
+namespace kurvana {
+
+// The two editable selectors of the page.
+enum class CrossingSelector { FirstFunc, SecondFunc };
+// The pages of the page control that the crossings commands open.
+enum class CrossingsPageChoice { PageFunction, PageCrossings };
+
+// What the page logic needs of the window; texts are Windows-1251.
+class CrossingsPagePort : public CrossingLines {
+  public:
+    // The selector's drop-down items.
+    virtual void ClearItems(CrossingSelector selector) = 0;
+    virtual void AddItem(CrossingSelector selector, const std::string& text) = 0;
+    // The selector's edit text.
+    virtual void SetText(CrossingSelector selector, const std::string& text) = 0;
+    virtual std::string Text(CrossingSelector selector) const = 0;
+    // The result list CrossingsList (AppendCrossingLine adds to it).
+    virtual void ClearCrossingsList() = 0;
+    virtual std::optional<int> SelectedCrossingIndex() const = 0;  // nullopt: none selected
+    // Scrolls the viewport so that canvas pixel (x, y) is in the middle, as
+    // far as the scroll bounds allow.
+    virtual void ScrollToPoint(std::int32_t x, std::int32_t y) = 0;
+    // Makes the page current; the window runs PageCrossingsShow or
+    // PageCrossingsHide as the crossings page appears or disappears.
+    virtual void SetActivePage(CrossingsPageChoice page) = 0;
+};
+
+// The prompts of the two selectors.
+const std::string& FirstFuncPrompt();
+const std::string& SecondFuncPrompt();
+
+// Takes the snapshot (all entries, whatever the count) and appends each used
+// entry's expression to the first selector, then to the second.
+void FillCrossingLists(CrossingsState& state, CrossingsPagePort& port, std::int32_t count,
+                       const std::array<TFuncRec, kFunctionCapacity>& table);
+// Empties both selectors and the result list, puts the prompts back and
+// zeroes every crossing point; LastCrossing and the snapshot stay.
+void ResetCrossings(CrossingsState& state, CrossingsPagePort& port);
+
+class CrossingsPage {
+  public:
+    CrossingsPage(CrossingsState& state, const ViewState& view, const FunctionTable& table,
+                  StatusSink& status, CrossingsPagePort& port)
+        : state_(state), view_(view), table_(table), status_(status), port_(port) {}
+
+    // "Найти точки пересечений" on the first page: opens this page.
+    void FindCrossingsButtonClick();
+    void PageCrossingsShow();
+    void PageCrossingsHide();
+    // "Найти точки пересечений" on this page: searches the two edit texts as
+    // they stand. Failures other than an evaluation Error reach the caller.
+    void Button1Click();
+    // "Завершить": resets the page and returns to "Построение".
+    void EndCrossingClick();
+    // Scrolls to the point of the selected result line, if any.
+    void CrossingsListClick();
+
+  private:
+    CrossingsState& state_;
+    const ViewState& view_;
+    const FunctionTable& table_;
+    StatusSink& status_;
+    CrossingsPagePort& port_;
+};
+
+}  // namespace kurvana

@@ -1,0 +1,165 @@
+// End-to-end checks of kurvana3-cli: the built executable is run as a user
+// would run it, and its output, exit code and files are compared.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <QColor>
+#include <QImage>
+
+namespace {
+
+struct CliRun {
+    std::string output;
+    int exitCode = -1;
+};
+
+// Runs the program with a shell-quoted argument text, standard error dropped.
+CliRun RunCli(const std::string& arguments) {
+    std::string command = std::string("QT_QPA_PLATFORM=offscreen ") + KURVANA_CLI + " " +
+                          arguments + " 2>/dev/null";
+    CliRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return run;
+    }
+    char buffer[4096];
+    std::size_t count;
+    while ((count = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+        run.output.append(buffer, count);
+    }
+    int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::string ReadBytes(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+class CliTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("kurvana-cli-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(folder_);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+    std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+
+    std::filesystem::path folder_;
+};
+
+TEST_F(CliTest, EvalPrintsThePreparedTextAndEveryValue) {
+    CliRun run = RunCli("--separator . eval '2,5 * Sin(X) + |x| : PI' -4 0 1e5000x");
+    EXPECT_EQ(run.exitCode, 2) << "an X that is no number is a wrong argument";
+
+    run = RunCli("--separator . eval '2,5 * Sin(X) + |x| : PI' -4 1.5");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.output,
+              "prepared: #2.5#*sin(#x#)+abs(#x#)/#3.14159265358979#\n"
+              "-4 -> 3.16524578300498 [3.16524578300498000017]\n"
+              "1.5 -> 2.97120229578583 [2.97120229578582599993]\n");
+}
+
+TEST_F(CliTest, EvalReportsEvaluationAndArithmeticFailuresPerValue) {
+    CliRun run = RunCli("--separator , eval '1/x' 0 2,5");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.output, "prepared: #1#/#x#\n0 -> Error!\n2,5 -> 0,4 [0.400000000000000000005]\n");
+
+    run = RunCli("--separator , eval '10^(5000x)' -1 1");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.output,
+              "prepared: #10#^(#5000x#)\n"
+              "-1 -> Error!\n"
+              "1 -> Floating point overflow\n");
+}
+
+TEST_F(CliTest, CrossingsListTheLineThePositionAndTheStatus) {
+    CliRun run = RunCli("--separator . crossings x 2*x");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.output, "0 ; 0\t1000,1000\nstatus: \n");
+
+    run = RunCli("--separator . crossings 1/x 0");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.output, "status: Error!\n");
+}
+
+TEST_F(CliTest, CrossingsEndedByAnArithmeticErrorExitWithOne) {
+    CliRun run = RunCli("--edin 0 crossings x x");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.output, "error: Floating point division by zero\n");
+}
+
+TEST_F(CliTest, ReadoutNamesTheFunctionsThroughThePixel) {
+    CliRun run = RunCli("--separator . readout -f '2*x' -f 'sin(x)' 1000 1000");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.output, "0;0 ; y=2*x; y=sin(x)\n");
+
+    run = RunCli("--separator , readout 1001 999");
+    EXPECT_EQ(run.output, "0,05;0,05\n");
+}
+
+TEST_F(CliTest, RenderDrawsTheCurveInItsColourAndListsIt) {
+    std::string picture = Path("sine.png");
+    CliRun run = RunCli("render -f 'sin(x);clRed;1' -o " + picture);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output, "Построение графикаsin(x)\nГотово\nfunctions: 1\n");
+
+    QImage image(QString::fromStdString(picture));
+    ASSERT_EQ(image.size(), QSize(2000, 2000));
+    // Each sample column starts its segment at the sample's own row.
+    for (int offset : {-1000, -613, -31, 1, 250, 777, 999}) {
+        double x = offset / 20.0;
+        int row = static_cast<int>(std::nearbyint(1000 - 20 * std::sin(x)));
+        EXPECT_EQ(image.pixelColor(1000 + offset, row), QColor(Qt::red)) << "offset " << offset;
+    }
+    EXPECT_EQ(image.pixelColor(5, 5), QColor(Qt::white));
+}
+
+TEST_F(CliTest, RenderReportsAFunctionWithoutPointsAndGoesOn) {
+    CliRun run = RunCli("render -f 'ln(0)' -f 'x;clBlue;3' -o " + Path("a.png"));
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.output.find("В области построения нет точек для данной функции. Возможно в ней "
+                              "содержится ошибка.\n"),
+              std::string::npos);
+    EXPECT_NE(run.output.find("functions: 1\n"), std::string::npos);
+}
+
+TEST_F(CliTest, SavedFunctionFileLoadsBackByteForByte) {
+    std::string first = Path("first.fif");
+    CliRun run = RunCli("render -f 'sin(x);clRed;2' -f 'x^2;$00FF0000' -f '|x|-1;clGreen;20' -o " +
+                     Path("one.jpg") + " --save-fif " + first);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(std::filesystem::file_size(first), 3u * 232u);
+
+    std::string second = Path("second.fif");
+    run = RunCli("render --fif " + first + " -o " + Path("two.png") + " --save-fif " + second);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("Данные из файла загружены\n"), std::string::npos);
+    EXPECT_NE(run.output.find("functions: 3\n"), std::string::npos);
+    EXPECT_EQ(ReadBytes(second), ReadBytes(first));
+}
+
+TEST_F(CliTest, WrongArgumentsExitWithTwo) {
+    for (const char* arguments :
+         {"", "plot x", "eval", "crossings x", "readout 1", "readout a b", "render -f x",
+          "render -o out.bmp", "--edin abc eval x 1", "--size 0x10 render -o a.png",
+          "--separator ';' eval x 1", "render --grid-style 3 -o a.png", "eval x 1 --bogus"}) {
+        EXPECT_EQ(RunCli(arguments).exitCode, 2) << arguments;
+    }
+    CliRun help = RunCli("--help");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.output.find("Использование"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,278 @@
+#include "crossings/crossing_search.h"
+
+#include <gtest/gtest.h>
+
+#include <exception>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/solver.h"
+#include "platform/codepage.h"
+#include "tests/crossings/fakes.h"
+
+namespace kurvana {
+namespace {
+
+using testing::RecordingLines;
+using testing::RecordingStatus;
+using Kind = solver::ArithmeticError::Kind;
+
+ViewState Scale(std::int32_t edin, std::int32_t zena) {
+    ViewState view;
+    view.Edin = edin;
+    view.Zena = zena;
+    return view;
+}
+
+// Everything one search leaves behind.
+struct Outcome {
+    std::vector<std::string> lines;
+    std::vector<std::string> statuses;
+    CrossingsState state;
+    std::optional<Kind> failure;
+    std::string failureText;
+};
+
+Outcome Search(const ViewState& view, const std::string& first, const std::string& second,
+               CrossingEvaluation evaluation = CrossingEvaluation::Reuse) {
+    Outcome outcome;
+    RecordingLines lines;
+    RecordingStatus status;
+    outcome.state.LastCrossing = 77;  // the search must start its numbering afresh
+    try {
+        FindCrossings(outcome.state, view, status, lines, ToCp1251(first), ToCp1251(second),
+                      evaluation);
+    } catch (const solver::ArithmeticError& error) {
+        outcome.failure = error.kind();
+        outcome.failureText = error.what();
+    }
+    outcome.lines = lines.lines;
+    outcome.statuses = status.texts;
+    return outcome;
+}
+
+class SearchTest : public ::testing::Test {
+  protected:
+    void SetUp() override { solver::SetDecimalSeparator('.'); }
+    void TearDown() override { solver::SetDecimalSeparator('\0'); }
+};
+
+struct Point {
+    double X;
+    double Y;
+};
+
+struct SearchCase {
+    const char* name;
+    std::int32_t edin;
+    char separator;
+    const char* first;
+    const char* second;
+    std::vector<std::string> lines;
+    std::vector<Point> points;
+    int errors;  // "Error!" statuses
+};
+
+class SearchCaseTest : public SearchTest, public ::testing::WithParamInterface<SearchCase> {};
+
+TEST_P(SearchCaseTest, ListsTheCrossingSamples) {
+    const SearchCase& c = GetParam();
+    solver::SetDecimalSeparator(c.separator);
+    const Outcome outcome = Search(Scale(c.edin, 1), c.first, c.second);
+
+    ASSERT_FALSE(outcome.failure) << outcome.failureText;
+    EXPECT_EQ(outcome.lines, c.lines);
+    EXPECT_EQ(outcome.state.LastCrossing, static_cast<int>(c.lines.size()) - 1);
+    ASSERT_EQ(c.points.size(), c.lines.size());
+    for (std::size_t k = 0; k < c.points.size(); ++k) {
+        EXPECT_EQ(outcome.state.CrossingPoints[k].X, c.points[k].X) << "entry " << k;
+        EXPECT_EQ(outcome.state.CrossingPoints[k].Y, c.points[k].Y) << "entry " << k;
+    }
+    EXPECT_EQ(outcome.statuses, std::vector<std::string>(c.errors, "Error!"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SearchCaseTest,
+    ::testing::Values(
+        // The neighbours of x = 0 each see an equal pair at one of their own
+        // neighbours, so only the sample on the crossing is listed.
+        SearchCase{"SlopesThroughOrigin", 20, '.', "x", "2*x", {"0 ; 0"}, {{1000, 1000}}, 0},
+        // A crossing between two samples is listed at both of them.
+        SearchCase{"BetweenSamples",
+                   40,
+                   '.',
+                   "x",
+                   "0.01",
+                   {"0 ; 0", "0.025 ; 0.025"},
+                   {{1000, 1000}, {1001, 999}},
+                   0},
+        SearchCase{"BetweenSamplesComma",
+                   40,
+                   ',',
+                   "x",
+                   "0,01",
+                   {"0 ; 0", "0,025 ; 0,025"},
+                   {{1000, 1000}, {1001, 999}},
+                   0},
+        // A touching point is found only when a sample falls on it.
+        SearchCase{"TouchingAtSample", 20, '.', "x^2", "0", {"0 ; 0"}, {{1000, 1000}}, 0},
+        SearchCase{"TouchingBetweenSamples", 20, '.', "(x-0.01)^2", "0", {}, {}, 0},
+        SearchCase{"SteepCrossing", 20, '.', "100*x+1", "0", {}, {}, 0},
+        // x = 0 fails as a sample and as the neighbour of x = -0.05 and
+        // x = 0.05; the search goes on past it.
+        SearchCase{"PoleSkipped",
+                   20,
+                   '.',
+                   "1/x",
+                   "x",
+                   {"-1 ; -1", "1 ; 1"},
+                   {{980, 1020}, {1020, 980}},
+                   3},
+        SearchCase{"Prompts",
+                   20,
+                   '.',
+                   "Выберите первую функцию",
+                   "Выберите вторую функцию",
+                   {},
+                   {},
+                   2001}),
+    [](const ::testing::TestParamInfo<SearchCase>& info) { return info.param.name; });
+
+struct IdenticalCase {
+    const char* expr;
+    std::size_t lineCount;
+    const char* firstLine;
+    const char* lastLine;
+    int errors;
+};
+
+class IdenticalTest : public SearchTest, public ::testing::WithParamInterface<IdenticalCase> {};
+
+// Two identical expressions meet at every sample whose six values exist.
+TEST_P(IdenticalTest, ListsEverySampleThatEvaluates) {
+    const IdenticalCase& c = GetParam();
+    const Outcome outcome = Search(ViewState{}, c.expr, c.expr);
+
+    ASSERT_FALSE(outcome.failure) << outcome.failureText;
+    ASSERT_EQ(outcome.lines.size(), c.lineCount);
+    EXPECT_EQ(outcome.lines.front(), c.firstLine);
+    EXPECT_EQ(outcome.lines.back(), c.lastLine);
+    EXPECT_EQ(outcome.state.LastCrossing, static_cast<int>(c.lineCount) - 1);
+    // Entry k is the point of line k: the columns run up to the last sample.
+    const std::size_t firstColumn = 2001 - c.lineCount;
+    for (std::size_t k = 0; k < c.lineCount; ++k) {
+        ASSERT_EQ(outcome.state.CrossingPoints[k].X, static_cast<double>(firstColumn + k));
+    }
+    EXPECT_EQ(outcome.statuses, std::vector<std::string>(c.errors, "Error!"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, IdenticalTest,
+                         ::testing::Values(IdenticalCase{"sin(x)", 2001, "-50 ; 0.262374853703929",
+                                                         "50 ; -0.262374853703929", 0},
+                                           // ln fails up to x = 0.00001; x = 0.05 still has the
+                                           // failing x = 0 as a neighbour.
+                                           IdenticalCase{"ln(x)", 999, "0.1 ; -2.30258509299405",
+                                                         "50 ; 3.91202300542815", 1002}));
+
+struct FailureCase {
+    const char* name;
+    std::int32_t edin;
+    std::int32_t zena;
+    const char* first;
+    const char* second;
+    Kind kind;
+    std::vector<std::string> lines;  // kept from before the failure
+    std::vector<Point> points;
+    int lastCrossing;
+};
+
+class FailureTest : public SearchTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(FailureTest, EndsTheSearchKeepingWhatWasFound) {
+    const FailureCase& c = GetParam();
+    const Outcome outcome = Search(Scale(c.edin, c.zena), c.first, c.second);
+
+    ASSERT_TRUE(outcome.failure);
+    EXPECT_EQ(*outcome.failure, c.kind) << outcome.failureText;
+    EXPECT_EQ(outcome.lines, c.lines);
+    EXPECT_EQ(outcome.state.LastCrossing, c.lastCrossing);
+    for (std::size_t k = 0; k < c.points.size(); ++k) {
+        EXPECT_EQ(outcome.state.CrossingPoints[k].X, c.points[k].X) << "entry " << k;
+        EXPECT_EQ(outcome.state.CrossingPoints[k].Y, c.points[k].Y) << "entry " << k;
+    }
+    EXPECT_TRUE(outcome.statuses.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FailureTest,
+    ::testing::Values(FailureCase{"EdinZero", 0, 1, "x", "2*x", Kind::DivisionByZero, {}, {}, -1},
+                      // 0 / 0 when the heights are scaled.
+                      FailureCase{
+                          "ZenaZero", 20, 0, "x", "2*x", Kind::InvalidOperation, {}, {}, -1},
+                      // 10 * f beyond the 64-bit range cannot be rounded (from x = 0.15).
+                      FailureCase{"TenfoldBeyondRange",
+                                  20,
+                                  1,
+                                  "exp(x*300)",
+                                  "1",
+                                  Kind::InvalidOperation,
+                                  {"0 ; 1"},
+                                  {{1000, 980}},
+                                  0},
+                      // The evaluator's own overflow at x+ = 40.05.
+                      FailureCase{"EvaluationOverflow",
+                                  20,
+                                  1,
+                                  "x+exp(300000*(x-40))",
+                                  "0",
+                                  Kind::Overflow,
+                                  {"0 ; 0"},
+                                  {{1000, 1000}},
+                                  0},
+                      // The line is listed, then its row cannot be rounded: the entry
+                      // keeps its old value.
+                      FailureCase{"RowBeyondRange",
+                                  20,
+                                  1,
+                                  "500000000000000000",
+                                  "500000000000000000",
+                                  Kind::InvalidOperation,
+                                  {"-50 ; 5E17"},
+                                  {{0, 0}},
+                                  0}),
+    [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+
+// Reusing values must leave exactly what evaluating every sample afresh
+// leaves: lines, points, each "Error!" at its moment, and the failure.
+class ReuseTest : public SearchTest,
+                  public ::testing::WithParamInterface<std::pair<const char*, const char*>> {};
+
+TEST_P(ReuseTest, MatchesTheStraightforwardOrder) {
+    const auto& [first, second] = GetParam();
+    for (const ViewState& view : {Scale(20, 1), Scale(7, 3), Scale(0, 1)}) {
+        const Outcome reused = Search(view, first, second, CrossingEvaluation::Reuse);
+        const Outcome fresh = Search(view, first, second, CrossingEvaluation::Straightforward);
+        EXPECT_EQ(reused.lines, fresh.lines);
+        EXPECT_EQ(reused.statuses, fresh.statuses);
+        EXPECT_EQ(reused.failure, fresh.failure);
+        EXPECT_EQ(reused.failureText, fresh.failureText);
+        EXPECT_EQ(reused.state.LastCrossing, fresh.state.LastCrossing);
+        for (int k = 0; k < kCrossingCapacity; ++k) {
+            ASSERT_EQ(reused.state.CrossingPoints[k].X, fresh.state.CrossingPoints[k].X) << k;
+            ASSERT_EQ(reused.state.CrossingPoints[k].Y, fresh.state.CrossingPoints[k].Y) << k;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReuseTest,
+                         ::testing::Values(std::pair{"1/x", "x"}, std::pair{"ln(x)", "ln(x)"},
+                                           std::pair{"tg(x)", "ctg(x)"},
+                                           std::pair{"arcsin(x/10)", "x/10"},
+                                           // Errors of the second function just before the first
+                                           // one overflows.
+                                           std::pair{"x+exp(300000*(x-40))", "ln(39.95-x)"},
+                                           std::pair{"ln(1-x)", "exp(x*300)"}));
+
+}  // namespace
+}  // namespace kurvana

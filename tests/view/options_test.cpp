@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/solver.h"
+#include "platform/errors.h"
+#include "view/options.h"
+#include "view_test_support.h"
+
+namespace kurvana::testing {
+namespace {
+
+using OptionsTest = PlaneTest;
+
+TEST_F(OptionsTest, NewEdinWithAnEmptyListConfirmsThenSaysTheListIsEmpty) {
+    EdinRefreshClick(plot, "40");
+    EXPECT_EQ(view.Edin, 40);
+    EXPECT_EQ(status.texts,
+              (std::vector<std::string>{Cp("значение единичного отрезка изменено на 40 пикселей"),
+                                        Cp("Список функций пуст")}));
+    EXPECT_EQ(At(1040, 500), clMedGray);  // redrawn at the new scale
+    EXPECT_EQ(At(1020, 500), clWhite);
+}
+
+TEST_F(OptionsTest, NewZenaRedrawsTheListAndLeavesTheLastEvaluationError) {
+    List("5");
+    List("1/x");
+    ZenaRefreshClick(plot, " 5");
+    EXPECT_EQ(view.Zena, 5);
+    EXPECT_EQ(status.texts, (std::vector<std::string>{Cp("значение цены деления изменено на 5"),
+                                                      "Error!", "Error!"}));
+    EXPECT_EQ(At(300, 980), kCurve);  // 5 at Zena 5 is one division up
+}
+
+TEST_F(OptionsTest, TextThatIsNoIntegerFailsAndChangesNothing) {
+    const QImage before = Picture().copy();
+    for (const char* text : {"abc", "", "5 ", "99999999999"}) {
+        try {
+            EdinRefreshClick(plot, text);
+            FAIL() << "'" << text << "' was accepted";
+        } catch (const ConvertError& error) {
+            EXPECT_EQ(std::string(error.what()),
+                      "'" + std::string(text) + "' is not a valid integer value");
+        }
+        EXPECT_THROW(ZenaRefreshClick(plot, text), ConvertError);
+    }
+    EXPECT_EQ(view.Edin, 20);
+    EXPECT_EQ(view.Zena, 1);
+    EXPECT_TRUE(status.texts.empty());
+    EXPECT_EQ(Picture(), before);
+}
+
+TEST_F(OptionsTest, EdinZeroConfirmsThenFailsBeforeTheFunctionsAreRedrawn) {
+    List("5");
+    EXPECT_THROW(EdinRefreshClick(plot, "0"), solver::ArithmeticError);
+    EXPECT_EQ(view.Edin, 0);
+    EXPECT_EQ(status.texts,
+              std::vector<std::string>{Cp("значение единичного отрезка изменено на 0 пикселей")});
+    EXPECT_NE(At(300, 900), kCurve);
+}
+
+struct StyleCase {
+    std::function<void(PlotView&, bool)> click;
+    std::int32_t code;
+    PenStyle style;
+    const char* message;
+    int fewestGridPixels, mostGridPixels;  // on the grid line of column 1020
+};
+
+class StyleTest : public PlaneTest, public ::testing::WithParamInterface<StyleCase> {};
+
+TEST_P(StyleTest, SetsTheStyleRedrawsAndReportsLast) {
+    const StyleCase& c = GetParam();
+    grid.PoleStyle = 3;  // a code without an option
+    grid.GridPenStyle = c.style == PenStyle::Solid ? PenStyle::None : PenStyle::Solid;
+    List("5");
+    c.click(plot, true);
+    EXPECT_EQ(grid.PoleStyle, c.code);
+    EXPECT_EQ(grid.GridPenStyle, c.style);
+    EXPECT_EQ(status.texts.back(), Cp(c.message));
+    EXPECT_EQ(At(300, 900), kCurve);
+    int gridPixels = 0;
+    for (int y = 0; y < 2000; ++y) {
+        gridPixels += At(1020, y) == clMedGray;
+    }
+    EXPECT_GE(gridPixels, c.fewestGridPixels);
+    EXPECT_LE(gridPixels, c.mostGridPixels);
+}
+
+TEST_P(StyleTest, DoesNothingBeforeStartUpHasFinished) {
+    const QImage before = Picture().copy();
+    List("5");
+    GetParam().click(plot, false);
+    EXPECT_EQ(grid.PoleStyle, 1);
+    EXPECT_EQ(grid.GridPenStyle, PenStyle::Solid);
+    EXPECT_TRUE(status.texts.empty());
+    EXPECT_EQ(Picture(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, StyleTest,
+    ::testing::Values(StyleCase{style1Click, 1, PenStyle::Solid,
+                                "Стиль вспомогательных линий изменен на обычный", 1900, 2000},
+                      StyleCase{style2Click, 2, PenStyle::Dotted,
+                                "Стиль вспомогательных линий изменен на Пунктиром", 300, 1700},
+                      StyleCase{style4Click, 4, PenStyle::None,
+                                "Стиль вспомогательных линий изменен на Нет", 0, 0}));
+
+TEST(GridStyleCodeTest, CodesOutsideTheTableKeepThePenStyle) {
+    GridSettings grid;
+    grid.GridPenStyle = PenStyle::Dotted;
+    ApplyGridStyleCode(grid, 3);
+    EXPECT_EQ(grid.PoleStyle, 3);
+    EXPECT_EQ(grid.GridPenStyle, PenStyle::Dotted);
+    ApplyGridStyleCode(grid, 4);
+    EXPECT_EQ(grid.GridPenStyle, PenStyle::None);
+    ApplyGridStyleCode(grid, -1);
+    EXPECT_EQ(grid.PoleStyle, -1);
+    EXPECT_EQ(grid.GridPenStyle, PenStyle::None);
+}
+
+struct ColorCase {
+    Color color;
+    const char* name;
+};
+
+class GridColorTest : public PlaneTest, public ::testing::WithParamInterface<ColorCase> {};
+
+TEST_P(GridColorTest, RedrawsInTheColourAndNamesItLast) {
+    List("1/x");
+    GridColorChange(plot, GetParam().color);
+    EXPECT_EQ(grid.PoleColor, GetParam().color);
+    EXPECT_EQ(At(1020, 510), GetParam().color);
+    EXPECT_EQ(status.texts.back(), Cp("Цвет вспомогательных линий изменен на ") + GetParam().name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Colours, GridColorTest,
+                         ::testing::Values(ColorCase{0xF0CAA6, "clSkyBlue"},
+                                           ColorCase{0xC0DCC0, "clMoneyGreen"},
+                                           ColorCase{0xA4A0A0, "clMedGray"},
+                                           ColorCase{0x123456, "$00123456"}));
+
+}  // namespace
+}  // namespace kurvana::testing

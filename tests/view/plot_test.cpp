@@ -1,0 +1,364 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/solver.h"
+#include "view/plot_view.h"
+#include "view_test_support.h"
+
+namespace kurvana::testing {
+namespace {
+
+using Kind = solver::ArithmeticError::Kind;
+
+// The rows of a column that carry the curve's colour.
+std::set<int> CurveRows(const Canvas& canvas, int column, Color color = kCurve) {
+    std::set<int> rows;
+    for (int y = 0; y < canvas.Height(); ++y) {
+        if (canvas.Pixel(column, y) == color) {
+            rows.insert(y);
+        }
+    }
+    return rows;
+}
+
+std::set<int> Range(int first, int last) {
+    std::set<int> rows;
+    for (int y = first; y <= last; ++y) {
+        rows.insert(y);
+    }
+    return rows;
+}
+
+using PlotTest = PlaneTest;
+
+TEST_F(PlotTest, StraightLineRunsThroughTheOriginOnePixelPerColumn) {
+    EXPECT_TRUE(plot.DrawFunction("x", kCurve, 1, false));
+    for (int x = 1; x < 2000; ++x) {
+        ASSERT_EQ(CurveRows(plot.GetCanvas(), x), std::set<int>{2000 - x}) << "column " << x;
+    }
+    EXPECT_TRUE(CurveRows(plot.GetCanvas(), 0).empty());  // row 2000 is off the canvas
+    EXPECT_TRUE(status.texts.empty());
+}
+
+TEST_F(PlotTest, ConstantIsARowAcrossTheCanvas) {
+    EXPECT_TRUE(plot.DrawFunction("5", kCurve, 1, true));
+    for (int x = 0; x < 2000; ++x) {
+        ASSERT_EQ(CurveRows(plot.GetCanvas(), x), std::set<int>{900}) << "column " << x;
+    }
+    EXPECT_EQ(status.texts, (std::vector<std::string>{Cp("Построение графика5"), Cp("Готово")}));
+}
+
+TEST_F(PlotTest, SegmentsLeaveOutTheirEndPointAndBreakAtAFailingSample) {
+    // 1/x: x = -0.1 gives row 1200, x = -0.05 row 1400, x = 0 fails, x = 0.05
+    // row 600. The segment 998 -> 999 stops short of (999, 1400); the
+    // segments touching column 1000 are not drawn.
+    EXPECT_TRUE(plot.DrawFunction("1/x", kCurve, 1, false));
+    const Canvas& canvas = plot.GetCanvas();
+    EXPECT_EQ(CurveRows(canvas, 999), Range(1300, 1399));
+    EXPECT_TRUE(CurveRows(canvas, 1000).empty());
+    EXPECT_EQ(*CurveRows(canvas, 1001).begin(), 600);
+    EXPECT_EQ(status.texts, (std::vector<std::string>{"Error!", "Error!"}));
+}
+
+TEST_F(PlotTest, ReportEndsWithDoneAfterTheErrors) {
+    plot.DrawFunction("1/x", kCurve, 1, true);
+    EXPECT_EQ(status.texts, (std::vector<std::string>{Cp("Построение графика1/x"), "Error!",
+                                                      "Error!", Cp("Готово")}));
+}
+
+TEST_F(PlotTest, NoVerticalJoinAtThePolesOfTheTangent) {
+    EXPECT_TRUE(plot.DrawFunction("tg(x)", kCurve, 1, false));
+    const Canvas& canvas = plot.GetCanvas();
+    // tg(1.55) is about 48.1 (row 38) and tg(1.60) about -34.2 (row 1684):
+    // the columns on both sides of each pole hold only their branch's end,
+    // nothing of a join across the middle rows.
+    for (const int column : {1031, 1032, 968, 969}) {
+        const std::set<int> rows = CurveRows(canvas, column);
+        ASSERT_FALSE(rows.empty()) << column;
+        for (const int y : rows) {
+            EXPECT_TRUE(y < 700 || y > 1450) << "column " << column << " row " << y;
+        }
+    }
+}
+
+TEST_F(PlotTest, ParabolaIsContinuous) {
+    EXPECT_TRUE(plot.DrawFunction("x^2", kCurve, 1, false));
+    // Every column between the two arms where it leaves the top carries the curve.
+    for (int x = 1000 - 140; x <= 1000 + 140; ++x) {
+        ASSERT_FALSE(CurveRows(plot.GetCanvas(), x).empty()) << x;
+    }
+}
+
+TEST_F(PlotTest, ExpressionFailingEverywhereDrawsNothingAndReportsEachStep) {
+    const QImage before = Picture().copy();
+    EXPECT_FALSE(plot.DrawFunction("ln(0)", kCurve, 1, false));
+    EXPECT_EQ(Picture(), before);
+    // Each step fails at its first sample and goes on with the next.
+    EXPECT_EQ(status.texts, std::vector<std::string>(2001, "Error!"));
+}
+
+TEST_F(PlotTest, StepWhoseSecondSampleFailsDoesNotCount) {
+    // Defined only at x = 0: the one step starting there moves the pen and
+    // fails at its second sample, so no step completes.
+    const QImage before = Picture().copy();
+    EXPECT_FALSE(plot.DrawFunction("arcsin(x*x+1)", kCurve, 1, false));
+    EXPECT_EQ(Picture(), before);
+    EXPECT_EQ(status.texts, std::vector<std::string>(2001, "Error!"));
+}
+
+struct JumpCase {
+    const char* expr;  // a step of 2 * height between columns 1000 and 1001
+    bool joined;
+};
+
+class JumpTest : public PlaneTest, public ::testing::WithParamInterface<JumpCase> {};
+
+TEST_P(JumpTest, StepsOfAThousandScaledUnitsOrMoreAreLeftOut) {
+    plot.DrawFunction(GetParam().expr, kCurve, 1, false);
+    // The samples are -h at x = 0 (column 1000) and +h at x = 0.05.
+    int middle = 0;
+    for (int y = 700; y <= 1300; ++y) {
+        middle += At(1000, y) == kCurve || At(1001, y) == kCurve;
+    }
+    EXPECT_EQ(middle > 0, GetParam().joined) << middle;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, JumpTest,
+                         ::testing::Values(JumpCase{"|x-0.025|/(x-0.025)*25",
+                                                    false},  // exactly 1000
+                                           JumpCase{"|x-0.025|/(x-0.025)*24.9", true},
+                                           JumpCase{"|x-0.025|/(x-0.025)*26", false}));
+
+TEST_F(PlotTest, RowsBeyondTheSixtyFourBitRangeEndThePlotWithNothingDrawn) {
+    const QImage before = Picture().copy();
+    try {
+        plot.DrawFunction("x^12", kCurve, 1, true);
+        FAIL() << "x^12 did not fail";
+    } catch (const solver::ArithmeticError& error) {
+        EXPECT_EQ(error.kind(), Kind::InvalidOperation);
+    }
+    EXPECT_EQ(Picture(), before);
+    EXPECT_EQ(status.texts, std::vector<std::string>{Cp("Построение графикаx^12")});
+}
+
+TEST_F(PlotTest, ArithmeticErrorMidwayKeepsTheCurveDrawnSoFar) {
+    // exp(x) leaves the 64-bit row range a little beyond x = 40.6.
+    EXPECT_THROW(plot.DrawFunction("exp(x)", kCurve, 1, false), solver::ArithmeticError);
+    EXPECT_FALSE(CurveRows(plot.GetCanvas(), 900).empty());
+    EXPECT_TRUE(CurveRows(plot.GetCanvas(), 1900).empty());
+}
+
+TEST_F(PlotTest, RowsFarOutsideTheThirtyTwoBitRangeAreNotWrappedOntoTheCanvas) {
+    // Row 1000 - 20 * 214748389.8 = 500 - 2^32: its low 32 bits would be 500.
+    const QImage before = Picture().copy();
+    EXPECT_TRUE(plot.DrawFunction("214748389.8", kCurve, 1, false));
+    EXPECT_EQ(Picture(), before);
+}
+
+TEST_F(PlotTest, SegmentsReachingFarOffTheCanvasKeepTheirVisiblePart) {
+    // The line from (1500, -4e12) to (1503, 6e12) crosses the canvas at
+    // column 1500 + 3 * 0.4 = 1501.2, so every row of column 1501 is on it;
+    // holding each end at the 32-bit limits on its own would put the
+    // crossing at 1501.5 instead.
+    Canvas& canvas = plot.GetCanvas();
+    canvas.SetPenColor(kCurve);
+    canvas.SetPenWidth(1);
+    canvas.SetPenStyle(PenStyle::Solid);
+    plot.MoveTo(1500, -4000000000000);
+    plot.LineTo(1503, 6000000000000);
+    EXPECT_EQ(CurveRows(canvas, 1501), Range(0, 1999));
+    EXPECT_TRUE(CurveRows(canvas, 1500).empty());
+    EXPECT_TRUE(CurveRows(canvas, 1502).empty());
+    // A segment wholly beyond the 32-bit range draws nothing at all.
+    const QImage before = Picture().copy();
+    plot.MoveTo(10, 4294967296 + 10);
+    plot.LineTo(1900, 4294967296 + 1900);
+    EXPECT_EQ(Picture(), before);
+}
+
+struct PenCase {
+    Color color;
+    std::int32_t width;
+    Color drawnColor;
+    std::int32_t drawnWidth;
+};
+
+class RecordPenTest : public PlaneTest, public ::testing::WithParamInterface<PenCase> {};
+
+TEST_P(RecordPenTest, OutOfRangeWidthsAndColoursDrawClampedAndMasked) {
+    const PenCase& c = GetParam();
+    plot.DrawFunction("sin(x)", c.drawnColor, c.drawnWidth, false);
+    const QImage expected = Picture().copy();
+    plot.DrawAxes();
+    List("sin(x)", c.color, c.width);
+    plot.DrawAllFunctions(false);
+    EXPECT_EQ(Picture(), expected);
+    EXPECT_EQ(table.Functions[0].Width, c.width);  // the record keeps its values
+    EXPECT_EQ(table.Functions[0].Color, c.color);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RecordPenTest,
+                         ::testing::Values(PenCase{kCurve, 100000, kCurve, 20},
+                                           PenCase{kCurve, -5, kCurve, 1},
+                                           PenCase{kCurve, 0, kCurve, 1},
+                                           PenCase{0x7F0000FF, 3, 0x0000FF, 3},
+                                           PenCase{-1, 2, 0xFFFFFF, 2}));
+
+TEST_F(PlotTest, DrawAllFunctionsOnAnEmptyTableSaysSoEvenWithoutReport) {
+    plot.DrawAllFunctions(false);
+    EXPECT_EQ(status.texts, std::vector<std::string>{Cp("Список функций пуст")});
+}
+
+TEST_F(PlotTest, RebuildReportsEachFunctionThenTheEnd) {
+    List("x");
+    List("5");
+    plot.ReBuildAllClick();
+    EXPECT_EQ(status.texts, (std::vector<std::string>{
+                                Cp("строится график x"), Cp("Построение графикаx"), Cp("Готово"),
+                                Cp("строится график 5"), Cp("Построение графика5"), Cp("Готово"),
+                                Cp("Все графики из списка построены")}));
+}
+
+TEST_F(PlotTest, RebuildOfALongExpressionKeepsItWhole) {
+    std::string expr = "x";
+    for (int k = 0; k < 48; ++k) {
+        expr += "+0";
+    }
+    expr += "+12";
+    ASSERT_EQ(expr.size(), 100u);
+    List(expr);
+    plot.ReBuildAllClick();
+    EXPECT_EQ(status.texts.front(), Cp("строится график ") + expr);
+}
+
+// One run of DrawAllFunctions: the picture, every status text and the
+// failure that ended it, if any.
+struct Outcome {
+    QImage picture;
+    std::vector<std::string> texts;
+    std::optional<solver::ArithmeticError::Kind> failure;
+};
+
+class EvaluationOrderTest : public ::testing::TestWithParam<int> {};
+
+Outcome RunMix(const std::vector<std::string>& exprs, EvaluationOrder order, int threads,
+               bool report, std::int32_t zena) {
+    solver::SetDecimalSeparator('.');
+    ViewState view;
+    view.Zena = zena;
+    GridSettings grid;
+    FunctionTable table;
+    RecordingStatus status;
+    RecordingList list;
+    PlotView plot(view, grid, table, status);
+    plot.SetupCanvas(view.PoleHeight, view.PoleWidth);
+    plot.SetEvaluationOrder(order);
+    plot.SetEvaluationThreads(threads);
+    Color color = 0x102030;
+    for (const std::string& expr : exprs) {
+        AddFunction(table, list, "function", expr, color, 1 + static_cast<int>(color % 3));
+        color += 0x0F1E2D;
+    }
+    status.texts.clear();
+    Outcome outcome;
+    try {
+        plot.DrawAllFunctions(report);
+    } catch (const solver::ArithmeticError& error) {
+        outcome.failure = error.kind();
+    }
+    outcome.picture = plot.GetCanvas().Image().copy();
+    outcome.texts = status.texts;
+    solver::SetDecimalSeparator('\0');
+    return outcome;
+}
+
+// Curves with failing points, poles, steep parts and, in the middle of the
+// list, one whose rows leave the 64-bit range partway along.
+const std::vector<std::string> kMix = {"sin(x)", "1/x",     "ln(x)",  "x^2", "tg(x)", "|x|-3",
+                                       "ln(0)",  "1/(x-1)", "exp(x)", "x^3", "cos(x)"};
+
+TEST_P(EvaluationOrderTest, OncePerSampleGivesTheStraightforwardPixelsTextsAndErrors) {
+    const int threads = GetParam();
+    for (const bool report : {false, true}) {
+        for (const std::int32_t zena : {1, 3}) {
+            const Outcome reference =
+                RunMix(kMix, EvaluationOrder::Straightforward, 1, report, zena);
+            const Outcome fast =
+                RunMix(kMix, EvaluationOrder::OncePerSample, threads, report, zena);
+            EXPECT_EQ(fast.picture, reference.picture) << "report " << report << " zena " << zena;
+            EXPECT_EQ(fast.texts, reference.texts) << "report " << report << " zena " << zena;
+            EXPECT_EQ(fast.failure, reference.failure) << "report " << report << " zena " << zena;
+        }
+    }
+    // The mix really has failing points, and at Zena 1 the arithmetic error
+    // stops the list at exp(x), before x^3 and cos(x) are drawn.
+    const Outcome reference = RunMix(kMix, EvaluationOrder::Straightforward, 1, true, 1);
+    EXPECT_EQ(reference.failure, Kind::InvalidOperation);
+    EXPECT_NE(std::find(reference.texts.begin(), reference.texts.end(), "Error!"),
+              reference.texts.end());
+    EXPECT_EQ(reference.texts.back(), Cp("Построение графикаexp(x)"));
+}
+
+TEST_P(EvaluationOrderTest, SingleCurvesGiveTheStraightforwardResultsToo) {
+    // DrawFunction alone splits its samples between threads.
+    const auto run = [](EvaluationOrder order, int threads) {
+        solver::SetDecimalSeparator('.');
+        ViewState view;
+        GridSettings grid;
+        FunctionTable table;
+        RecordingStatus status;
+        PlotView plot(view, grid, table, status);
+        plot.SetupCanvas(view.PoleHeight, view.PoleWidth);
+        plot.SetEvaluationOrder(order);
+        plot.SetEvaluationThreads(threads);
+        std::vector<std::string> results;
+        for (const std::string& expr : kMix) {
+            try {
+                results.push_back(plot.DrawFunction(expr, kCurve, 2, true) ? "true" : "false");
+            } catch (const solver::ArithmeticError& error) {
+                results.push_back(error.what());
+            }
+        }
+        results.insert(results.end(), status.texts.begin(), status.texts.end());
+        return std::pair{plot.GetCanvas().Image().copy(), results};
+    };
+    const auto reference = run(EvaluationOrder::Straightforward, 1);
+    const auto fast = run(EvaluationOrder::OncePerSample, GetParam());
+    EXPECT_EQ(fast.first, reference.first);
+    EXPECT_EQ(fast.second, reference.second);
+}
+
+INSTANTIATE_TEST_SUITE_P(Threads, EvaluationOrderTest, ::testing::Values(1, 2, 4));
+
+TEST(EvaluationOrderEdgeTest, EdinZeroFailsAlikeInBothOrders) {
+    for (const EvaluationOrder order :
+         {EvaluationOrder::Straightforward, EvaluationOrder::OncePerSample}) {
+        ViewState view;
+        GridSettings grid;
+        FunctionTable table;
+        RecordingStatus status;
+        RecordingList list;
+        PlotView plot(view, grid, table, status);
+        plot.SetupCanvas(view.PoleHeight, view.PoleWidth);
+        plot.SetEvaluationOrder(order);
+        AddFunction(table, list, "function", "x", kCurve, 1);
+        AddFunction(table, list, "function", "x+1", kCurve, 1);
+        view.Edin = 0;
+        try {
+            plot.DrawAllFunctions(true);
+            FAIL() << "Edin 0 did not fail";
+        } catch (const solver::ArithmeticError& error) {
+            EXPECT_EQ(error.kind(), Kind::DivisionByZero);
+        }
+        EXPECT_EQ(status.texts,
+                  (std::vector<std::string>{Cp("строится график x"), Cp("Построение графикаx")}));
+    }
+}
+
+}  // namespace
+}  // namespace kurvana::testing

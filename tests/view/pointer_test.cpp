@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/solver.h"
+#include "view/pointer.h"
+#include "view_test_support.h"
+
+namespace kurvana::testing {
+namespace {
+
+class PointerTest : public PlaneTest {
+  protected:
+    PointerHandler pointer{plot};
+};
+
+TEST_F(PointerTest, OriginWithAnEmptyListReadsZeroZero) {
+    pointer.Image1MouseMove(1000, 1000);
+    EXPECT_EQ(status.texts, std::vector<std::string>{"0;0"});
+    EXPECT_TRUE(pointer.PointerReadout);
+}
+
+TEST_F(PointerTest, OriginNamesEveryFunctionThroughItInTableOrder) {
+    List("2*x");
+    List("x+1");
+    List("sin(x)");
+    pointer.Image1MouseMove(1000, 1000);
+    EXPECT_EQ(status.texts, (std::vector<std::string>{"0;0", "0;0 ; y=2*x; y=sin(x)"}));
+}
+
+TEST_F(PointerTest, ListedFunctionsAddABlankEvenWhenNoneMatches) {
+    List("x+1");
+    List("ln(x)");  // fails at x = 0: left out silently
+    pointer.Image1MouseMove(1000, 1000);
+    EXPECT_EQ(status.Last(), "0;0 ");
+}
+
+TEST_F(PointerTest, SameExpressionListedTwiceIsNamedTwice) {
+    List("x");
+    List("x");
+    pointer.Image1MouseMove(1020, 980);
+    EXPECT_EQ(status.Last(), "1;1 ; y=x; y=x");
+}
+
+TEST_F(PointerTest, ReadoutUsesTheDecimalSeparator) {
+    pointer.Image1MouseMove(1001, 999);
+    EXPECT_EQ(status.Last(), "0.05;0.05");
+    solver::SetDecimalSeparator(',');
+    pointer.Image1MouseMove(1001, 999);
+    EXPECT_EQ(status.Last(), "0,05;0,05");
+    pointer.Image1MouseMove(999, 1003);
+    EXPECT_EQ(status.Last(), "-0,05;-0,15");
+}
+
+TEST_F(PointerTest, SteepCurveIsNamedOnTheOneRowItsValueRoundsTo) {
+    // 10*x at column 1001 is 0.5, row 990; the drawn segment to the next
+    // column also crosses rows 981 ... 989 of this column.
+    List("10*x");
+    plot.DrawAllFunctions(false);
+    ASSERT_EQ(At(1001, 988), kCurve);
+    for (int y = 975; y <= 995; ++y) {
+        pointer.Image1MouseMove(1001, y);
+        const bool named = status.Last().find("; y=10*x") != std::string::npos;
+        EXPECT_EQ(named, y == 990) << "row " << y;
+    }
+}
+
+TEST_F(PointerTest, RowTestComparesTheLowThirtyTwoBits) {
+    // Row 1000 - 20 * 214748389.8 = 500 - 2^32, whose low 32 bits are 500.
+    List("214748389.8");
+    pointer.Image1MouseMove(1000, 500);
+    EXPECT_EQ(status.Last(), "0;25 ; y=214748389.8");
+}
+
+TEST_F(PointerTest, ValueBeyondTheRowRangeLeavesThePlainCoordinates) {
+    List("x");
+    List("x^12");
+    EXPECT_THROW(pointer.Image1MouseMove(0, 1000), solver::ArithmeticError);
+    EXPECT_EQ(status.texts, std::vector<std::string>{"-50;0"});
+}
+
+TEST_F(PointerTest, BareBackgroundRestoresReadyOnlyAfterAReadout) {
+    pointer.FormMouseMove();
+    EXPECT_TRUE(status.texts.empty());
+    pointer.Image1MouseMove(1000, 1000);
+    pointer.FormMouseMove();
+    pointer.FormMouseMove();
+    EXPECT_EQ(status.texts, (std::vector<std::string>{"0;0", Cp("Готово")}));
+    EXPECT_FALSE(pointer.PointerReadout);
+}
+
+TEST_F(PointerTest, EdinZeroFailsInTheCoordinates) {
+    view.Edin = 0;
+    EXPECT_THROW(pointer.Image1MouseMove(1000, 1000), solver::ArithmeticError);
+    EXPECT_TRUE(status.texts.empty());
+}
+
+// The frame tests draw on a green canvas, so the white gaps show.
+class FrameTest : public PointerTest {
+  protected:
+    static constexpr Color kGreen = 0x00FF00;
+    void SetUp() override {
+        PointerTest::SetUp();
+        plot.GetCanvas().Image().fill(QColor(0, 255, 0));
+    }
+    bool OnFrame(int x, int y) const {
+        const Color c = At(x, y);
+        return c == clRed || c == clWhite;
+    }
+    void Drag(int x1, int y1, int x2, int y2) {
+        pointer.Image1MouseDown(x1, y1);
+        pointer.Image1MouseUp(x2, y2);
+    }
+};
+
+struct DragCase {
+    int x1, y1, x2, y2;
+};
+
+class FrameDragTest : public FrameTest, public ::testing::WithParamInterface<DragCase> {};
+
+TEST_P(FrameDragTest, FrameCoversItsFourSidesAndSelectionIsOrdered) {
+    const DragCase& d = GetParam();
+    Drag(d.x1, d.y1, d.x2, d.y2);
+    EXPECT_EQ(pointer.Selection.X1, 100);
+    EXPECT_EQ(pointer.Selection.X2, 200);
+    EXPECT_EQ(pointer.Selection.Y1, 100);
+    EXPECT_EQ(pointer.Selection.Y2, 150);
+    EXPECT_TRUE(pointer.SelectionActive);
+    int red = 0;
+    int white = 0;
+    for (int y = 95; y <= 155; ++y) {
+        for (int x = 95; x <= 205; ++x) {
+            const bool side = ((y == 100 || y == 150) && x >= 100 && x <= 200) ||
+                              ((x == 100 || x == 200) && y >= 100 && y <= 150);
+            ASSERT_EQ(OnFrame(x, y), side) << x << "," << y;
+            red += At(x, y) == clRed;
+            white += At(x, y) == clWhite;
+        }
+    }
+    EXPECT_GT(red, 100);
+    EXPECT_GT(white, 100);
+    EXPECT_EQ(plot.GetCanvas().Style(), PenStyle::Solid);
+}
+
+INSTANTIATE_TEST_SUITE_P(Directions, FrameDragTest,
+                         ::testing::Values(DragCase{100, 100, 200, 150},
+                                           DragCase{200, 150, 100, 100},
+                                           DragCase{200, 100, 100, 150},
+                                           DragCase{100, 150, 200, 100}));
+
+TEST_F(FrameTest, BothDirectionsDrawTheSamePixels) {
+    Drag(100, 100, 200, 150);
+    const QImage forward = Picture().copy();
+    plot.GetCanvas().Image().fill(QColor(0, 255, 0));
+    Drag(200, 150, 100, 100);
+    EXPECT_EQ(Picture(), forward);
+}
+
+TEST_F(FrameTest, ReleaseAtThePressPointDrawsNothingAndEndsTheSelection) {
+    Drag(100, 100, 200, 150);
+    plot.GetCanvas().Image().fill(QColor(0, 255, 0));
+    const QImage before = Picture().copy();
+    Drag(300, 300, 300, 300);
+    EXPECT_FALSE(pointer.SelectionActive);
+    EXPECT_EQ(Picture(), before);
+}
+
+TEST_F(FrameTest, ReleaseStraightBelowDrawsALineAndSelects) {
+    Drag(300, 100, 300, 140);
+    EXPECT_TRUE(pointer.SelectionActive);
+    for (int y = 100; y <= 140; ++y) {
+        ASSERT_TRUE(OnFrame(300, y)) << y;
+    }
+    EXPECT_FALSE(OnFrame(300, 141));
+    EXPECT_FALSE(OnFrame(301, 120));
+}
+
+TEST_F(FrameTest, FrameOutsideTheCanvasIsClippedAndKept) {
+    Drag(1990, 1990, 2500, -40);
+    EXPECT_EQ(pointer.Selection.X1, 1990);
+    EXPECT_EQ(pointer.Selection.X2, 2500);
+    EXPECT_EQ(pointer.Selection.Y1, -40);
+    EXPECT_EQ(pointer.Selection.Y2, 1990);
+    EXPECT_TRUE(OnFrame(1990, 500));
+    EXPECT_TRUE(OnFrame(1995, 1990));
+    EXPECT_FALSE(OnFrame(1995, 500));
+}
+
+TEST_F(PointerTest, ClickBeforeReleaseLeavesExactlyTheNewFrame) {
+    List("5");
+    pointer.Image1MouseDown(105, 105);
+    pointer.Image1MouseUp(205, 155);  // an earlier frame
+    // A left drag ending inside the picture: press, click, release.
+    pointer.Image1MouseDown(405, 405);
+    status.texts.clear();
+    pointer.Image1Click();
+    EXPECT_FALSE(pointer.SelectionActive);
+    EXPECT_TRUE(status.texts.empty());  // redrawn without progress messages
+    pointer.Image1MouseUp(505, 455);
+    EXPECT_TRUE(pointer.SelectionActive);
+    for (int x = 105; x <= 205; ++x) {
+        ASSERT_EQ(At(x, 105) == clRed || At(x, 155) == clRed, false) << x;  // the old frame is gone
+    }
+    EXPECT_EQ(At(300, 900), kCurve);  // the curve is back
+    int red = 0;
+    for (int x = 405; x <= 505; ++x) {
+        red += At(x, 405) == clRed;
+    }
+    EXPECT_GT(red, 10);
+}
+
+TEST_F(PointerTest, DragEndingOutsideKeepsEarlierFrames) {
+    pointer.Image1MouseDown(100, 100);
+    pointer.Image1MouseUp(200, 150);
+    const int oldRed = [&] {
+        int red = 0;
+        for (int x = 100; x <= 200; ++x) {
+            red += At(x, 100) == clRed;
+        }
+        return red;
+    }();
+    pointer.Image1MouseDown(300, 300);
+    pointer.Image1MouseUp(-20, 2100);  // no click outside the picture
+    int red = 0;
+    for (int x = 100; x <= 200; ++x) {
+        red += At(x, 100) == clRed;
+    }
+    EXPECT_EQ(red, oldRed);
+    EXPECT_GT(red, 10);
+    EXPECT_EQ(pointer.Selection.X1, -20);
+    EXPECT_EQ(pointer.Selection.Y2, 2100);
+}
+
+TEST_F(PointerTest, ClickKeepsTheCornersAndSelectionSurvivesOtherRedraws) {
+    pointer.Image1MouseDown(100, 100);
+    pointer.Image1MouseUp(200, 150);
+    plot.ReBuildAllClick();
+    EXPECT_TRUE(pointer.SelectionActive);
+    pointer.Image1Click();
+    EXPECT_FALSE(pointer.SelectionActive);
+    EXPECT_EQ(pointer.Selection.X1, 100);
+    EXPECT_EQ(pointer.Selection.X2, 200);
+}
+
+}  // namespace
+}  // namespace kurvana::testing

@@ -1,0 +1,65 @@
+// Fakes and a fixture shared by the view tests: a status sink that records
+// every text, a list mirror that records its lines, and the default plane
+// (2000 x 2000, Edin 20, Zena 1) set up on a fresh canvas.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/solver.h"
+#include "functions/function_table.h"
+#include "platform/canvas.h"
+#include "platform/codepage.h"
+#include "view/plot_view.h"
+
+namespace kurvana::testing {
+
+class RecordingStatus : public StatusSink {
+  public:
+    void ShowStatus(const std::string& text) override { texts.push_back(text); }
+    std::string Last() const { return texts.empty() ? std::string() : texts.back(); }
+    std::vector<std::string> texts;
+};
+
+class RecordingList : public ListMirror {
+  public:
+    void AppendLine(const std::string& line) override { lines.push_back(line); }
+    void RemoveLine(int index) override { lines.erase(lines.begin() + index); }
+    std::optional<int> SelectedIndex() const override { return std::nullopt; }
+    std::vector<std::string> lines;
+};
+
+inline std::string Cp(const char* utf8) {
+    return ToCp1251(utf8);
+}
+
+// A colour no axis, grid line or label uses.
+constexpr Color kCurve = 0x00C000;
+
+class PlaneTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        solver::SetDecimalSeparator('.');
+        plot.SetupCanvas(view.PoleHeight, view.PoleWidth);
+        status.texts.clear();
+    }
+    void TearDown() override { solver::SetDecimalSeparator('\0'); }
+
+    void List(const std::string& expr, Color color = kCurve, std::int32_t width = 1) {
+        ASSERT_TRUE(AddFunction(table, list, "function", expr, color, width));
+    }
+    Color At(int x, int y) const { return plot.GetCanvas().Pixel(x, y); }
+    const QImage& Picture() const { return plot.GetCanvas().Image(); }
+
+    ViewState view;
+    GridSettings grid;
+    FunctionTable table;
+    RecordingStatus status;
+    RecordingList list;
+    PlotView plot{view, grid, table, status};
+};
+
+}  // namespace kurvana::testing

@@ -1,0 +1,108 @@
+#include "view/pointer.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/solver.h"
+#include "platform/codepage.h"
+
+namespace kurvana {
+
+namespace {
+
+// The pointer's offsets from the origin as the 32-bit values they are in
+// the original arithmetic.
+std::int32_t Offset32(std::int64_t offset) {
+    return static_cast<std::int32_t>(offset);
+}
+
+}  // namespace
+
+std::string PointerHandler::CoordinateText(std::int32_t x, std::int32_t y) const {
+    const ViewState& view = plot_.View();
+    const std::string xText =
+        solver::WriteNumber(ReadoutValue(view, Offset32(std::int64_t{x} - view.CenterX)));
+    const std::string yText =
+        solver::WriteNumber(ReadoutValue(view, Offset32(std::int64_t{view.CenterY} - y)));
+    return xText + ";" + yText;
+}
+
+void PointerHandler::Image1MouseMove(std::int32_t x, std::int32_t y) {
+    plot_.Status().ShowStatus(CoordinateText(x, y));
+    PointerReadout = true;
+    if (plot_.Table().FuncCount != 0) {
+        ShowValuesAtPointer(x, y);
+    }
+}
+
+void PointerHandler::ShowValuesAtPointer(std::int32_t x, std::int32_t y) {
+    const ViewState& view = plot_.View();
+    const FunctionTable& table = plot_.Table();
+    solver::CharSet variable;
+    variable.set('x');
+    std::string names;
+    const int count = std::min<std::int32_t>(table.FuncCount, kFunctionCapacity);
+    for (int k = 0; k < count; ++k) {
+        const std::string expr = GetRecordText(table.Functions[k].Expr);
+        try {
+            const double a = OffsetToValue(view, std::int64_t{x} - view.CenterX);
+            std::string text = expr;
+            solver::PrepareExpression(text, variable);
+            const long double v =
+                solver::EvaluateExpression(solver::SubstituteVariable(text, 'x', a));
+            // The row is compared as its low 32 bits, as the original did.
+            const auto row = static_cast<std::int32_t>(ValueToRow(view, v));
+            if (row == y) {
+                names += "; y=" + expr;
+            }
+        } catch (const solver::Error&) {
+            // A function without a value here is left out silently.
+        }
+    }
+    plot_.Status().ShowStatus(CoordinateText(x, y) + " " + names);
+}
+
+void PointerHandler::FormMouseMove() {
+    if (PointerReadout) {
+        PointerReadout = false;
+        plot_.Status().ShowStatus(ToCp1251("Готово"));
+    }
+}
+
+void PointerHandler::Image1MouseDown(std::int32_t x, std::int32_t y) {
+    Selection.X1 = x;
+    Selection.Y1 = y;
+}
+
+void PointerHandler::Image1MouseUp(std::int32_t x, std::int32_t y) {
+    Selection.X2 = x;
+    Selection.Y2 = y;
+    Canvas& canvas = plot_.GetCanvas();
+    canvas.SetPenWidth(1);
+    canvas.SetPenStyle(PenStyle::Dotted);
+    canvas.SetPenColor(clRed);
+    canvas.SetOpaqueGaps(true);
+    SelectionRect& s = Selection;
+    if (s.X2 < s.X1) {
+        std::swap(s.X1, s.X2);
+    }
+    if (s.Y2 < s.Y1) {
+        std::swap(s.Y1, s.Y2);
+    }
+    plot_.MoveTo(s.X1, s.Y1);
+    plot_.LineTo(s.X2, s.Y1);
+    plot_.LineTo(s.X2, s.Y2);
+    plot_.LineTo(s.X1, s.Y2);
+    plot_.LineTo(s.X1, s.Y1);
+    canvas.SetPenStyle(PenStyle::Solid);
+    canvas.SetOpaqueGaps(false);
+    SelectionActive = !(s.X1 == s.X2 && s.Y1 == s.Y2);
+}
+
+void PointerHandler::Image1Click() {
+    plot_.DrawAxes();
+    plot_.DrawAllFunctions(false);
+    SelectionActive = false;
+}
+
+}  // namespace kurvana
