@@ -132,10 +132,19 @@ void Canvas::DrawThinLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std
         return;
     }
 
-    const Wide start = Wide{2} * kLow * aq + n;
-    std::int64_t offset = static_cast<std::int64_t>(start / twoN);
-    std::int64_t remainder = static_cast<std::int64_t>(start % twoN);
     const std::int64_t twoNarrow = 2 * n;
+    std::int64_t offset = 0;
+    std::int64_t remainder = n;
+    if (n <= (std::int64_t{1} << 30)) {
+        // The usual short segment: 64 bits hold 2 k |dminor| + n.
+        const std::int64_t start = 2 * kLow * aq + n;
+        offset = start / twoNarrow;
+        remainder = start % twoNarrow;
+    } else {
+        const Wide start = Wide{2} * kLow * aq + n;
+        offset = static_cast<std::int64_t>(start / twoN);
+        remainder = static_cast<std::int64_t>(start % twoN);
+    }
     const std::int64_t twoAq = 2 * aq;
 
     auto* bits = reinterpret_cast<std::uint32_t*>(image_.bits());

@@ -22,7 +22,7 @@ namespace kurvana {
 enum class PenStyle { Solid, Dotted, None };
 
 class Canvas {
-  public:
+public:
     // A white raster of the given size (Format_RGB32).
     Canvas(int width, int height);
 
@@ -68,7 +68,7 @@ class Canvas {
     const QImage& Image() const { return image_; }
     QImage& Image() { return image_; }
 
-  private:
+private:
     void DrawThinLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1);
     void DrawWideLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1);
     void FillWhite(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom);

@@ -10,20 +10,20 @@ namespace kurvana {
 
 // A text that is not an integer: "'%s' is not a valid integer value".
 class ConvertError : public std::runtime_error {
-  public:
+public:
     using std::runtime_error::runtime_error;
 };
 
 // A file operation that failed: "File not found", "File access denied",
 // "Read beyond end of file", "Disk full", "I/O error %d", ...
 class InOutError : public std::runtime_error {
-  public:
+public:
     using std::runtime_error::runtime_error;
 };
 
 // A settings write the system refused: "Unable to write to %s".
 class WriteError : public std::runtime_error {
-  public:
+public:
     using std::runtime_error::runtime_error;
 };
 

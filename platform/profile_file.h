@@ -18,7 +18,7 @@
 namespace kurvana {
 
 class ProfileFile {
-  public:
+public:
     explicit ProfileFile(QString path) : path_(std::move(path)) {}
 
     const QString& Path() const { return path_; }
@@ -48,7 +48,7 @@ class ProfileFile {
     // 1 or 0.
     void WriteBool(std::string_view section, std::string_view key, bool value);
 
-  private:
+private:
     QString path_;
 };
 

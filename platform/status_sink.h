@@ -7,7 +7,7 @@
 namespace kurvana {
 
 class StatusSink {
-  public:
+public:
     virtual ~StatusSink() = default;
     virtual void ShowStatus(const std::string& text) = 0;
 };

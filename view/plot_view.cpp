@@ -128,10 +128,15 @@ struct PlotView::CurveSamples {
                 helper.reset();  // no thread to be had: all on this one
             }
         }
+        struct Join {
+            std::optional<std::thread>& thread;
+            ~Join() {
+                if (thread) {
+                    thread->join();
+                }
+            }
+        } join{helper};
         EvaluateRange(view, prepared, 0, helper ? half : kSampleCount);
-        if (helper) {
-            helper->join();
-        }
     }
 
     // Samples first .. last - 1. Nothing escapes: every failure is kept with

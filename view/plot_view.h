@@ -23,7 +23,7 @@ namespace kurvana {
 enum class EvaluationOrder { OncePerSample, Straightforward };
 
 class PlotView : public PlotPort {
-  public:
+public:
     PlotView(ViewState& view, GridSettings& grid, const FunctionTable& table, StatusSink& status);
     ~PlotView() override;
 
@@ -69,7 +69,7 @@ class PlotView : public PlotPort {
     void SetEvaluationThreads(int threads);
     int EvaluationThreads() const { return threads_; }
 
-  private:
+private:
     struct CurveSamples;
 
     Canvas& RequireCanvas();

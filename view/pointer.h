@@ -21,7 +21,7 @@ struct SelectionRect {
 };
 
 class PointerHandler {
-  public:
+public:
     explicit PointerHandler(PlotView& plot) : plot_(plot) {}
 
     // Shows the pointer's coordinates and, with a non-empty list, the
@@ -45,7 +45,7 @@ class PointerHandler {
     SelectionRect Selection;
     bool SelectionActive = false;
 
-  private:
+private:
     PlotView& plot_;
 };
 

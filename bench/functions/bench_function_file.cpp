@@ -17,7 +17,7 @@ namespace kurvana {
 namespace {
 
 class KeptList : public ListMirror {
-  public:
+public:
     void AppendLine(const std::string& line) override { lines.push_back(line); }
     void RemoveLine(int index) override { lines.erase(lines.begin() + index); }
     std::optional<int> SelectedIndex() const override { return std::nullopt; }
@@ -25,20 +25,20 @@ class KeptList : public ListMirror {
 };
 
 class KeptStatus : public StatusSink {
-  public:
+public:
     void ShowStatus(const std::string& text) override { last = text; }
     std::string last;
 };
 
 class NoPlot : public PlotPort {
-  public:
+public:
     bool DrawFunction(const std::string&, Color, std::int32_t, bool) override { return true; }
     void DrawAxes() override {}
     void DrawAllFunctions(bool) override {}
 };
 
 class ChosenFile : public DialogPort {
-  public:
+public:
     explicit ChosenFile(QString path) : path_(std::move(path)) {}
     void ShowInformation(const std::string&) override {}
     void ShowError(const std::string&) override {}
@@ -51,7 +51,7 @@ class ChosenFile : public DialogPort {
         return FileChoice{path_, 0};
     }
 
-  private:
+private:
     QString path_;
 };
 

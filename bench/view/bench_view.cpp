@@ -19,14 +19,14 @@
 namespace {
 
 class NoList : public kurvana::ListMirror {
-  public:
+public:
     void AppendLine(const std::string&) override {}
     void RemoveLine(int) override {}
     std::optional<int> SelectedIndex() const override { return std::nullopt; }
 };
 
 class LastStatus : public kurvana::StatusSink {
-  public:
+public:
     void ShowStatus(const std::string& text) override { last = text; }
     std::string last;
 };

@@ -31,7 +31,7 @@ void WriteBytes(const QString& path, const std::string& bytes) {
 }
 
 class ProfileFileTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { ASSERT_TRUE(folder_.isValid()); }
     QString PathOf(const QString& name) const { return folder_.filePath(name); }
     QString Path() const { return PathOf("test.ini"); }

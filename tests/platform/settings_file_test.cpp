@@ -16,7 +16,7 @@ namespace kurvana {
 namespace {
 
 class SettingsFileTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { ASSERT_TRUE(folder_.isValid()); }
     QString Path() const { return folder_.filePath("Kurvana3options.ini"); }
     void Write(const std::string& bytes) const {

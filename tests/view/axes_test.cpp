@@ -14,7 +14,7 @@ namespace {
 // text as the canvas writes it on a blank canvas, pixel for pixel over the
 // box that its ink spans.
 bool ShowsText(const Canvas& canvas, int x, int y, const std::string& text) {
-    Canvas alone(80, 30);
+    Canvas alone(120, 30);
     alone.TextOut(0, 0, text);
     int right = -1;
     int bottom = -1;
@@ -115,6 +115,15 @@ TEST_F(AxesTest, ZenaScalesTheLabels) {
     EXPECT_TRUE(ShowsText(canvas, 1041, 1001, "10"));
     EXPECT_TRUE(ShowsText(canvas, 981, 1001, "-5"));
     EXPECT_TRUE(ShowsText(canvas, 1001, 961, "10"));
+}
+
+TEST_F(AxesTest, LabelsBeyondTheThirtyTwoBitRangeShowTheirTrueValue) {
+    view.Edin = 100;
+    view.Zena = 1073741824;  // 2^30: the second label is 2^31
+    plot.DrawAxes();
+    EXPECT_TRUE(ShowsText(plot.GetCanvas(), 1101, 1001, "1073741824"));
+    EXPECT_TRUE(ShowsText(plot.GetCanvas(), 1201, 1001, "2147483648"));
+    EXPECT_TRUE(ShowsText(plot.GetCanvas(), 801, 1001, "-2147483648"));
 }
 
 TEST_F(AxesTest, ZenaZeroLabelsEveryLineZero) {

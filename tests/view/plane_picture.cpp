@@ -16,14 +16,14 @@
 namespace {
 
 class NoList : public kurvana::ListMirror {
-  public:
+public:
     void AppendLine(const std::string&) override {}
     void RemoveLine(int) override {}
     std::optional<int> SelectedIndex() const override { return std::nullopt; }
 };
 
 class PrintStatus : public kurvana::StatusSink {
-  public:
+public:
     void ShowStatus(const std::string& text) override { last = text; }
     std::string last;
 };

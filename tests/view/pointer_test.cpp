@@ -11,7 +11,7 @@ namespace kurvana::testing {
 namespace {
 
 class PointerTest : public PlaneTest {
-  protected:
+protected:
     PointerHandler pointer{plot};
 };
 
@@ -98,7 +98,7 @@ TEST_F(PointerTest, EdinZeroFailsInTheCoordinates) {
 
 // The frame tests draw on a green canvas, so the white gaps show.
 class FrameTest : public PointerTest {
-  protected:
+protected:
     static constexpr Color kGreen = 0x00FF00;
     void SetUp() override {
         PointerTest::SetUp();

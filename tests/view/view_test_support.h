@@ -18,14 +18,14 @@
 namespace kurvana::testing {
 
 class RecordingStatus : public StatusSink {
-  public:
+public:
     void ShowStatus(const std::string& text) override { texts.push_back(text); }
     std::string Last() const { return texts.empty() ? std::string() : texts.back(); }
     std::vector<std::string> texts;
 };
 
 class RecordingList : public ListMirror {
-  public:
+public:
     void AppendLine(const std::string& line) override { lines.push_back(line); }
     void RemoveLine(int index) override { lines.erase(lines.begin() + index); }
     std::optional<int> SelectedIndex() const override { return std::nullopt; }
@@ -40,7 +40,7 @@ inline std::string Cp(const char* utf8) {
 constexpr Color kCurve = 0x00C000;
 
 class PlaneTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         solver::SetDecimalSeparator('.');
         plot.SetupCanvas(view.PoleHeight, view.PoleWidth);
