@@ -1,0 +1,29 @@
+// A colour box: each entry a swatch with the colour's readable name, the
+// colour value kept with the entry.
+#pragma once
+
+#include <optional>
+#include <span>
+
+#include <QComboBox>
+
+#include "platform/colors.h"
+
+namespace kurvana {
+
+class ColorBox : public QComboBox {
+    Q_OBJECT
+
+public:
+    explicit ColorBox(QWidget* parent = nullptr);
+
+    void AddColors(std::span<const NamedColor> colors);
+    // nullopt when no entry is selected.
+    std::optional<Color> SelectedColor() const;
+    Color ColorAt(int index) const;
+    // Selects the entry of a colour; a colour the box does not offer leaves
+    // no entry selected. Raises no change of the user's.
+    void SelectColor(Color color);
+};
+
+}  // namespace kurvana

@@ -1,0 +1,532 @@
+#include "app/main_form.h"
+
+#include <algorithm>
+#include <exception>
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QStatusBar>
+
+#include "app/about_box.h"
+#include "app/caption_fit.h"
+#include "app/file_version.h"
+#include "app/form_geometry.h"
+#include "app/glyphs.h"
+#include "app/help_window.h"
+#include "app/logo.h"
+#include "platform/codepage.h"
+#include "platform/colors.h"
+#include "platform/settings_file.h"
+#include "ui_main_form.h"
+#include "view/options.h"
+
+namespace kurvana {
+
+// The status line as the logic sees it.
+class TMainForm::StatusLine : public StatusSink {
+public:
+    explicit StatusLine(TMainForm& form) : form_(form) {}
+    void ShowStatus(const std::string& text) override { form_.ShowStatus(text); }
+
+private:
+    TMainForm& form_;
+};
+
+// FunctionList as the mirror of the function table: line i is entry i.
+class TMainForm::FunctionListMirror : public ListMirror {
+public:
+    explicit FunctionListMirror(QListWidget& list) : list_(list) {}
+
+    void AppendLine(const std::string& line) override { list_.addItem(FromCp1251(line)); }
+
+    void RemoveLine(int index) override {
+        delete list_.takeItem(index);
+        // As in a list box of the original platform, removing a line leaves
+        // no line selected.
+        list_.clearSelection();
+        list_.setCurrentRow(-1);
+    }
+
+    std::optional<int> SelectedIndex() const override {
+        const QList<QListWidgetItem*> selected = list_.selectedItems();
+        if (selected.isEmpty()) {
+            return std::nullopt;
+        }
+        return list_.row(selected.constFirst());
+    }
+
+private:
+    QListWidget& list_;
+};
+
+// The crossings page's controls as the page logic sees them.
+class TMainForm::CrossingsControls : public CrossingsPagePort {
+public:
+    CrossingsControls(TMainForm& form, Ui::MainForm& ui) : form_(form), ui_(ui) {}
+
+    void AppendCrossingLine(const std::string& line) override {
+        ui_.CrossingsList->addItem(FromCp1251(line));
+    }
+    void ClearItems(CrossingSelector selector) override { Selector(selector).clear(); }
+    void AddItem(CrossingSelector selector, const std::string& text) override {
+        QComboBox& box = Selector(selector);
+        // Adding an item must not replace the text of the edit field, which
+        // a Qt combo box does when it gets its first item.
+        const QString editText = box.currentText();
+        box.addItem(FromCp1251(text));
+        if (box.currentIndex() != -1) {
+            box.setCurrentIndex(-1);
+        }
+        box.setEditText(editText);
+    }
+    void SetText(CrossingSelector selector, const std::string& text) override {
+        Selector(selector).setEditText(FromCp1251(text));
+    }
+    std::string Text(CrossingSelector selector) const override {
+        return QStringToCp1251(Selector(selector).currentText());
+    }
+    void ClearCrossingsList() override { ui_.CrossingsList->clear(); }
+    std::optional<int> SelectedCrossingIndex() const override {
+        const QList<QListWidgetItem*> selected = ui_.CrossingsList->selectedItems();
+        if (selected.isEmpty()) {
+            return std::nullopt;
+        }
+        return ui_.CrossingsList->row(selected.constFirst());
+    }
+    void ScrollToPoint(std::int32_t x, std::int32_t y) override { form_.ScrollToPoint(x, y); }
+    void SetActivePage(CrossingsPageChoice page) override {
+        ui_.MultiPages->setCurrentWidget(
+            page == CrossingsPageChoice::PageCrossings ? ui_.PageCrossings : ui_.PageFunction);
+    }
+
+private:
+    QComboBox& Selector(CrossingSelector selector) const {
+        return selector == CrossingSelector::FirstFunc ? *ui_.FirstFunc : *ui_.SecondFunc;
+    }
+
+    TMainForm& form_;
+    Ui::MainForm& ui_;
+};
+
+TMainForm::TMainForm(AppDialogs& dialogs, QString settingsPath, QWidget* parent)
+    : QMainWindow(parent),
+      ui_(std::make_unique<Ui::MainForm>()),
+      dialogs_(dialogs),
+      settingsPath_(std::move(settingsPath)) {
+    InitAppResources();
+    ui_->setupUi(this);
+    statusLine_ = std::make_unique<StatusLine>(*this);
+    listMirror_ = std::make_unique<FunctionListMirror>(*ui_->FunctionList);
+    plot_ = std::make_unique<PlotView>(view_, grid_, table_, *statusLine_);
+    pointer_ = std::make_unique<PointerHandler>(*plot_);
+    crossingsControls_ = std::make_unique<CrossingsControls>(*this, *ui_);
+    crossingsPage_ = std::make_unique<CrossingsPage>(crossings_, view_, table_, *statusLine_,
+                                                     *crossingsControls_);
+    BuildControls();
+    ConnectControls();
+    RunGuarded(dialogs_, [this] { FormCreate(); });
+}
+
+TMainForm::~TMainForm() {
+    // The controls outlive the state they report to: deleting them may still
+    // raise their signals (a page control losing its pages changes its page),
+    // which must not reach the handlers any more.
+    for (QObject* child : findChildren<QObject*>()) {
+        child->disconnect(this);
+    }
+}
+
+template <class Handler>
+void TMainForm::Guarded(Handler&& handler) {
+    RunGuarded(dialogs_, std::forward<Handler>(handler));
+    // The commands draw on the canvas picture behind the widget's back; the
+    // widget repaints only what is visible of it.
+    ui_->Image1->update();
+}
+
+FunctionCommandPorts TMainForm::Ports() {
+    return FunctionCommandPorts{table_, *listMirror_, *statusLine_, dialogs_, *plot_};
+}
+
+void TMainForm::ShowStatus(const std::string& text) {
+    Status->setText(FromCp1251(text));
+}
+
+void TMainForm::BuildControls() {
+    setMinimumSize(kMinimumFormWidth, kMinimumFormHeight);
+    setWindowIcon(QIcon(PaintLogo(QSize(64, 64))));
+
+    // A permanent widget of the status bar: the hover texts of menu items
+    // use the bar's temporary message and never replace it.
+    Status = new QLabel(QStringLiteral("Готово"));
+    Status->setObjectName(QStringLiteral("Status"));
+    Status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    Status->setMinimumWidth(1);
+    statusBar()->addPermanentWidget(Status, 1);
+
+    ui_->FuncColor->AddColors(PlainColors());
+    ui_->FuncColor->SelectColor(clBlack);
+    ui_->GridColor->AddColors(ExtendedColors());
+
+    for (QComboBox* selector : {ui_->FirstFunc, ui_->SecondFunc}) {
+        selector->lineEdit()->setAttribute(Qt::WA_InputMethodEnabled, false);
+        selector->setAttribute(Qt::WA_InputMethodEnabled, false);
+    }
+    ui_->FirstFunc->setEditText(QStringLiteral("Выберите первую функцию"));
+    ui_->SecondFunc->setEditText(QStringLiteral("Выберите вторую функцию"));
+
+    ui_->MOpen->setIcon(MenuGlyph("document-open"));
+    ui_->MSave->setIcon(MenuGlyph("document-save"));
+    ui_->SaveImage->setIcon(MenuGlyph("image-save"));
+    ui_->MPrint->setIcon(MenuGlyph("document-print"));
+    ui_->MExit->setIcon(MenuGlyph("application-exit"));
+    ui_->Mhelp->setIcon(MenuGlyph("help-contents"));
+
+    FitButtonCaptions(this);
+    ui_->MultiPages->setCurrentIndex(0);
+    ui_->centralwidget->setMouseTracking(true);
+    ui_->centralwidget->installEventFilter(this);
+}
+
+void TMainForm::ConnectControls() {
+    auto onClick = [this](QAbstractButton* button, void (TMainForm::*handler)()) {
+        connect(button, &QAbstractButton::clicked, this,
+                [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
+    };
+    onClick(ui_->Build, &TMainForm::BuildClick);
+    onClick(ui_->ClearInputLine, &TMainForm::ClearInputLineClick);
+    onClick(ui_->DeleteSelected, &TMainForm::DeleteSelectedClick);
+    onClick(ui_->ReBuildAll, &TMainForm::ReBuildAllClick);
+    onClick(ui_->ClearPoleButton, &TMainForm::ClearPoleButtonClick);
+    onClick(ui_->EdinRefresh, &TMainForm::EdinRefreshClick);
+    onClick(ui_->ZenaRefresh, &TMainForm::ZenaRefreshClick);
+
+    auto onPage = [this](QAbstractButton* button, void (CrossingsPage::*handler)()) {
+        connect(button, &QAbstractButton::clicked, this,
+                [this, handler] { Guarded([this, handler] { ((*crossingsPage_).*handler)(); }); });
+    };
+    onPage(ui_->FindCrossingsButton, &CrossingsPage::FindCrossingsButtonClick);
+    onPage(ui_->EndCrossing, &CrossingsPage::EndCrossingClick);
+    connect(ui_->Button1, &QAbstractButton::clicked, this,
+            [this] { Guarded([this] { crossingsPage_->Button1Click(); }); });
+    connect(ui_->MultiPages, &QTabWidget::currentChanged, this,
+            [this](int index) { Guarded([this, index] { MultiPagesChange(index); }); });
+    // A click on a line, and a line chosen with the keys, scroll to its point.
+    auto crossingsListClick = [this] { Guarded([this] { crossingsPage_->CrossingsListClick(); }); };
+    connect(ui_->CrossingsList, &QListWidget::itemClicked, this, crossingsListClick);
+    connect(ui_->CrossingsList, &QListWidget::itemSelectionChanged, this, crossingsListClick);
+
+    // The picture's events; a move changes only the status line.
+    CanvasWidget* picture = ui_->Image1;
+    connect(picture, &CanvasWidget::pressed, this, [this](Qt::MouseButton, int x, int y) {
+        RunGuarded(dialogs_, [this, x, y] { pointer_->Image1MouseDown(x, y); });
+    });
+    connect(picture, &CanvasWidget::moved, this, [this](int x, int y) {
+        RunGuarded(dialogs_, [this, x, y] { pointer_->Image1MouseMove(x, y); });
+    });
+    connect(picture, &CanvasWidget::clicked, this,
+            [this] { Guarded([this] { pointer_->Image1Click(); }); });
+    connect(picture, &CanvasWidget::released, this, [this](Qt::MouseButton, int x, int y) {
+        Guarded([this, x, y] { pointer_->Image1MouseUp(x, y); });
+    });
+
+    // Marking an option, by the user or by start-up, raises its handler; the
+    // handlers do nothing until start-up has finished.
+    auto onStyle = [this](QAbstractButton* option, void (*handler)(PlotView&, bool)) {
+        connect(option, &QAbstractButton::toggled, this, [this, handler](bool checked) {
+            if (checked) {
+                Guarded([this, handler] { handler(*plot_, formReady_); });
+            }
+        });
+    };
+    onStyle(ui_->style1, &kurvana::style1Click);
+    onStyle(ui_->style2, &kurvana::style2Click);
+    onStyle(ui_->style4, &kurvana::style4Click);
+    // Only the user's choice is a change: start-up's selection raises none.
+    connect(ui_->GridColor, &QComboBox::activated, this,
+            [this] { Guarded([this] { GridColorChange(); }); });
+
+    auto onMenu = [this](QAction* action, void (TMainForm::*handler)()) {
+        connect(action, &QAction::triggered, this,
+                [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
+    };
+    onMenu(ui_->MOpen, &TMainForm::MOpenClick);
+    onMenu(ui_->MSave, &TMainForm::MSaveClick);
+    onMenu(ui_->SaveImage, &TMainForm::SaveImageClick);
+    onMenu(ui_->MPrint, &TMainForm::MPrintClick);
+    onMenu(ui_->MExit, &TMainForm::MExitClick);
+    onMenu(ui_->Mhelp, &TMainForm::MhelpClick);
+    onMenu(ui_->MAbout, &TMainForm::MAboutClick);
+
+    connect(ui_->InputString, &QLineEdit::returnPressed, ui_->Build, &QPushButton::click);
+    auto* deleteKey = new QShortcut(QKeySequence::Delete, ui_->FunctionList);
+    deleteKey->setContext(Qt::WidgetShortcut);
+    connect(deleteKey, &QShortcut::activated, ui_->DeleteSelected, &QPushButton::click);
+}
+
+// Start-up, in its fixed order. The settings are read in one go at step 6;
+// the file is open only while they are read.
+void TMainForm::FormCreate() {
+    formReady_ = false;
+    const FileVersion version = GetFileVersion();
+    setWindowTitle(CaptionText(version));
+    move(0, 0);
+    const QSize frameExtra = frameGeometry().size() - size();
+    resize(640 - frameExtra.width(), 580 - frameExtra.height());
+
+    const Settings settings = ReadSettings(settingsPath_);
+    ui_->SaveOptions->setChecked(settings.Save);
+    view_.Edin = settings.Edin;
+    view_.Zena = settings.Zena;
+    view_.PoleHeight = settings.PoleHeight;
+    view_.PoleWidth = settings.PoleWidth;
+    grid_.PoleColor = settings.PoleColor;
+    grid_.PoleStyle = settings.PoleStyle;
+
+    ui_->GridColor->removeItem(2);
+    ui_->GridColor->SelectColor(grid_.PoleColor);
+
+    ApplyGridStyleCode(grid_, grid_.PoleStyle);
+    switch (grid_.PoleStyle) {
+        case 1:
+            ui_->style1->setChecked(true);
+            break;
+        case 2:
+            ui_->style2->setChecked(true);
+            break;
+        case 4:
+            ui_->style4->setChecked(true);
+            break;
+        default:
+            break;
+    }
+
+    // A drawing failure of the empty plane (a scale of 0 from the settings
+    // file) is reported, and start-up still completes, so that every control
+    // works and a sound scale can be applied.
+    RunGuarded(dialogs_, [this] { SetupCanvas(view_.PoleHeight, view_.PoleWidth); });
+
+    table_.FuncCount = 0;
+    pointer_->PointerReadout = false;
+    ui_->EdinEdit->setText(QString::number(view_.Edin));
+    ui_->ZenaEdit->setText(QString::number(view_.Zena));
+    pointer_->SelectionActive = false;
+    formReady_ = true;
+}
+
+void TMainForm::SetupCanvas(std::int32_t height, std::int32_t width) {
+    QScrollBar* horizontal = ui_->ScrollBox1->horizontalScrollBar();
+    QScrollBar* vertical = ui_->ScrollBox1->verticalScrollBar();
+    // The scroll ranges are the canvas size, fixed from now on.
+    ui_->Image1->setFixedSize(std::max(width, 0), std::max(height, 0));
+    horizontal->setValue(0);
+    vertical->setValue(0);
+
+    std::exception_ptr drawingError;
+    try {
+        plot_->SetupCanvas(height, width);
+    } catch (...) {
+        drawingError = std::current_exception();
+    }
+    ui_->Image1->SetPicture(plot_->HasCanvas() ? &plot_->GetCanvas().Image() : nullptr);
+    ui_->Image1->move(0, 0);
+
+    const QWidget* viewport = ui_->ScrollBox1->viewport();
+    vertical->setValue(
+        HoldScrollPosition(MiddleScrollPosition(height, viewport->height()), vertical->maximum()));
+    horizontal->setValue(
+        HoldScrollPosition(MiddleScrollPosition(width, viewport->width()), horizontal->maximum()));
+    if (drawingError) {
+        std::rethrow_exception(drawingError);
+    }
+}
+
+void TMainForm::ScrollToPoint(int x, int y) {
+    QScrollBar* horizontal = ui_->ScrollBox1->horizontalScrollBar();
+    QScrollBar* vertical = ui_->ScrollBox1->verticalScrollBar();
+    const QWidget* viewport = ui_->ScrollBox1->viewport();
+    horizontal->setValue(
+        HoldScrollPosition(CentringScrollPosition(x, viewport->width()), horizontal->maximum()));
+    vertical->setValue(
+        HoldScrollPosition(CentringScrollPosition(y, viewport->height()), vertical->maximum()));
+}
+
+void TMainForm::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    RunGuarded(dialogs_, [this] { FormResize(); });
+}
+
+void TMainForm::FormResize() {
+    const QSize frameExtra = frameGeometry().size() - size();
+    const SizeCorrection correction =
+        CorrectFormSize(frameGeometry().width(), frameGeometry().height());
+    if (correction.ShowMessage) {
+        if (!sizeMessageShown_) {
+            sizeMessageShown_ = true;
+            dialogs_.ShowInformation(ToCp1251("слишком маленький размер формы"));
+        }
+        resize(correction.Width - frameExtra.width(), correction.Height - frameExtra.height());
+    } else {
+        sizeMessageShown_ = false;
+    }
+
+    const QSize outer = frameGeometry().size();
+    const FormLayout layout = LayoutForSize(outer.width(), outer.height());
+    ui_->MultiPages->setGeometry(layout.PagesLeft, ui_->MultiPages->y(), ui_->MultiPages->width(),
+                                 std::max(layout.PagesHeight, 0));
+    ui_->ScrollBox1->setGeometry(ui_->ScrollBox1->x(), ui_->ScrollBox1->y(),
+                                 std::max(layout.ViewportWidth, 0),
+                                 std::max(layout.ViewportHeight, 0));
+    if (isVisible()) {
+        ScrollToPoint(1000, 1000);
+    } else {
+        // A hidden window's scroll box has not laid out its new size yet;
+        // the view is centred as soon as the window is shown.
+        scrollWhenShown_ = true;
+    }
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (scrollWhenShown_) {
+        scrollWhenShown_ = false;
+        ScrollToPoint(1000, 1000);
+    }
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    RunGuarded(dialogs_, [this] { FormClose(); });
+    // A settings file that cannot be written has been reported; the window
+    // closes all the same rather than trapping the user.
+    event->accept();
+    if (aboutBox_ != nullptr) {
+        aboutBox_->hide();
+    }
+    if (help_ != nullptr) {
+        help_->close();
+    }
+}
+
+void TMainForm::FormClose() {
+    Settings settings;
+    settings.Save = ui_->SaveOptions->isChecked();
+    settings.Edin = view_.Edin;
+    settings.Zena = view_.Zena;
+    settings.PoleHeight = view_.PoleHeight;
+    settings.PoleWidth = view_.PoleWidth;
+    settings.PoleColor = grid_.PoleColor;
+    settings.PoleStyle = grid_.PoleStyle;
+    WriteSettings(settingsPath_, settings);
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui_->centralwidget && event->type() == QEvent::MouseMove) {
+        const auto* move = static_cast<QMouseEvent*>(event);
+        // Moves over controls bubble up to the window; only the bare
+        // background counts.
+        if (ui_->centralwidget->childAt(move->position().toPoint()) == nullptr) {
+            RunGuarded(dialogs_, [this] { pointer_->FormMouseMove(); });
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainForm::BuildClick() {
+    kurvana::BuildClick(Ports(), QStringToCp1251(ui_->InputString->text()),
+                        QStringToCp1251(ui_->FuncWidth->text()),
+                        ui_->FuncColor->SelectedColor().value_or(clBlack));
+}
+
+void TMainForm::DeleteSelectedClick() {
+    kurvana::DeleteSelectedClick(Ports());
+}
+
+void TMainForm::ClearInputLineClick() {
+    ui_->InputString->clear();
+    ui_->InputString->setFocus();
+}
+
+void TMainForm::ReBuildAllClick() {
+    plot_->ReBuildAllClick();
+}
+
+void TMainForm::ClearPoleButtonClick() {
+    plot_->ClearPoleButtonClick();
+}
+
+void TMainForm::EdinRefreshClick() {
+    kurvana::EdinRefreshClick(*plot_, QStringToCp1251(ui_->EdinEdit->text()));
+}
+
+void TMainForm::ZenaRefreshClick() {
+    kurvana::ZenaRefreshClick(*plot_, QStringToCp1251(ui_->ZenaEdit->text()));
+}
+
+void TMainForm::GridColorChange() {
+    if (const std::optional<Color> color = ui_->GridColor->SelectedColor()) {
+        kurvana::GridColorChange(*plot_, *color);
+    }
+}
+
+void TMainForm::MExitClick() {
+    if (table_.FuncCount == 0 ||
+        dialogs_.AskYesNo(ToCp1251("Вы действительно хотите выйти?")) == Answer::Yes) {
+        close();
+    }
+}
+
+void TMainForm::MhelpClick() {
+    if (help_ == nullptr) {
+        help_ = new HelpWindow(this);
+    }
+    help_->ShowContents();
+}
+
+void TMainForm::MAboutClick() {
+    if (aboutBox_ != nullptr) {
+        aboutBox_->ShowAbout();
+    }
+}
+
+void TMainForm::MOpenClick() {
+    kurvana::MOpenClick(Ports());
+}
+
+void TMainForm::MSaveClick() {
+    kurvana::MSaveClick(Ports());
+}
+
+SelectionFrame TMainForm::CurrentSelection() const {
+    const SelectionRect& selection = pointer_->Selection;
+    return SelectionFrame{selection.X1, selection.X2, selection.Y1, selection.Y2,
+                          pointer_->SelectionActive};
+}
+
+void TMainForm::SaveImageClick() {
+    output_.SaveImageClick(plot_->GetCanvas().Image(), CurrentSelection(), dialogs_);
+}
+
+void TMainForm::MPrintClick() {
+    output_.MPrintClick(plot_->GetCanvas().Image(), CurrentSelection(), dialogs_, dialogs_);
+}
+
+// The crossings page's own events: it is hidden when another page becomes
+// current, and shown when it becomes current itself.
+void TMainForm::MultiPagesChange(int index) {
+    const int crossingsPage = ui_->MultiPages->indexOf(ui_->PageCrossings);
+    const int previous = currentPage_;
+    currentPage_ = index;
+    if (previous == crossingsPage && index != crossingsPage) {
+        crossingsPage_->PageCrossingsHide();
+    }
+    if (index == crossingsPage && previous != crossingsPage) {
+        crossingsPage_->PageCrossingsShow();
+    }
+}
+
+}  // namespace kurvana

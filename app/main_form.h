@@ -1,0 +1,134 @@
+// The main window: the canvas in its scroll box, the three pages of controls,
+// the status line and the menu. It owns the program's state and wires every
+// control to its command; each handler runs inside the application error
+// report's guard, so no exception leaves a handler.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include "app/about_box.h"
+#include "app/app_dialogs.h"
+#include "app/help_window.h"
+#include "crossings/crossings_page.h"
+#include "functions/function_commands.h"
+#include "functions/function_table.h"
+#include "output/picture_output.h"
+#include "platform/status_sink.h"
+#include "view/grid_settings.h"
+#include "view/plot_view.h"
+#include "view/pointer.h"
+#include "view/view_state.h"
+
+class QLabel;
+
+namespace Ui {
+class MainForm;
+}
+
+namespace kurvana {
+
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // dialogs answers every modal question; the settings are read from and
+    // written to settingsPath.
+    TMainForm(AppDialogs& dialogs, QString settingsPath, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // The box "О Программе" shows; created by the program after the window.
+    void SetAboutBox(TAboutBox* aboutBox) { aboutBox_ = aboutBox; }
+
+    // Scrolls the view so that the canvas pixel (x, y) is in the middle, as
+    // far as the scroll bounds allow.
+    void ScrollToPoint(int x, int y);
+    // The status line's text.
+    void ShowStatus(const std::string& text);
+
+    bool FormReady() const { return formReady_; }
+    const ViewState& View() const { return view_; }
+    const GridSettings& Grid() const { return grid_; }
+    const FunctionTable& Table() const { return table_; }
+    PlotView& Plot() { return *plot_; }
+    const PointerHandler& Pointer() const { return *pointer_; }
+    const CrossingsState& Crossings() const { return crossings_; }
+    const PictureOutput& Output() const { return output_; }
+    HelpWindow* Help() const { return help_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    class StatusLine;
+    class FunctionListMirror;
+    class CrossingsControls;
+
+    // Runs a handler inside the application error report's guard, then shows
+    // what the handler drew on the canvas.
+    template <class Handler>
+    void Guarded(Handler&& handler);
+    FunctionCommandPorts Ports();
+
+    void BuildControls();
+    void ConnectControls();
+    void FormCreate();
+    void SetupCanvas(std::int32_t height, std::int32_t width);
+    void FormResize();
+    void FormClose();
+    void MultiPagesChange(int index);
+    SelectionFrame CurrentSelection() const;
+
+    void BuildClick();
+    void DeleteSelectedClick();
+    void ClearInputLineClick();
+    void ReBuildAllClick();
+    void ClearPoleButtonClick();
+    void EdinRefreshClick();
+    void ZenaRefreshClick();
+    void GridColorChange();
+    void MExitClick();
+    void MhelpClick();
+    void MAboutClick();
+    void MOpenClick();
+    void MSaveClick();
+    void SaveImageClick();
+    void MPrintClick();
+
+    std::unique_ptr<Ui::MainForm> ui_;
+    QLabel* Status = nullptr;
+    AppDialogs& dialogs_;
+    QString settingsPath_;
+
+    ViewState view_;
+    GridSettings grid_;
+    FunctionTable table_;
+    std::unique_ptr<StatusLine> statusLine_;
+    std::unique_ptr<FunctionListMirror> listMirror_;
+    std::unique_ptr<PlotView> plot_;
+    std::unique_ptr<PointerHandler> pointer_;
+    CrossingsState crossings_;
+    std::unique_ptr<CrossingsControls> crossingsControls_;
+    std::unique_ptr<CrossingsPage> crossingsPage_;
+    PictureOutput output_;
+    bool formReady_ = false;
+    // The page that was current before the page control changed it.
+    int currentPage_ = 0;
+
+    QPointer<TAboutBox> aboutBox_;
+    QPointer<HelpWindow> help_;
+    // The size message has been shown and the window has not been of an
+    // acceptable size since: a window manager that refuses the correction
+    // must not bring the message back at every resize.
+    bool sizeMessageShown_ = false;
+    bool scrollWhenShown_ = false;
+};
+
+}  // namespace kurvana

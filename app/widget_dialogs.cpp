@@ -1,0 +1,137 @@
+#include "app/widget_dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPushButton>
+
+#include "platform/codepage.h"
+
+namespace kurvana {
+namespace {
+
+QString Caption() {
+    return QApplication::applicationDisplayName();
+}
+
+// A dialog whose filters are all picture filters offers a preview.
+bool IsPictureRequest(const FileDialogRequest& request) {
+    if (request.filters.isEmpty()) {
+        return false;
+    }
+    for (const QString& filter : request.filters) {
+        if (!filter.contains(QLatin1String("*.jpg")) && !filter.contains(QLatin1String("*.png"))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A preview beside the file list of Qt's own file dialog: the chosen picture,
+// scaled down while it is decoded.
+void AddPicturePreview(QFileDialog& dialog) {
+    auto* layout = qobject_cast<QGridLayout*>(dialog.layout());
+    if (layout == nullptr) {
+        return;
+    }
+    auto* preview = new QLabel(&dialog);
+    preview->setObjectName(QStringLiteral("PicturePreview"));
+    preview->setFixedSize(180, 180);
+    preview->setAlignment(Qt::AlignCenter);
+    preview->setFrameShape(QFrame::StyledPanel);
+    layout->addWidget(preview, 0, layout->columnCount(), layout->rowCount(), 1);
+    QObject::connect(
+        &dialog, &QFileDialog::currentChanged, preview, [preview](const QString& path) {
+            QImageReader reader(path);
+            const QSize size = reader.size();
+            if (!reader.canRead() || !size.isValid()) {
+                preview->clear();
+                return;
+            }
+            reader.setScaledSize(size.scaled(preview->size() - QSize(8, 8), Qt::KeepAspectRatio));
+            preview->setPixmap(QPixmap::fromImage(reader.read()));
+        });
+}
+
+void ShowBox(QWidget* parent, QMessageBox::Icon icon, const std::string& text) {
+    QMessageBox box(icon, Caption(), FromCp1251(text), QMessageBox::Ok, parent);
+    box.exec();
+}
+
+}  // namespace
+
+void WidgetDialogs::ShowInformation(const std::string& text) {
+    ShowBox(parent_, QMessageBox::Information, text);
+}
+
+void WidgetDialogs::ShowError(const std::string& text) {
+    ShowBox(parent_, QMessageBox::Critical, text);
+}
+
+void WidgetDialogs::ReportError(const std::string& text) {
+    ShowBox(parent_, QMessageBox::Critical, text);
+}
+
+Answer WidgetDialogs::AskYesNo(const std::string& text) {
+    QMessageBox box(QMessageBox::Question, Caption(), FromCp1251(text),
+                    QMessageBox::Yes | QMessageBox::No, parent_);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
+}
+
+Answer WidgetDialogs::AskYesNoCancel(const std::string& text) {
+    QMessageBox box(QMessageBox::Question, Caption(), FromCp1251(text),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent_);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+        case QMessageBox::Yes:
+            return Answer::Yes;
+        case QMessageBox::No:
+            return Answer::No;
+        default:
+            return Answer::Cancel;
+    }
+}
+
+std::optional<FileChoice> WidgetDialogs::ChooseOpenFile(const FileDialogRequest& request) {
+    return ChooseFile(request, false);
+}
+
+std::optional<FileChoice> WidgetDialogs::ChooseSaveFile(const FileDialogRequest& request) {
+    return ChooseFile(request, true);
+}
+
+std::optional<FileChoice> WidgetDialogs::ChooseFile(const FileDialogRequest& request, bool save) {
+    QFileDialog dialog(parent_);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setNameFilters(request.filters);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
+    if (IsPictureRequest(request)) {
+        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+        AddPicturePreview(dialog);
+    }
+    if (!request.initialPath.isEmpty()) {
+        dialog.selectFile(request.initialPath);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    FileChoice choice;
+    choice.path = dialog.selectedFiles().constFirst();
+    choice.filterIndex =
+        std::max<qsizetype>(0, request.filters.indexOf(dialog.selectedNameFilter()));
+    return choice;
+}
+
+bool WidgetDialogs::RunPrintDialog(QPrinter& printer) {
+    printer.setCopyCount(1);
+    QPrintDialog dialog(&printer, parent_);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+}  // namespace kurvana

@@ -1,0 +1,113 @@
+// The fixture of the main window's GUI tests: a window with its settings in a
+// temporary folder, the scripted dialogs, and helpers that drive the real
+// controls by their names.
+#pragma once
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/main_form.h"
+#include "engine/solver.h"
+#include "platform/colors.h"
+#include "scripted_dialogs.h"
+
+namespace kurvana::testing {
+
+constexpr const char* kCheckText = "Введите функцию (Проверьте данные)";
+constexpr int kRed = 9;    // FuncColor's entry "Red"
+constexpr int kGreen = 2;  // "Green"
+constexpr int kBlue = 12;  // "Blue"
+constexpr Color kGreenValue = 0x008000;
+
+class MainFormTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        solver::SetDecimalSeparator('.');
+        ASSERT_TRUE(directory_.isValid());
+    }
+
+    void TearDown() override {
+        if (form_ != nullptr) {
+            form_->close();
+        }
+        EXPECT_TRUE(dialogs_.AllAnswered()) << "a scripted answer was not asked for";
+        EXPECT_TRUE(dialogs_.reports.empty()) << dialogs_.reports.front();
+    }
+
+    QString SettingsPath() const {
+        return directory_.filePath(QStringLiteral("Kurvana3options.ini"));
+    }
+
+    void WriteSettings(const QByteArray& text) {
+        QFile file(SettingsPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+
+    QByteArray SettingsText() {
+        QFile file(SettingsPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    TMainForm& Start() {
+        form_ = std::make_unique<TMainForm>(dialogs_, SettingsPath());
+        form_->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+        return *form_;
+    }
+
+    template <class Widget>
+    Widget* Find(const char* name) {
+        auto* widget = form_->findChild<Widget*>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+
+    QString StatusText() { return Find<QLabel>("Status")->text(); }
+    QStringList ListLines() {
+        QStringList lines;
+        auto* list = Find<QListWidget>("FunctionList");
+        for (int row = 0; row < list->count(); ++row) {
+            lines << list->item(row)->text();
+        }
+        return lines;
+    }
+
+    void Type(const char* name, const QString& text) {
+        auto* edit = Find<QLineEdit>(name);
+        edit->clear();
+        QTest::keyClicks(edit, text);
+    }
+    // Near the left edge: an option reacts only on its mark and its text.
+    void Click(const char* name) {
+        auto* button = Find<QAbstractButton>(name);
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+    }
+    void Trigger(const char* name) { Find<QAction>(name)->trigger(); }
+
+    void Build(const QString& expression, int colorIndex = 0, const QString& width = "1") {
+        Type("InputString", expression);
+        Type("FuncWidth", width);
+        Find<QComboBox>("FuncColor")->setCurrentIndex(colorIndex);
+        Click("Build");
+    }
+
+    Color Pixel(int x, int y) { return form_->Plot().GetCanvas().Pixel(x, y); }
+
+    QTemporaryDir directory_;
+    ScriptedDialogs dialogs_;
+    std::unique_ptr<TMainForm> form_;
+};
+
+}  // namespace kurvana::testing

@@ -1,0 +1,436 @@
+// The main window driven through its real widgets, offscreen: start-up, the
+// list commands, the options page, "Выход" and the resize rules. Modal
+// questions are answered by the scripted dialogs.
+#include <cmath>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStatusTipEvent>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "main_form_fixture.h"
+
+namespace kurvana::testing {
+namespace {
+
+TEST_F(MainFormTest, StartsWithTheBuiltInSettings) {
+    Start();
+    EXPECT_EQ(StatusText(), "Готово");
+    EXPECT_EQ(form_->windowTitle(), "Kurvana 3.0.1");
+    EXPECT_EQ(Find<QLineEdit>("EdinEdit")->text(), "20");
+    EXPECT_EQ(Find<QLineEdit>("ZenaEdit")->text(), "1");
+    EXPECT_EQ(Find<QLineEdit>("FuncWidth")->text(), "1");
+    EXPECT_TRUE(Find<QLineEdit>("InputString")->text().isEmpty());
+    EXPECT_TRUE(Find<QRadioButton>("style1")->isChecked());
+    EXPECT_TRUE(Find<QCheckBox>("SaveOptions")->isChecked());
+    EXPECT_TRUE(form_->FormReady());
+
+    auto* gridColor = Find<QComboBox>("GridColor");
+    ASSERT_EQ(gridColor->count(), 3);
+    EXPECT_EQ(gridColor->itemText(0), "Money Green");
+    EXPECT_EQ(gridColor->itemText(1), "Sky Blue");
+    EXPECT_EQ(gridColor->itemText(2), "Medium Gray");
+    EXPECT_EQ(gridColor->currentIndex(), 2);
+    auto* funcColor = Find<QComboBox>("FuncColor");
+    EXPECT_EQ(funcColor->count(), 20);
+    EXPECT_EQ(funcColor->currentText(), "Black");
+
+    auto* pages = Find<QTabWidget>("MultiPages");
+    ASSERT_EQ(pages->count(), 3);
+    EXPECT_EQ(pages->currentIndex(), 0);
+    EXPECT_EQ(pages->tabText(0), "Построение");
+    EXPECT_EQ(pages->tabText(1), "Опции осей");
+    EXPECT_EQ(pages->tabText(2), "Пересечения");
+    EXPECT_EQ(Find<QComboBox>("FirstFunc")->currentText(), "Выберите первую функцию");
+    EXPECT_EQ(Find<QComboBox>("SecondFunc")->currentText(), "Выберите вторую функцию");
+
+    // The empty plane: the canvas of the default size with the axes through
+    // its middle.
+    EXPECT_EQ(form_->Plot().GetCanvas().Width(), 2000);
+    EXPECT_EQ(form_->Plot().GetCanvas().Height(), 2000);
+    EXPECT_EQ(Pixel(1000, 310), clBlack);
+    EXPECT_EQ(Pixel(310, 1000), clBlack);
+    EXPECT_TRUE(dialogs_.informations.empty());
+}
+
+TEST_F(MainFormTest, StartsWithTheSettingsOfTheFileAndWritesThemBackOnClose) {
+    WriteSettings("[OPTIONS]\nEDIN=40\nPOLECOLOR=clSkyBlue\nPOLESTYLE=3\n");
+    Start();
+    EXPECT_EQ(Find<QLineEdit>("EdinEdit")->text(), "40");
+    EXPECT_EQ(Find<QComboBox>("GridColor")->currentText(), "Sky Blue");
+    EXPECT_FALSE(Find<QRadioButton>("style1")->isChecked());
+    EXPECT_FALSE(Find<QRadioButton>("style2")->isChecked());
+    EXPECT_FALSE(Find<QRadioButton>("style4")->isChecked());
+    form_->close();
+    const QByteArray written = SettingsText();
+    EXPECT_TRUE(written.contains("EDIN=40")) << written.toStdString();
+    EXPECT_TRUE(written.contains("POLESTYLE=3")) << written.toStdString();
+    EXPECT_TRUE(written.contains("POLECOLOR=clSkyBlue")) << written.toStdString();
+}
+
+TEST_F(MainFormTest, SettingsNotToBeSavedKeepTheFileAndStartWithTheDefaults) {
+    WriteSettings("[SAVEOPTIONS]\nSAVE=0\n[OPTIONS]\nEDIN=40\n");
+    Start();
+    EXPECT_FALSE(Find<QCheckBox>("SaveOptions")->isChecked());
+    EXPECT_EQ(Find<QLineEdit>("EdinEdit")->text(), "20");
+    form_->close();
+    EXPECT_TRUE(SettingsText().contains("EDIN=40"));
+}
+
+TEST_F(MainFormTest, AnUnwritableSettingsFileIsReportedAndTheWindowClosesAnyway) {
+    QFile blocker(directory_.filePath("not-a-folder"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString path = directory_.filePath("not-a-folder/Kurvana3options.ini");
+    form_ = std::make_unique<TMainForm>(dialogs_, path);
+    form_->show();
+    form_->close();
+    EXPECT_FALSE(form_->isVisible());
+    ASSERT_EQ(dialogs_.reports.size(), 1u);
+    EXPECT_EQ(dialogs_.reports[0], "Unable to write to " + path.toStdString() + ".");
+    dialogs_.reports.clear();
+}
+
+TEST_F(MainFormTest, BuildListsTheFunctionAndDrawsItInTheChosenColour) {
+    Start();
+    Build("x^2", kRed, "3");
+    EXPECT_EQ(ListLines(), QStringList{"y=x^2"});
+    ASSERT_EQ(form_->Table().FuncCount, 1);
+    EXPECT_EQ(form_->Table().Functions[0].Width, 3);
+    // (1, 1), (2, 4) and (-3, 9) at 20 pixels a unit around (1000, 1000).
+    EXPECT_EQ(Pixel(1020, 980), clRed);
+    EXPECT_EQ(Pixel(1040, 920), clRed);
+    EXPECT_EQ(Pixel(940, 820), clRed);
+    EXPECT_EQ(Pixel(1021, 981), clRed) << "a width of 3 draws beside the curve";
+    EXPECT_NE(Pixel(1020, 1010), clRed);
+    EXPECT_TRUE(dialogs_.errors.empty());
+}
+
+TEST_F(MainFormTest, EnterInTheInputLinePressesBuild) {
+    Start();
+    Type("InputString", "x");
+    QTest::keyClick(Find<QLineEdit>("InputString"), Qt::Key_Return);
+    EXPECT_EQ(ListLines(), QStringList{"y=x"});
+}
+
+struct WidthCase {
+    const char* width;
+    bool listed;
+    const char* report;  // the error report, or nullptr
+};
+
+class WidthTest : public MainFormTest, public ::testing::WithParamInterface<WidthCase> {};
+
+TEST_P(WidthTest, WidthIsAnIntegerFromOneToTwenty) {
+    const WidthCase& c = GetParam();
+    Start();
+    Build("x", 0, QString::fromUtf8(c.width));
+    EXPECT_EQ(ListLines().size(), c.listed ? 1 : 0);
+    if (c.report != nullptr) {
+        ASSERT_EQ(dialogs_.reports.size(), 1u);
+        EXPECT_EQ(dialogs_.reports[0], c.report);
+        dialogs_.reports.clear();
+    } else if (!c.listed) {
+        EXPECT_EQ(StatusText(), kCheckText);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Widths, WidthTest,
+    ::testing::Values(WidthCase{"20", true, nullptr}, WidthCase{" 5", true, nullptr},
+                      WidthCase{"21", false, nullptr}, WidthCase{"0", false, nullptr},
+                      WidthCase{"-1", false, nullptr},
+                      WidthCase{"abc", false, "'abc' is not a valid integer value."},
+                      WidthCase{"5 ", false, "'5 ' is not a valid integer value."},
+                      WidthCase{"", false, "'' is not a valid integer value."}));
+
+TEST_F(MainFormTest, AnEmptyInputLineIsNotBuilt) {
+    Start();
+    Build("", 0, "abc");
+    EXPECT_EQ(StatusText(), kCheckText);
+    EXPECT_TRUE(ListLines().isEmpty());
+}
+
+TEST_F(MainFormTest, AnExpressionWithoutAnyPointShowsTheErrorBoxAndIsNotListed) {
+    Start();
+    Build("ln(0)");
+    ASSERT_EQ(dialogs_.errors.size(), 1u);
+    EXPECT_EQ(dialogs_.errors[0],
+              "В области построения нет точек для данной функции. Возможно в ней содержится "
+              "ошибка.");
+    EXPECT_TRUE(ListLines().isEmpty());
+    EXPECT_EQ(form_->Table().FuncCount, 0);
+}
+
+TEST_F(MainFormTest, DeletingTheMiddleOfThreeRedrawsTheOtherTwo) {
+    Start();
+    Build("x", kBlue);
+    Build("x^2", kRed);
+    Build("-x", kGreen);
+    Find<QListWidget>("FunctionList")->setCurrentRow(1);
+    Click("DeleteSelected");
+    EXPECT_EQ(ListLines(), (QStringList{"y=x", "y=-x"}));
+    EXPECT_EQ(StatusText(), "функция x^2 удалена");
+    EXPECT_EQ(Pixel(1040, 960), clBlue);
+    EXPECT_EQ(Pixel(1040, 1040), kGreenValue);
+    EXPECT_NE(Pixel(1040, 920), clRed) << "the deleted curve is gone";
+}
+
+TEST_F(MainFormTest, DeleteKeyInTheListDeletesTheSelectedFunction) {
+    Start();
+    Build("x");
+    auto* list = Find<QListWidget>("FunctionList");
+    list->setCurrentRow(0);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Delete);
+    EXPECT_TRUE(ListLines().isEmpty());
+    EXPECT_EQ(StatusText(), "Список функций пуст");
+}
+
+TEST_F(MainFormTest, DeleteWithoutASelectionOnlySaysSo) {
+    Start();
+    Build("x");
+    Find<QListWidget>("FunctionList")->clearSelection();
+    Click("DeleteSelected");
+    EXPECT_EQ(StatusText(), "Ничего не выбрано для удаления");
+    EXPECT_EQ(ListLines(), QStringList{"y=x"});
+}
+
+TEST_F(MainFormTest, ClearInputLineEmptiesTheLineAndFocusesIt) {
+    Start();
+    form_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    Type("InputString", "sin(x)");
+    Find<QAbstractButton>("ClearInputLine")->setFocus();
+    Click("ClearInputLine");
+    EXPECT_TRUE(Find<QLineEdit>("InputString")->text().isEmpty());
+    EXPECT_TRUE(Find<QLineEdit>("InputString")->hasFocus());
+}
+
+TEST_F(MainFormTest, RebuildAndClearFieldRedrawThePicture) {
+    Start();
+    Build("x^2", kRed);
+    Click("ClearPoleButton");
+    EXPECT_NE(Pixel(1040, 920), clRed);
+    EXPECT_EQ(ListLines(), QStringList{"y=x^2"});
+    Click("ReBuildAll");
+    EXPECT_EQ(Pixel(1040, 920), clRed);
+}
+
+TEST_F(MainFormTest, ANewUnitSegmentRedrawsAndReportsOrSaysTheListIsEmpty) {
+    Start();
+    Find<QTabWidget>("MultiPages")->setCurrentIndex(1);
+    Type("EdinEdit", "40");
+    Click("EdinRefresh");
+    EXPECT_EQ(form_->View().Edin, 40);
+    EXPECT_EQ(StatusText(), "Список функций пуст");
+
+    Find<QTabWidget>("MultiPages")->setCurrentIndex(0);
+    Build("x^2", kRed);
+    Find<QTabWidget>("MultiPages")->setCurrentIndex(1);
+    Type("EdinEdit", "20");
+    Click("EdinRefresh");
+    EXPECT_EQ(StatusText(), "значение единичного отрезка изменено на 20 пикселей");
+    EXPECT_EQ(Pixel(1020, 980), clRed);
+
+    Type("ZenaEdit", "2");
+    Click("ZenaRefresh");
+    EXPECT_EQ(StatusText(), "значение цены деления изменено на 2");
+    EXPECT_EQ(Pixel(1020, 960), clRed) << "x = 2 at column 1020 gives y = 4, 2 divisions up";
+
+    Type("ZenaEdit", "two");
+    Click("ZenaRefresh");
+    ASSERT_EQ(dialogs_.reports.size(), 1u);
+    EXPECT_EQ(dialogs_.reports[0], "'two' is not a valid integer value.");
+    dialogs_.reports.clear();
+    EXPECT_EQ(form_->View().Zena, 2);
+}
+
+struct StyleCase {
+    const char* option;
+    std::int32_t code;
+    const char* message;
+    bool gridLines;
+};
+
+class GridStyleTest : public MainFormTest, public ::testing::WithParamInterface<StyleCase> {};
+
+TEST_P(GridStyleTest, MarkingAnOptionRedrawsTheGridAndReports) {
+    const StyleCase& c = GetParam();
+    Start();
+    Find<QTabWidget>("MultiPages")->setCurrentIndex(1);
+    // From another option, so that the option under test changes.
+    Click(c.code == 4 ? "style2" : "style4");
+    Click(c.option);
+    EXPECT_EQ(form_->Grid().PoleStyle, c.code);
+    EXPECT_EQ(StatusText(), QString::fromUtf8(c.message));
+    // Column 1020 carries a vertical grid line; row 500 is far from labels.
+    EXPECT_EQ(Pixel(1020, 500) == clMedGray, c.gridLines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Styles, GridStyleTest,
+    ::testing::Values(StyleCase{"style1", 1, "Стиль вспомогательных линий изменен на обычный",
+                                true},
+                      StyleCase{"style4", 4, "Стиль вспомогательных линий изменен на Нет", false}));
+
+TEST_F(MainFormTest, DottedGridDrawsSomeOfTheLinePixels) {
+    Start();
+    Find<QTabWidget>("MultiPages")->setCurrentIndex(1);
+    Click("style2");
+    EXPECT_EQ(form_->Grid().PoleStyle, 2);
+    EXPECT_EQ(StatusText(), "Стиль вспомогательных линий изменен на Пунктиром");
+    int gridPixels = 0;
+    for (int y = 500; y < 520; ++y) {
+        gridPixels += Pixel(1020, y) == clMedGray ? 1 : 0;
+    }
+    EXPECT_GT(gridPixels, 0);
+    EXPECT_LT(gridPixels, 20);
+}
+
+TEST_F(MainFormTest, PickingAGridColourRedrawsAndNamesTheColour) {
+    Start();
+    Find<QTabWidget>("MultiPages")->setCurrentIndex(1);
+    auto* gridColor = Find<QComboBox>("GridColor");
+    gridColor->setFocus();
+    QTest::keyClick(gridColor, Qt::Key_Up);
+    EXPECT_EQ(gridColor->currentText(), "Sky Blue");
+    EXPECT_EQ(form_->Grid().PoleColor, 0xF0CAA6);
+    EXPECT_EQ(StatusText(), "Цвет вспомогательных линий изменен на clSkyBlue");
+    EXPECT_EQ(Pixel(1020, 500), 0xF0CAA6);
+}
+
+TEST_F(MainFormTest, ExitWithAnEmptyListClosesWithoutAQuestion) {
+    Start();
+    Trigger("MExit");
+    EXPECT_FALSE(form_->isVisible());
+    EXPECT_TRUE(dialogs_.asked.empty());
+}
+
+TEST_F(MainFormTest, ExitWithAListedFunctionAsksFirst) {
+    Start();
+    Build("x");
+    dialogs_.ExpectQuestion(ScriptedDialogs::Kind::YesNo, "Вы действительно хотите выйти?",
+                            Answer::No);
+    Trigger("MExit");
+    EXPECT_TRUE(form_->isVisible());
+    EXPECT_EQ(ListLines(), QStringList{"y=x"});
+    dialogs_.ExpectQuestion(ScriptedDialogs::Kind::YesNo, "Вы действительно хотите выйти?",
+                            Answer::Yes);
+    Trigger("MExit");
+    EXPECT_FALSE(form_->isVisible());
+}
+
+TEST_F(MainFormTest, ClosingByTheTitleBarAsksNothing) {
+    Start();
+    Build("x");
+    form_->close();
+    EXPECT_FALSE(form_->isVisible());
+    EXPECT_TRUE(dialogs_.asked.empty());
+}
+
+TEST_F(MainFormTest, KeysReachTheMenuCommands) {
+    Start();
+    form_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    QTest::keyClick(form_.get(), Qt::Key_F1);
+    ASSERT_NE(form_->Help(), nullptr);
+    EXPECT_TRUE(form_->Help()->isVisible());
+    form_->Help()->close();
+    form_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    QTest::keyClick(form_.get(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(form_->isVisible()) << "Ctrl+Q is \"Выход\"";
+}
+
+TEST_F(MainFormTest, AboutIsShownWithoutBlockingTheWindow) {
+    Start();
+    TAboutBox about(form_.get());
+    form_->SetAboutBox(&about);
+    Trigger("MAbout");
+    EXPECT_TRUE(about.isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    Build("x");
+    EXPECT_EQ(ListLines(), QStringList{"y=x"}) << "the main window stays usable";
+    form_->SetAboutBox(nullptr);
+}
+
+TEST_F(MainFormTest, MenuHoverTipsLeaveTheStatusLineAlone) {
+    Start();
+    Build("");
+    QStatusTipEvent tip(QStringLiteral("Открыть файл функций"));
+    QApplication::sendEvent(form_.get(), &tip);
+    EXPECT_EQ(StatusText(), kCheckText);
+    EXPECT_TRUE(Find<QLabel>("Status")->isVisible());
+}
+
+TEST_F(MainFormTest, AResizeStretchesTheLayoutAndCentresThePointOfTheDefaultOrigin) {
+    Start();
+    const QSize frame = form_->frameGeometry().size() - form_->size();
+    form_->resize(QSize(900, 700) - frame);
+    QTest::qWait(0);
+    ASSERT_EQ(form_->frameGeometry().size(), QSize(900, 700));
+    const QRect pages = Find<QTabWidget>("MultiPages")->geometry();
+    EXPECT_EQ(pages, QRect(700, 16, 185, 599));
+    auto* box = Find<QScrollArea>("ScrollBox1");
+    EXPECT_EQ(box->geometry(), QRect(8, 16, 685, 599));
+    const QWidget* viewport = box->viewport();
+    // Halves of the visible extent round to even.
+    EXPECT_EQ(box->horizontalScrollBar()->value(), 1000 - std::nearbyint(viewport->width() / 2.0));
+    EXPECT_EQ(box->verticalScrollBar()->value(), 1000 - std::nearbyint(viewport->height() / 2.0));
+}
+
+TEST_F(MainFormTest, ScrollToPointIsHeldWithinTheScrollBounds) {
+    Start();
+    auto* box = Find<QScrollArea>("ScrollBox1");
+    form_->ScrollToPoint(0, 0);
+    EXPECT_EQ(box->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(box->verticalScrollBar()->value(), 0);
+    form_->ScrollToPoint(2000, 2000);
+    EXPECT_EQ(box->horizontalScrollBar()->value(), 2000 - box->viewport()->width());
+    EXPECT_EQ(box->verticalScrollBar()->value(), 2000 - box->viewport()->height());
+}
+
+TEST_F(MainFormTest, TheWindowCannotBeMadeSmallerThanItsMinimum) {
+    Start();
+    form_->resize(300, 300);
+    QTest::qWait(0);
+    EXPECT_EQ(form_->size(), QSize(480, 558));
+    EXPECT_TRUE(dialogs_.informations.empty());
+}
+
+// A window manager that ignores the minimum size: the correction is made
+// with one message per attempt.
+TEST_F(MainFormTest, ATooSmallWindowIsCorrectedWithOneMessage) {
+    Start();
+    const QSize frame = form_->frameGeometry().size() - form_->size();
+    form_->setMinimumSize(0, 0);
+    form_->resize(QSize(400, 600) - frame);
+    QTest::qWait(0);
+    EXPECT_EQ(form_->frameGeometry().width(), 480);
+    ASSERT_EQ(dialogs_.informations.size(), 1u);
+    EXPECT_EQ(dialogs_.informations[0], "слишком маленький размер формы");
+    form_->resize(QSize(500, 400) - frame);
+    QTest::qWait(0);
+    EXPECT_EQ(form_->frameGeometry().height(), 558);
+    EXPECT_EQ(dialogs_.informations.size(), 2u);
+}
+
+}  // namespace
+}  // namespace kurvana::testing

@@ -1,0 +1,201 @@
+// The shell's parts apart from the main window: the size rules, the scroll
+// positions, the error report's guard, the picture widget's event rules,
+// the About box and the help pages.
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBrowser>
+
+#include "app/about_box.h"
+#include "app/canvas_widget.h"
+#include "app/error_guard.h"
+#include "app/file_version.h"
+#include "app/form_geometry.h"
+#include "app/help_window.h"
+
+namespace kurvana {
+namespace {
+
+struct SizeCase {
+    int width, height;
+    bool message;
+    int correctedWidth, correctedHeight;
+};
+
+class SizeCorrectionTest : public ::testing::TestWithParam<SizeCase> {};
+
+TEST_P(SizeCorrectionTest, ATooSmallSizeIsRaisedToTheMinimumWithOneMessage) {
+    const SizeCase& c = GetParam();
+    const SizeCorrection correction = CorrectFormSize(c.width, c.height);
+    EXPECT_EQ(correction.ShowMessage, c.message);
+    EXPECT_EQ(correction.Width, c.correctedWidth);
+    EXPECT_EQ(correction.Height, c.correctedHeight);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SizeCorrectionTest,
+                         ::testing::Values(SizeCase{500, 400, true, 500, 558},
+                                           SizeCase{400, 600, true, 480, 600},
+                                           SizeCase{400, 400, true, 480, 558},
+                                           SizeCase{480, 558, false, 480, 558},
+                                           SizeCase{640, 580, false, 640, 580}));
+
+TEST(FormGeometryTest, LayoutFollowsTheOuterSize) {
+    const FormLayout layout = LayoutForSize(640, 580);
+    EXPECT_EQ(layout.PagesLeft, 440);
+    EXPECT_EQ(layout.PagesHeight, 479);
+    EXPECT_EQ(layout.ViewportWidth, 425);
+    EXPECT_EQ(layout.ViewportHeight, 479);
+}
+
+TEST(FormGeometryTest, ScrollPositionsRoundHalvesToEven) {
+    // (2000 - 413) / 2 = 793.5 goes to 794; (2000 - 415) / 2 = 792.5 to 792.
+    EXPECT_EQ(MiddleScrollPosition(2000, 413), 794);
+    EXPECT_EQ(MiddleScrollPosition(2000, 415), 792);
+    EXPECT_EQ(CentringScrollPosition(1000, 425), 1000 - 212);  // 212.5 goes to 212
+    EXPECT_EQ(CentringScrollPosition(1000, 427), 1000 - 214);  // 213.5 goes to 214
+    EXPECT_EQ(HoldScrollPosition(-5, 100), 0);
+    EXPECT_EQ(HoldScrollPosition(150, 100), 100);
+    EXPECT_EQ(HoldScrollPosition(std::int64_t{1} << 40, 100), 100);
+    EXPECT_EQ(HoldScrollPosition(10, -3), 0);
+}
+
+class RecordingReporter : public ErrorReporter {
+public:
+    void ReportError(const std::string& text) override { texts.push_back(text); }
+    std::vector<std::string> texts;
+};
+
+TEST(ErrorGuardTest, AnEscapedExceptionBecomesTheReportWithAFullStop) {
+    RecordingReporter reporter;
+    EXPECT_TRUE(RunGuarded(reporter, [] {}));
+    EXPECT_FALSE(RunGuarded(reporter, [] { throw std::runtime_error("Disk full"); }));
+    EXPECT_FALSE(RunGuarded(reporter, [] { throw std::runtime_error("File not found."); }));
+    EXPECT_FALSE(RunGuarded(reporter, [] { throw 42; }));
+    EXPECT_EQ(reporter.texts,
+              (std::vector<std::string>{"Disk full.", "File not found.", "Unknown error."}));
+}
+
+// The events of the picture as one readable sequence.
+class CanvasWidgetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        picture_ = QImage(300, 200, QImage::Format_RGB32);
+        picture_.fill(Qt::white);
+        for (int x = 0; x < 300; ++x) {
+            picture_.setPixel(x, x % 200, qRgb(x % 256, 40, 200));
+        }
+        area_.resize(200, 150);
+        widget_ = new CanvasWidget;
+        widget_->SetPicture(&picture_);
+        area_.setWidget(widget_);
+        area_.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&area_));
+        connect();
+    }
+
+    void connect() {
+        QObject::connect(widget_, &CanvasWidget::pressed, [this](Qt::MouseButton, int x, int y) {
+            events_.push_back("down " + std::to_string(x) + "," + std::to_string(y));
+        });
+        QObject::connect(widget_, &CanvasWidget::clicked, [this] { events_.push_back("click"); });
+        QObject::connect(widget_, &CanvasWidget::released, [this](Qt::MouseButton, int x, int y) {
+            events_.push_back("up " + std::to_string(x) + "," + std::to_string(y));
+        });
+    }
+
+    QImage picture_;
+    QScrollArea area_;
+    CanvasWidget* widget_ = nullptr;
+    std::vector<std::string> events_;
+};
+
+TEST_F(CanvasWidgetTest, ShowsThePictureOneToOne) {
+    EXPECT_EQ(widget_->size(), QSize(300, 200));
+    const QImage shown =
+        widget_->grab(QRect(20, 30, 60, 50)).toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shown, picture_.copy(20, 30, 60, 50));
+}
+
+TEST_F(CanvasWidgetTest, ALeftReleaseOnThePictureIsAClickBeforeTheRelease) {
+    QTest::mousePress(widget_, Qt::LeftButton, {}, QPoint(10, 20));
+    QTest::mouseRelease(widget_, Qt::LeftButton, {}, QPoint(50, 60));
+    EXPECT_EQ(events_, (std::vector<std::string>{"down 10,20", "click", "up 50,60"}));
+}
+
+TEST_F(CanvasWidgetTest, ALeftReleaseOffTheCanvasIsNoClick) {
+    QTest::mousePress(widget_, Qt::LeftButton, {}, QPoint(10, 20));
+    QTest::mouseRelease(widget_, Qt::LeftButton, {}, QPoint(310, 60));
+    EXPECT_EQ(events_, (std::vector<std::string>{"down 10,20", "up 310,60"}));
+}
+
+TEST_F(CanvasWidgetTest, TheSecondReleaseOfADoubleClickIsNoClick) {
+    // What a double click delivers: press, release, double-click press, release.
+    QTest::mousePress(widget_, Qt::LeftButton, {}, QPoint(10, 20));
+    QTest::mouseRelease(widget_, Qt::LeftButton, {}, QPoint(10, 20));
+    QTest::mouseDClick(widget_, Qt::LeftButton, {}, QPoint(10, 20));
+    QTest::mouseRelease(widget_, Qt::LeftButton, {}, QPoint(10, 20));
+    EXPECT_EQ(events_, (std::vector<std::string>{"down 10,20", "click", "up 10,20", "down 10,20",
+                                                 "up 10,20"}));
+}
+
+TEST_F(CanvasWidgetTest, ARightReleaseCountsOnlyOverTheVisiblePicture) {
+    QTest::mousePress(widget_, Qt::RightButton, {}, QPoint(10, 20));
+    QTest::mouseRelease(widget_, Qt::RightButton, {}, QPoint(250, 20));  // scrolled out of view
+    QTest::mousePress(widget_, Qt::RightButton, {}, QPoint(10, 20));
+    QTest::mouseRelease(widget_, Qt::RightButton, {}, QPoint(30, 40));
+    EXPECT_EQ(events_, (std::vector<std::string>{"down 10,20", "down 10,20", "up 30,40"}));
+}
+
+TEST(AboutBoxTest, ShowsTheFourPartVersionWithoutBeingModal) {
+    EXPECT_EQ(VersionLineText(FileVersion{1, 2, 3, 4}), "Версия 1.2.3.4");
+    EXPECT_EQ(CaptionText(FileVersion{1, 2, 3, 4}), "Kurvana 1.2.4");
+    EXPECT_EQ(CaptionText(FileVersion{}), "Kurvana -1.-1.-1");
+
+    TAboutBox box;
+    auto* version = box.findChild<QLabel*>("Version");
+    ASSERT_NE(version, nullptr);
+    EXPECT_EQ(version->text(), "Version");
+    box.ShowAbout();
+    EXPECT_TRUE(box.isVisible());
+    EXPECT_FALSE(box.isModal());
+    EXPECT_EQ(version->text(), "Версия 3.0.0.1");
+    EXPECT_EQ(box.findChild<QLabel*>("ProductName")->text(), "Kurvana 3");
+    QTest::mouseClick(box.findChild<QAbstractButton*>("OKButton"), Qt::LeftButton);
+    EXPECT_FALSE(box.isVisible());
+    version->setText("Version");
+    box.ShowAbout();
+    EXPECT_EQ(version->text(), "Версия 3.0.0.1") << "the line is built at every showing";
+}
+
+TEST(HelpWindowTest, EveryPageAndEveryLinkIsBundled) {
+    HelpWindow help;
+    help.ShowContents();
+    EXPECT_EQ(help.Contents()->count(), HelpWindow::PageNames().size());
+    const QRegularExpression link(QStringLiteral("href=\"([^\"#]+)"));
+    for (const QString& name : HelpWindow::PageNames()) {
+        QFile page(QStringLiteral(":/help/%1.html").arg(name));
+        ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << name.toStdString();
+        const QString html = QString::fromUtf8(page.readAll());
+        for (auto match = link.globalMatch(html); match.hasNext();) {
+            const QString target = match.next().captured(1);
+            EXPECT_TRUE(QFile::exists(":/help/" + target))
+                << name.toStdString() << " links to " << target.toStdString();
+        }
+    }
+    help.Contents()->setCurrentRow(1);
+    EXPECT_TRUE(help.Browser()->toPlainText().contains("arcctg"));
+}
+
+}  // namespace
+}  // namespace kurvana

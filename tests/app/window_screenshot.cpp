@@ -1,0 +1,105 @@
+// Not a test: draws the main window after plotting sin(x) in blue and x^2
+// in red and writes PNG pictures of it, for looking at the window by eye.
+//   window_screenshot <folder>
+// Writes <folder>/window-plot.png, window-frame.png, window-options.png,
+// window-crossings.png, window-about.png and window-help.png.
+#include <cstdio>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/about_box.h"
+#include "app/canvas_widget.h"
+#include "app/help_window.h"
+#include "app/main_form.h"
+#include "app/widget_dialogs.h"
+#include "engine/solver.h"
+
+using namespace kurvana;
+
+namespace {
+
+void Plot(TMainForm& form, const QString& expression, int colorIndex, const QString& width) {
+    form.findChild<QLineEdit*>("InputString")->setText(expression);
+    form.findChild<QLineEdit*>("FuncWidth")->setText(width);
+    form.findChild<QComboBox*>("FuncColor")->setCurrentIndex(colorIndex);
+    form.findChild<QAbstractButton*>("Build")->click();
+}
+
+bool Save(QWidget& widget, const QString& path) {
+    QApplication::processEvents();
+    const bool saved = widget.grab().save(path);
+    std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
+    return saved;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationDisplayName(QStringLiteral("Kurvana3"));
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: window_screenshot <folder>\n");
+        return 2;
+    }
+    const QDir folder(QString::fromLocal8Bit(argv[1]));
+    solver::SetDecimalSeparator(',');
+    QTemporaryDir settings;
+    WidgetDialogs dialogs;
+    TMainForm form(dialogs, settings.filePath(QStringLiteral("Kurvana3options.ini")));
+    dialogs.SetParent(&form);
+    form.resize(1024, 720);
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form)) {
+        return 1;
+    }
+    Plot(form, QStringLiteral("sin(x)"), 12, QStringLiteral("2"));
+    Plot(form, QStringLiteral("x^2"), 9, QStringLiteral("1"));
+    bool ok = Save(form, folder.filePath(QStringLiteral("window-plot.png")));
+
+    // A frame dragged around the first hump of the sine, then the pointer on
+    // the curve for the readout.
+    auto* picture = form.findChild<CanvasWidget*>(QStringLiteral("Image1"));
+    QTest::mousePress(picture, Qt::LeftButton, {}, QPoint(1010, 960));
+    QTest::mouseMove(picture, QPoint(1070, 1005));
+    QTest::mouseRelease(picture, Qt::LeftButton, {}, QPoint(1070, 1005));
+    QMouseEvent move(QEvent::MouseMove, QPointF(1020, 980),
+                     picture->mapToGlobal(QPointF(1020, 980)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(picture, &move);
+    ok = Save(form, folder.filePath(QStringLiteral("window-frame.png"))) && ok;
+
+    auto* pages = form.findChild<QTabWidget*>(QStringLiteral("MultiPages"));
+    pages->setCurrentIndex(1);
+    ok = Save(form, folder.filePath(QStringLiteral("window-options.png"))) && ok;
+    pages->setCurrentIndex(2);
+    auto* first = form.findChild<QComboBox*>(QStringLiteral("FirstFunc"));
+    auto* second = form.findChild<QComboBox*>(QStringLiteral("SecondFunc"));
+    first->setEditText(QStringLiteral("sin(x)"));
+    second->setEditText(QStringLiteral("x^2"));
+    form.findChild<QAbstractButton*>(QStringLiteral("Button1"))->click();
+    auto* lines = form.findChild<QListWidget*>(QStringLiteral("CrossingsList"));
+    if (lines->count() > 0) {
+        lines->setCurrentRow(lines->count() - 1);
+    }
+    ok = Save(form, folder.filePath(QStringLiteral("window-crossings.png"))) && ok;
+
+    TAboutBox about(&form);
+    about.ShowAbout();
+    ok = Save(about, folder.filePath(QStringLiteral("window-about.png"))) && ok;
+    form.findChild<QAction*>(QStringLiteral("Mhelp"))->trigger();
+    if (form.Help() != nullptr) {
+        form.Help()->Contents()->setCurrentRow(1);
+        ok = Save(*form.Help(), folder.filePath(QStringLiteral("window-help.png"))) && ok;
+    }
+    return ok ? 0 : 1;
+}

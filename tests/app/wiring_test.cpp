@@ -1,0 +1,207 @@
+// The window's wiring of the later commands, through the real widgets: the
+// pointer over the picture, the crossings page, the picture output and the
+// function file.
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include <QFileInfo>
+#include <QImage>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
+
+#include "app/canvas_widget.h"
+#include "main_form_fixture.h"
+
+namespace kurvana::testing {
+namespace {
+
+class WiringTest : public MainFormTest {
+protected:
+    CanvasWidget* Picture() { return Find<CanvasWidget>("Image1"); }
+
+    void Drag(QPoint from, QPoint to, Qt::MouseButton button = Qt::LeftButton) {
+        QTest::mousePress(Picture(), button, {}, from);
+        QTest::mouseMove(Picture(), to);
+        QTest::mouseRelease(Picture(), button, {}, to);
+    }
+
+    // The red pixels of the frame's top line between two columns.
+    int RedOnRow(int row, int fromColumn, int toColumn) {
+        int red = 0;
+        for (int x = fromColumn; x <= toColumn; ++x) {
+            red += Pixel(x, row) == clRed ? 1 : 0;
+        }
+        return red;
+    }
+
+    void SendMove(QWidget* widget, QPoint point) {
+        QMouseEvent move(QEvent::MouseMove, point, widget->mapToGlobal(point), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &move);
+    }
+};
+
+TEST_F(WiringTest, MovingOverThePictureShowsTheReadoutAndTheBackgroundClearsIt) {
+    Start();
+    Build("2*x");
+    Build("sin(x)");
+    SendMove(Picture(), QPoint(1000, 1000));
+    EXPECT_EQ(StatusText(), "0;0 ; y=2*x; y=sin(x)");
+    SendMove(Picture(), QPoint(1001, 998));
+    EXPECT_EQ(StatusText(), "0.05;0.1 ; y=2*x");
+
+    // Over a control the readout stays; over the bare background it goes.
+    SendMove(Find<QWidget>("Build"), QPoint(3, 3));
+    EXPECT_EQ(StatusText(), "0.05;0.1 ; y=2*x");
+    SendMove(form_->centralWidget(), QPoint(3, 3));
+    EXPECT_EQ(StatusText(), "Готово");
+}
+
+TEST_F(WiringTest, ALeftDragOnThePictureLeavesExactlyTheNewFrame) {
+    Start();
+    Drag(QPoint(900, 900), QPoint(950, 940));
+    EXPECT_TRUE(form_->Pointer().SelectionActive);
+    EXPECT_GT(RedOnRow(900, 900, 950), 0);
+    Drag(QPoint(1100, 1100), QPoint(1050, 1060));  // bottom-right to top-left
+    EXPECT_EQ(RedOnRow(900, 900, 950), 0) << "the click before the release erased the old frame";
+    EXPECT_GT(RedOnRow(1060, 1050, 1100), 0);
+    const SelectionRect& selection = form_->Pointer().Selection;
+    EXPECT_EQ((std::array{selection.X1, selection.Y1, selection.X2, selection.Y2}),
+              (std::array{1050, 1060, 1100, 1100}));
+}
+
+TEST_F(WiringTest, ADragEndingOffThePictureKeepsTheOldFrames) {
+    Start();
+    Drag(QPoint(900, 900), QPoint(950, 940));
+    Drag(QPoint(1900, 1100), QPoint(2100, 1150));  // released beyond the canvas
+    EXPECT_GT(RedOnRow(900, 900, 950), 0);
+    EXPECT_GT(RedOnRow(1100, 1900, 1999), 0);
+    EXPECT_TRUE(form_->Pointer().SelectionActive);
+}
+
+TEST_F(WiringTest, AClickOnThePictureRedrawsAndEndsTheSelection) {
+    Start();
+    Drag(QPoint(900, 900), QPoint(950, 940));
+    QTest::mouseClick(Picture(), Qt::LeftButton, {}, QPoint(700, 700));
+    EXPECT_FALSE(form_->Pointer().SelectionActive);
+    EXPECT_EQ(RedOnRow(900, 900, 950), 0);
+}
+
+TEST_F(WiringTest, TheCrossingsPageListsTheFunctionsOnceAndEmptiesWhenLeft) {
+    Start();
+    Build("x");
+    Build("2*x");
+    auto* pages = Find<QTabWidget>("MultiPages");
+    auto* first = Find<QComboBox>("FirstFunc");
+    auto* second = Find<QComboBox>("SecondFunc");
+    Click("FindCrossingsButton");
+    EXPECT_EQ(pages->currentWidget()->objectName(), "PageCrossings");
+    EXPECT_EQ(StatusText(), "Выберите функции из списков");
+    pages->setCurrentIndex(0);
+    pages->setCurrentIndex(2);
+    ASSERT_EQ(first->count(), 2);
+    EXPECT_EQ(second->count(), 2);
+    EXPECT_EQ(first->itemText(1), "2*x");
+    EXPECT_EQ(first->currentText(), "Выберите первую функцию") << "the prompt stays";
+
+    first->setCurrentIndex(0);
+    second->setCurrentIndex(1);
+    Click("Button1");
+    Click("Button1");
+    auto* lines = Find<QListWidget>("CrossingsList");
+    ASSERT_EQ(lines->count(), 1) << "a search empties the list first";
+    EXPECT_EQ(lines->item(0)->text(), "0 ; 0");
+
+    Click("EndCrossing");
+    EXPECT_EQ(pages->currentIndex(), 0);
+    EXPECT_EQ(first->count(), 0);
+    EXPECT_EQ(lines->count(), 0);
+    EXPECT_EQ(second->currentText(), "Выберите вторую функцию");
+}
+
+TEST_F(WiringTest, ClickingACrossingLineCentresItsPointAsFarAsTheBoundsAllow) {
+    Start();
+    Find<QTabWidget>("MultiPages")->setCurrentIndex(2);
+    Find<QComboBox>("FirstFunc")->setEditText("x");
+    Find<QComboBox>("SecondFunc")->setEditText("40");
+    Click("Button1");
+    auto* lines = Find<QListWidget>("CrossingsList");
+    ASSERT_EQ(lines->count(), 1);
+    EXPECT_EQ(lines->item(0)->text(), "40 ; 40");
+    lines->setCurrentRow(0);
+    // The point (1800, 200) lies near the top right corner.
+    auto* box = Find<QScrollArea>("ScrollBox1");
+    EXPECT_EQ(box->horizontalScrollBar()->value(),
+              std::min(box->horizontalScrollBar()->maximum(),
+                       static_cast<int>(1800 - std::nearbyint(box->viewport()->width() / 2.0))));
+    EXPECT_EQ(box->verticalScrollBar()->value(), 0);
+}
+
+TEST_F(WiringTest, SaveImageWritesTheFrameInteriorAndKeepsTheChosenName) {
+    Start();
+    Drag(QPoint(100, 100), QPoint(200, 150));
+    const QString path = directory_.filePath("frame");
+    dialogs_.ExpectFile(ScriptedDialogs::Kind::SaveFile, FileChoice{path, 0});
+    Trigger("SaveImage");
+    const QImage written(path + ".jpg");
+    EXPECT_EQ(written.size(), QSize(99, 49));
+    dialogs_.ExpectFile(ScriptedDialogs::Kind::SaveFile, std::nullopt);
+    Trigger("SaveImage");
+    ASSERT_EQ(dialogs_.requests.size(), 2u);
+    EXPECT_EQ(dialogs_.requests[1].initialPath, path);
+}
+
+TEST_F(WiringTest, PrintAsksForOneCopyAndPrintsOnePage) {
+    Start();
+    const QString pdf = directory_.filePath("page.pdf");
+    dialogs_.ExpectPrint(pdf);
+    Trigger("MPrint");
+    EXPECT_EQ(dialogs_.printedCopies, std::vector<int>{1});
+    EXPECT_GT(QFileInfo(pdf).size(), 0);
+    dialogs_.ExpectPrint(std::nullopt);
+    Trigger("MPrint");
+}
+
+TEST_F(WiringTest, AFrameWithoutInteriorIsNotExported) {
+    Start();
+    Drag(QPoint(100, 100), QPoint(101, 150));
+    Trigger("SaveImage");
+    Trigger("MPrint");
+    EXPECT_EQ(dialogs_.informations,
+              (std::vector<std::string>{"Выделенная область пуста.", "Выделенная область пуста."}));
+}
+
+TEST_F(WiringTest, TheFunctionFileIsSavedAndLoadedThroughTheMenu) {
+    Start();
+    Trigger("MSave");
+    EXPECT_EQ(dialogs_.informations, std::vector<std::string>{"Нечего сохранять"});
+    Build("x", kBlue);
+    Build("x^2", kRed, "4");
+    const QString path = directory_.filePath("list");
+    dialogs_.ExpectFile(ScriptedDialogs::Kind::SaveFile, FileChoice{path, 0});
+    Trigger("MSave");
+    EXPECT_EQ(StatusText(), "Файл сохранен");
+    EXPECT_EQ(QFileInfo(path + ".fif").size(), 2 * 232);
+
+    dialogs_.ExpectFile(ScriptedDialogs::Kind::OpenFile, FileChoice{path + ".fif", 0});
+    dialogs_.ExpectQuestion(ScriptedDialogs::Kind::YesNoCancel, "Оставить предыдущие функции?",
+                            Answer::Yes);
+    Trigger("MOpen");
+    EXPECT_EQ(ListLines(), (QStringList{"y=x", "y=x^2", "y=x", "y=x^2"}));
+    EXPECT_EQ(StatusText(), "Данные из файла добавлены");
+
+    dialogs_.ExpectFile(ScriptedDialogs::Kind::OpenFile, FileChoice{path + ".fif", 0});
+    dialogs_.ExpectQuestion(ScriptedDialogs::Kind::YesNoCancel, "Оставить предыдущие функции?",
+                            Answer::No);
+    Trigger("MOpen");
+    EXPECT_EQ(ListLines(), (QStringList{"y=x", "y=x^2"}));
+    EXPECT_EQ(StatusText(), "Данные из файла загружены");
+    EXPECT_EQ(form_->Table().Functions[1].Width, 4);
+    EXPECT_EQ(Pixel(1040, 920), clRed);
+}
+
+}  // namespace
+}  // namespace kurvana::testing
