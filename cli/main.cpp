@@ -24,6 +24,7 @@
 #include "platform/codepage.h"
 #include "platform/colors.h"
 #include "platform/integer_text.h"
+#include "view/formula.h"
 #include "view/grid_settings.h"
 #include "view/plot_view.h"
 #include "view/pointer.h"
@@ -60,15 +61,8 @@ std::string FullDigits(long double value) {
     return std::string(buffer, result.ptr);
 }
 
-solver::CharSet VariableSet() {
-    solver::CharSet extra;
-    extra.set(static_cast<unsigned char>('x'));
-    return extra;
-}
-
 int Eval(const Arguments& arguments) {
-    std::string prepared = arguments.operands.front();
-    solver::PrepareExpression(prepared, VariableSet());
+    const std::string prepared = PrepareFormula(arguments.operands.front());
     std::vector<long double> values;
     for (std::size_t i = 1; i < arguments.operands.size(); ++i) {
         auto value = solver::ReadNumber(arguments.operands[i]);
@@ -81,8 +75,7 @@ int Eval(const Arguments& arguments) {
     for (std::size_t i = 0; i < values.size(); ++i) {
         std::string line = arguments.operands[i + 1] + " -> ";
         try {
-            long double y =
-                solver::EvaluateExpression(solver::SubstituteVariable(prepared, 'x', values[i]));
+            const long double y = EvaluateFormula(prepared, values[i]);
             line += solver::WriteNumber(y) + " [" + FullDigits(y) + "]";
         } catch (const solver::Error& error) {
             line += error.what();

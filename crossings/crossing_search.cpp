@@ -6,6 +6,7 @@
 #include "engine/solver.h"
 #include "platform/nearest.h"
 #include "view/checked_arithmetic.h"
+#include "view/formula.h"
 
 namespace kurvana {
 
@@ -16,15 +17,6 @@ constexpr int kLastSample = 1000;
 // The neighbours of the end samples are evaluated too.
 constexpr int kFirstOffset = kFirstSample - 1;
 constexpr int kOffsetCount = kLastSample - kFirstSample + 3;
-
-const solver::CharSet& VariableLetter() {
-    static const solver::CharSet letters = [] {
-        solver::CharSet set;
-        set.set('x');
-        return set;
-    }();
-    return letters;
-}
 
 // The values of one prepared expression at the pixel offsets of the sweep.
 // With reuse, the first request for an offset evaluates it and later ones
@@ -71,7 +63,7 @@ class FunctionValues {
     };
 
     long double Evaluate(double x) const {
-        return solver::EvaluateExpression(solver::SubstituteVariable(prepared_, 'x', x));
+        return EvaluateFormula(prepared_, x);
     }
 
     const std::string& prepared_;
@@ -125,10 +117,8 @@ void FindCrossings(CrossingsState& state, const ViewState& view, StatusSink& sta
                    CrossingLines& lines, const std::string& first, const std::string& second,
                    CrossingEvaluation evaluation) {
     state.LastCrossing = -1;
-    std::string prepared1 = first;
-    solver::PrepareExpression(prepared1, VariableLetter());
-    std::string prepared2 = second;
-    solver::PrepareExpression(prepared2, VariableLetter());
+    const std::string prepared1 = PrepareFormula(first);
+    const std::string prepared2 = PrepareFormula(second);
 
     const bool reuse = evaluation == CrossingEvaluation::Reuse;
     FunctionValues f1(prepared1, reuse);

@@ -16,6 +16,7 @@
 #include "platform/codepage.h"
 #include "platform/nearest.h"
 #include "view/checked_arithmetic.h"
+#include "view/formula.h"
 
 namespace kurvana {
 
@@ -37,15 +38,6 @@ std::int32_t Narrow(std::int64_t value) {
 
 bool InSafeBox(std::int64_t x, std::int64_t y) {
     return x >= -kSafeExtent && x <= kSafeExtent && y >= -kSafeExtent && y <= kSafeExtent;
-}
-
-const solver::CharSet& VariableLetter() {
-    static const solver::CharSet letters = [] {
-        solver::CharSet set;
-        set.set('x');
-        return set;
-    }();
-    return letters;
 }
 
 const std::string& EvaluatorErrorText() {
@@ -112,8 +104,7 @@ struct PlotView::CurveSamples {
     void Evaluate(const ViewState& view, const std::string& expr, int threads) {
         std::string prepared;
         try {
-            prepared = expr;
-            solver::PrepareExpression(prepared, VariableLetter());
+            prepared = PrepareFormula(expr);
             samples.assign(kSampleCount, Sample{});
         } catch (...) {
             setupFailure = std::current_exception();
@@ -146,8 +137,7 @@ struct PlotView::CurveSamples {
             Sample& sample = samples[k];
             try {
                 const double x = OffsetToValue(view, kFirstStep + k);
-                sample.value =
-                    solver::EvaluateExpression(solver::SubstituteVariable(prepared, 'x', x));
+                sample.value = EvaluateFormula(prepared, x);
             } catch (const solver::Error&) {
                 sample.kind = Kind::Error;
             } catch (...) {
@@ -318,18 +308,15 @@ void PlotView::BeginCurve(const std::string& expr, Color color, std::int32_t wid
 }
 
 bool PlotView::DrawFunctionStraightforward(const std::string& expr) {
-    std::string prepared = expr;
-    solver::PrepareExpression(prepared, VariableLetter());
+    const std::string prepared = PrepareFormula(expr);
     bool result = false;
     for (int i = kFirstStep; i <= kLastStep; ++i) {
         try {
             const double x1 = OffsetToValue(view_, i);
-            const long double y1 =
-                solver::EvaluateExpression(solver::SubstituteVariable(prepared, 'x', x1));
+            const long double y1 = EvaluateFormula(prepared, x1);
             MoveTo(ValueToColumn(view_, x1), ValueToRow(view_, y1));
             const double x2 = OffsetToValue(view_, i + 1);
-            const long double y2 =
-                solver::EvaluateExpression(solver::SubstituteVariable(prepared, 'x', x2));
+            const long double y2 = EvaluateFormula(prepared, x2);
             if (IsJoined(view_, y1, y2)) {
                 LineTo(ValueToColumn(view_, x2), ValueToRow(view_, y2));
             }

@@ -5,6 +5,7 @@
 
 #include "engine/solver.h"
 #include "platform/codepage.h"
+#include "view/formula.h"
 
 namespace kurvana {
 
@@ -38,18 +39,13 @@ void PointerHandler::Image1MouseMove(std::int32_t x, std::int32_t y) {
 void PointerHandler::ShowValuesAtPointer(std::int32_t x, std::int32_t y) {
     const ViewState& view = plot_.View();
     const FunctionTable& table = plot_.Table();
-    solver::CharSet variable;
-    variable.set('x');
     std::string names;
     const int count = std::min<std::int32_t>(table.FuncCount, kFunctionCapacity);
     for (int k = 0; k < count; ++k) {
         const std::string expr = GetRecordText(table.Functions[k].Expr);
         try {
             const double a = OffsetToValue(view, std::int64_t{x} - view.CenterX);
-            std::string text = expr;
-            solver::PrepareExpression(text, variable);
-            const long double v =
-                solver::EvaluateExpression(solver::SubstituteVariable(text, 'x', a));
+            const long double v = EvaluateFormula(PrepareFormula(expr), a);
             // The row is compared as its low 32 bits, as the original did.
             const auto row = static_cast<std::int32_t>(ValueToRow(view, v));
             if (row == y) {
