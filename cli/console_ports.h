@@ -17,7 +17,9 @@
 namespace kurvana::cli {
 
 // Prints a Windows-1251 text as a UTF-8 line on standard output.
-inline void PrintLine(const std::string& cp1251) { std::cout << Cp1251ToUtf8(cp1251) << '\n'; }
+inline void PrintLine(const std::string& cp1251) {
+    std::cout << Cp1251ToUtf8(cp1251) << '\n';
+}
 
 // Keeps the last status text, and prints every text in turn when asked to.
 class PrintingStatus : public StatusSink {
@@ -25,11 +27,13 @@ public:
     explicit PrintingStatus(bool print) : print_(print) {}
     void ShowStatus(const std::string& text) override {
         last = text;
+        shown = true;
         if (print_) {
             PrintLine(text);
         }
     }
     std::string last;
+    bool shown = false;  // whether any text was shown at all
 
 private:
     bool print_;

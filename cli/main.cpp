@@ -35,8 +35,8 @@ using namespace kurvana;
 using kurvana::cli::Arguments;
 using kurvana::cli::ConsoleDialogs;
 using kurvana::cli::ConsoleList;
-using kurvana::cli::PrintLine;
 using kurvana::cli::PrintingStatus;
+using kurvana::cli::PrintLine;
 
 constexpr int kDone = 0;
 constexpr int kFailure = 1;
@@ -56,8 +56,8 @@ int Failure(const std::exception& error) {
 // The value with 21 significant digits, as printf("%.21Lg") in the C locale.
 std::string FullDigits(long double value) {
     char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                std::chars_format::general, 21);
+    auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 21);
     return std::string(buffer, result.ptr);
 }
 
@@ -113,6 +113,15 @@ struct Session {
     FunctionCommandPorts Ports() { return {table, list, status, dialogs, *plot}; }
 };
 
+// A stored point coordinate, a whole number, as integer text. A row may be
+// as large as 2^63 once stored as a double, beyond what a 64-bit integer
+// holds, so the double is written as it is.
+std::string WholeNumberText(double value) {
+    char buffer[400];
+    std::snprintf(buffer, sizeof buffer, "%.0f", value);
+    return buffer;
+}
+
 class CollectedLines : public CrossingLines {
 public:
     void AppendCrossingLine(const std::string& line) override { lines.push_back(line); }
@@ -126,8 +135,8 @@ int Crossings(const Arguments& arguments) {
     auto print = [&]() {
         for (std::size_t k = 0; k < lines.lines.size(); ++k) {
             const TCrossingPoint& point = state.CrossingPoints[k];
-            PrintLine(lines.lines[k] + "\t" + std::to_string(static_cast<long long>(point.X)) +
-                      "," + std::to_string(static_cast<long long>(point.Y)));
+            PrintLine(lines.lines[k] + "\t" + WholeNumberText(point.X) + "," +
+                      WholeNumberText(point.Y));
         }
     };
     try {
@@ -170,7 +179,10 @@ int Readout(const Arguments& arguments) {
     try {
         pointer.Image1MouseMove(*column, *row);
     } catch (const std::exception& error) {
-        PrintLine(session.status.last);
+        // A move that failed before its first text shows nothing.
+        if (session.status.shown) {
+            PrintLine(session.status.last);
+        }
         return Failure(error);
     }
     PrintLine(session.status.last);
@@ -262,7 +274,11 @@ int main(int argc, char** argv) {
     solver::SetDecimalSeparator(separator);
 
     if (arguments.command == "eval") {
-        return Eval(arguments);
+        try {
+            return Eval(arguments);
+        } catch (const std::exception& error) {
+            return Failure(error);
+        }
     }
 
     // Fonts and pictures need a GUI application; no window is ever shown.

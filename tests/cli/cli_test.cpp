@@ -4,6 +4,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -23,8 +24,8 @@ struct CliRun {
 
 // Runs the program with a shell-quoted argument text, standard error dropped.
 CliRun RunCli(const std::string& arguments) {
-    std::string command = std::string("QT_QPA_PLATFORM=offscreen ") + KURVANA_CLI + " " +
-                          arguments + " 2>/dev/null";
+    std::string command =
+        std::string("QT_QPA_PLATFORM=offscreen ") + KURVANA_CLI + " " + arguments + " 2>/dev/null";
     CliRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) {
@@ -94,6 +95,16 @@ TEST_F(CliTest, CrossingsListTheLineThePositionAndTheStatus) {
     EXPECT_EQ(run.output, "status: Error!\n");
 }
 
+TEST_F(CliTest, CrossingsPrintFarRowsAsTheWholeNumbersStored) {
+    // Row 1000 + 20 * 461168601842738730 = 9223372036854775600 is rounded
+    // within the 64-bit range; stored as a double it is 2^63.
+    CliRun run = RunCli("--separator . crossings -- -461168601842738730 -461168601842738730");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.output.find("\n50 ; -4.61168601842739E17\t2000,9223372036854775808\nstatus: \n"),
+              std::string::npos)
+        << run.output.substr(run.output.size() - std::min<std::size_t>(run.output.size(), 200));
+}
+
 TEST_F(CliTest, CrossingsEndedByAnArithmeticErrorExitWithOne) {
     CliRun run = RunCli("--edin 0 crossings x x");
     EXPECT_EQ(run.exitCode, 1);
@@ -107,6 +118,17 @@ TEST_F(CliTest, ReadoutNamesTheFunctionsThroughThePixel) {
 
     run = RunCli("--separator , readout 1001 999");
     EXPECT_EQ(run.output, "0,05;0,05\n");
+}
+
+TEST_F(CliTest, ReadoutEndedByAnArithmeticErrorExitsWithOne) {
+    // With Edin 0 the coordinates cannot be computed: nothing was shown.
+    CliRun run = RunCli("--edin 0 readout 1000 1000");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.output, "error: Invalid floating point operation\n");
+    // With Zena 0 the coordinates are shown, then the row of x fails.
+    run = RunCli("--zena 0 readout -f x 1000 1000");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.output, "0;0\nerror: Invalid floating point operation\n");
 }
 
 TEST_F(CliTest, RenderDrawsTheCurveInItsColourAndListsIt) {
@@ -138,7 +160,7 @@ TEST_F(CliTest, RenderReportsAFunctionWithoutPointsAndGoesOn) {
 TEST_F(CliTest, SavedFunctionFileLoadsBackByteForByte) {
     std::string first = Path("first.fif");
     CliRun run = RunCli("render -f 'sin(x);clRed;2' -f 'x^2;$00FF0000' -f '|x|-1;clGreen;20' -o " +
-                     Path("one.jpg") + " --save-fif " + first);
+                        Path("one.jpg") + " --save-fif " + first);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(std::filesystem::file_size(first), 3u * 232u);
 

@@ -53,7 +53,7 @@ Outcome Search(const ViewState& view, const std::string& first, const std::strin
 }
 
 class SearchTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { solver::SetDecimalSeparator('.'); }
     void TearDown() override { solver::SetDecimalSeparator('\0'); }
 };
@@ -129,6 +129,21 @@ INSTANTIATE_TEST_SUITE_P(
                    {"-1 ; -1", "1 ; 1"},
                    {{980, 1020}, {1020, 980}},
                    3},
+        // Values one extended unit apart are not equal: every comparison is
+        // made at the evaluator's precision, without a tolerance.
+        SearchCase{"NearlyEqual", 1000, '.', "x+0.00000000000000000011", "x", {}, {}, 0},
+        // 10 * f1(0) rounds to 2^54; times Edin 1024 the 64-bit product wraps
+        // to 0, which equals R2, and f1 changes sign between the neighbours.
+        // The term with ln leaves only x = 0 with all six values.
+        SearchCase{"WrappedProduct",
+                   1024,
+                   '.',
+                   "1801439850948198.4-1801439850948198.4*(2*(1024*x)^2-2*1024*x)"
+                   "+0*ln(2.25-(1024*x)^2)",
+                   "0",
+                   {"0 ; 1.8014398509482E15"},
+                   {{1000, -1844674407370954240.0}},
+                   2000},
         SearchCase{"Prompts",
                    20,
                    '.',

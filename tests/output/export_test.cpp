@@ -99,7 +99,7 @@ bool HasReddishPixel(const QImage& image) {
 }
 
 class ExportFixture : public ::testing::Test {
-  protected:
+protected:
     QString PathOf(const QString& name) const { return directory_.filePath(name); }
     QStringList Files() const {
         return QDir(directory_.path())
@@ -193,6 +193,9 @@ TEST_F(ExportFixture, FullCanvasIsABaselineColourJpegOfItsSize) {
     int width = 0;
     int height = 0;
     std::vector<int> lumaTable;
+    std::vector<int> sampling;      // per component, horizontal << 4 | vertical
+    std::vector<int> dcLumaCounts;  // codes per length 1..16
+    bool jfif = false;
     qsizetype at = 2;
     while (at + 4 <= data.size() && byteAt(at) == 0xFF && byteAt(at + 1) != 0xDA) {
         const unsigned char marker = byteAt(at + 1);
@@ -204,8 +207,17 @@ TEST_F(ExportFixture, FullCanvasIsABaselineColourJpegOfItsSize) {
             height = byteAt(body + 1) << 8 | byteAt(body + 2);
             width = byteAt(body + 3) << 8 | byteAt(body + 4);
             components = byteAt(body + 5);
+            for (int k = 0; k < components; ++k) {
+                sampling.push_back(byteAt(body + 7 + 3 * k));
+            }
         } else if (marker == 0xC2) {
             progressive = true;
+        } else if (marker == 0xE0) {
+            jfif = data.mid(body, 5) == QByteArray("JFIF", 5);
+        } else if (marker == 0xC4 && byteAt(body) == 0x00) {  // DC table 0
+            for (int i = 0; i < 16; ++i) {
+                dcLumaCounts.push_back(byteAt(body + 1 + i));
+            }
         } else if (marker == 0xDB && byteAt(body) == 0x00) {  // 8-bit table 0
             for (int i = 0; i < 4; ++i) {
                 lumaTable.push_back(byteAt(body + 1 + i));
@@ -221,6 +233,11 @@ TEST_F(ExportFixture, FullCanvasIsABaselineColourJpegOfItsSize) {
     // The first luminance quantizers of the standard table at quality 90
     // (75 would give 8 6 6 7, 95 would give 2 1 1 1).
     EXPECT_EQ(lumaTable, std::vector<int>({3, 2, 2, 3}));
+    // The library's defaults: a JFIF header, YCbCr with the colour halved in
+    // both directions, and the standard Huffman tables (not optimized ones).
+    EXPECT_TRUE(jfif);
+    EXPECT_EQ(sampling, std::vector<int>({0x22, 0x11, 0x11}));
+    EXPECT_EQ(dcLumaCounts, std::vector<int>({0, 1, 5, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0}));
 
     const QImage decoded(PathOf("whole.jpg"));
     EXPECT_LE(MaxChannelDifference(decoded.copy(400, 400, 20, 20), canvas.copy(400, 400, 20, 20)),
