@@ -74,6 +74,18 @@ bool IsJoined(const ViewState& view, long double y1, long double y2) {
     return std::fabs(checked::Sub(a, b)) < 1000.0L;
 }
 
+// The canvas point of a sample. The row is mapped before the column: with a
+// zero Zena both divide by it, and the row's division of a value other than 0
+// is the division by zero the plot reports (the column's 0 / 0 is not).
+struct MappedPoint {
+    std::int64_t column;
+    std::int64_t row;
+};
+MappedPoint MapPoint(const ViewState& view, double x, long double y) {
+    const std::int64_t row = ValueToRow(view, y);
+    return {ValueToColumn(view, x), row};
+}
+
 struct Entry {
     std::string expr;
     Color color;
@@ -300,10 +312,11 @@ void PlotView::BeginCurve(const std::string& expr, Color color, std::int32_t wid
     if (report) {
         status_.ShowStatus(PlottingPrefix() + expr);
     }
-    // A record read from a file may carry any width and colour; the curve is
-    // drawn with a pen the canvas can honour, the record keeps its values.
+    // A record read from a file may carry any width; the curve is drawn with
+    // a pen of 1 to 20 pixels, the record keeps its value. Any colour value
+    // goes to the canvas as it is, which draws system colours as the grid's.
     canvas.SetPenStyle(PenStyle::Solid);
-    canvas.SetPenColor(color & 0x00FFFFFF);
+    canvas.SetPenColor(color);
     canvas.SetPenWidth(std::clamp(width, 1, 20));
 }
 
@@ -314,11 +327,13 @@ bool PlotView::DrawFunctionStraightforward(const std::string& expr) {
         try {
             const double x1 = OffsetToValue(view_, i);
             const long double y1 = EvaluateFormula(prepared, x1);
-            MoveTo(ValueToColumn(view_, x1), ValueToRow(view_, y1));
+            const MappedPoint from = MapPoint(view_, x1, y1);
+            MoveTo(from.column, from.row);
             const double x2 = OffsetToValue(view_, i + 1);
             const long double y2 = EvaluateFormula(prepared, x2);
             if (IsJoined(view_, y1, y2)) {
-                LineTo(ValueToColumn(view_, x2), ValueToRow(view_, y2));
+                const MappedPoint to = MapPoint(view_, x2, y2);
+                LineTo(to.column, to.row);
             }
             result = true;
         } catch (const solver::Error& error) {
@@ -352,14 +367,16 @@ bool PlotView::DrawCurve(const CurveSamples& curve) {
         if (first == nullptr) {
             continue;
         }
-        MoveTo(ValueToColumn(view_, x1), ValueToRow(view_, first->value));
+        const MappedPoint from = MapPoint(view_, x1, first->value);
+        MoveTo(from.column, from.row);
         const double x2 = OffsetToValue(view_, i + 1);
         const CurveSamples::Sample* second = take(i + 1);
         if (second == nullptr) {
             continue;
         }
         if (IsJoined(view_, first->value, second->value)) {
-            LineTo(ValueToColumn(view_, x2), ValueToRow(view_, second->value));
+            const MappedPoint to = MapPoint(view_, x2, second->value);
+            LineTo(to.column, to.row);
         }
         result = true;
     }

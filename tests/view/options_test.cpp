@@ -61,6 +61,23 @@ TEST_F(OptionsTest, EdinZeroConfirmsThenFailsBeforeTheFunctionsAreRedrawn) {
     EXPECT_NE(At(300, 900), kCurve);
 }
 
+TEST_F(OptionsTest, ZenaZeroLabelsZeroAndStopsAtTheFirstFunctionWithAValueAtZero) {
+    List("ln(x)");  // no value at 0: every step fails with Error
+    List("5");
+    List("x+1");
+    try {
+        ZenaRefreshClick(plot, "0");
+        FAIL() << "Zena 0 did not fail";
+    } catch (const solver::ArithmeticError& error) {
+        EXPECT_EQ(error.kind(), solver::ArithmeticError::Kind::DivisionByZero);
+    }
+    EXPECT_EQ(view.Zena, 0);
+    std::vector<std::string> expected{Cp("значение цены деления изменено на 0")};
+    expected.insert(expected.end(), 2001, "Error!");
+    EXPECT_EQ(status.texts, expected);
+    EXPECT_EQ(At(1020, 500), clMedGray);  // the grid is there
+}
+
 struct StyleCase {
     std::function<void(PlotView&, bool)> click;
     std::int32_t code;

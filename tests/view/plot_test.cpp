@@ -190,7 +190,7 @@ struct PenCase {
 
 class RecordPenTest : public PlaneTest, public ::testing::WithParamInterface<PenCase> {};
 
-TEST_P(RecordPenTest, OutOfRangeWidthsAndColoursDrawClampedAndMasked) {
+TEST_P(RecordPenTest, OutOfRangeWidthsDrawClampedAndColoursAsTheCanvasShowsThem) {
     const PenCase& c = GetParam();
     plot.DrawFunction("sin(x)", c.drawnColor, c.drawnWidth, false);
     const QImage expected = Picture().copy();
@@ -207,7 +207,53 @@ INSTANTIATE_TEST_SUITE_P(Cases, RecordPenTest,
                                            PenCase{kCurve, -5, kCurve, 1},
                                            PenCase{kCurve, 0, kCurve, 1},
                                            PenCase{0x7F0000FF, 3, 0x0000FF, 3},
-                                           PenCase{-1, 2, 0xFFFFFF, 2}));
+                                           // System colours draw as the grid's
+                                           // would: button face, and black for
+                                           // an index without a colour.
+                                           PenCase{static_cast<Color>(0xFF00000F), 2, 0xC0C0C0, 2},
+                                           PenCase{-1, 2, clBlack, 2}));
+
+TEST_F(PlotTest, NegativeEdinTurnsTheCurveAboutTheOrigin) {
+    view.Edin = -20;
+    plot.DrawAxes();
+    EXPECT_TRUE(plot.DrawFunction("5", kCurve, 1, false));
+    for (int x = 0; x < 2000; ++x) {
+        ASSERT_EQ(CurveRows(plot.GetCanvas(), x), std::set<int>{1100}) << "column " << x;
+    }
+}
+
+struct ZenaZeroCase {
+    const char* expr;
+    Kind kind;  // of the first step's mapping
+};
+
+class ZenaZeroTest : public PlaneTest, public ::testing::WithParamInterface<ZenaZeroCase> {};
+
+TEST_P(ZenaZeroTest, FirstMappedSampleFailsAndNothingIsDrawn) {
+    // Every abscissa is 0 at Zena 0. The row is mapped before the column: a
+    // value other than 0 is divided by zero there; a value of 0 makes 0 / 0.
+    view.Zena = 0;
+    for (const EvaluationOrder order :
+         {EvaluationOrder::Straightforward, EvaluationOrder::OncePerSample}) {
+        plot.SetEvaluationOrder(order);
+        status.texts.clear();
+        const QImage before = Picture().copy();
+        try {
+            plot.DrawFunction(GetParam().expr, kCurve, 1, true);
+            FAIL() << GetParam().expr << " did not fail";
+        } catch (const solver::ArithmeticError& error) {
+            EXPECT_EQ(error.kind(), GetParam().kind) << GetParam().expr;
+        }
+        EXPECT_EQ(Picture(), before);
+        EXPECT_EQ(status.texts,
+                  std::vector<std::string>{Cp("Построение графика") + GetParam().expr});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ZenaZeroTest,
+                         ::testing::Values(ZenaZeroCase{"5", Kind::DivisionByZero},
+                                           ZenaZeroCase{"x-3", Kind::DivisionByZero},
+                                           ZenaZeroCase{"x", Kind::InvalidOperation}));
 
 TEST_F(PlotTest, DrawAllFunctionsOnAnEmptyTableSaysSoEvenWithoutReport) {
     plot.DrawAllFunctions(false);
