@@ -8,6 +8,7 @@
 #include <QTranslator>
 
 #include "app/about_box.h"
+#include "app/application_title.h"
 #include "app/main_form.h"
 #include "app/widget_dialogs.h"
 #include "engine/solver.h"
@@ -15,8 +16,7 @@
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Kurvana3"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Kurvana3"));
+    kurvana::SetApplicationTitle();
 
     QTranslator qtTranslator;
     if (qtTranslator.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),

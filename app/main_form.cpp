@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -142,11 +143,12 @@ TMainForm::~TMainForm() {
 }
 
 template <class Handler>
-void TMainForm::Guarded(Handler&& handler) {
-    RunGuarded(dialogs_, std::forward<Handler>(handler));
+bool TMainForm::Guarded(Handler&& handler) {
+    const bool completed = RunGuarded(dialogs_, std::forward<Handler>(handler));
     // The commands draw on the canvas picture behind the widget's back; the
     // widget repaints only what is visible of it.
     ui_->Image1->update();
+    return completed;
 }
 
 FunctionCommandPorts TMainForm::Ports() {
@@ -165,6 +167,8 @@ void TMainForm::BuildControls() {
     // use the bar's temporary message and never replace it.
     Status = new QLabel(QStringLiteral("Готово"));
     Status->setObjectName(QStringLiteral("Status"));
+    // Status texts carry what the user typed or a file held, "<" included.
+    Status->setTextFormat(Qt::PlainText);
     Status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     Status->setMinimumWidth(1);
     statusBar()->addPermanentWidget(Status, 1);
@@ -229,9 +233,14 @@ void TMainForm::ConnectControls() {
     connect(picture, &CanvasWidget::moved, this, [this](int x, int y) {
         RunGuarded(dialogs_, [this, x, y] { pointer_->Image1MouseMove(x, y); });
     });
+    // The click comes first within the handling of the same release; an
+    // error in it ends that handling, so the release's frame is not drawn.
     connect(picture, &CanvasWidget::clicked, this,
-            [this] { Guarded([this] { pointer_->Image1Click(); }); });
+            [this] { clickFailed_ = !Guarded([this] { pointer_->Image1Click(); }); });
     connect(picture, &CanvasWidget::released, this, [this](Qt::MouseButton, int x, int y) {
+        if (std::exchange(clickFailed_, false)) {
+            return;
+        }
         Guarded([this, x, y] { pointer_->Image1MouseUp(x, y); });
     });
 
@@ -310,6 +319,15 @@ void TMainForm::FormCreate() {
     // file) is reported, and start-up still completes, so that every control
     // works and a sound scale can be applied.
     RunGuarded(dialogs_, [this] { SetupCanvas(view_.PoleHeight, view_.PoleWidth); });
+    if (!plot_->HasCanvas()) {
+        // The settings asked for a canvas that cannot be made (reported just
+        // now): the built-in size keeps every command working, and is the
+        // size written back on close.
+        const Settings builtIn;
+        view_.PoleHeight = builtIn.PoleHeight;
+        view_.PoleWidth = builtIn.PoleWidth;
+        RunGuarded(dialogs_, [this] { SetupCanvas(view_.PoleHeight, view_.PoleWidth); });
+    }
 
     table_.FuncCount = 0;
     pointer_->PointerReadout = false;
@@ -323,7 +341,8 @@ void TMainForm::SetupCanvas(std::int32_t height, std::int32_t width) {
     QScrollBar* horizontal = ui_->ScrollBox1->horizontalScrollBar();
     QScrollBar* vertical = ui_->ScrollBox1->verticalScrollBar();
     // The scroll ranges are the canvas size, fixed from now on.
-    ui_->Image1->setFixedSize(std::max(width, 0), std::max(height, 0));
+    ui_->Image1->setFixedSize(std::clamp(width, 0, QWIDGETSIZE_MAX),
+                              std::clamp(height, 0, QWIDGETSIZE_MAX));
     horizontal->setValue(0);
     vertical->setValue(0);
 

@@ -72,9 +72,9 @@ private:
     class CrossingsControls;
 
     // Runs a handler inside the application error report's guard, then shows
-    // what the handler drew on the canvas.
+    // what the handler drew on the canvas; false when the handler failed.
     template <class Handler>
-    void Guarded(Handler&& handler);
+    bool Guarded(Handler&& handler);
     FunctionCommandPorts Ports();
 
     void BuildControls();
@@ -129,6 +129,8 @@ private:
     // must not bring the message back at every resize.
     bool sizeMessageShown_ = false;
     bool scrollWhenShown_ = false;
+    // The click of the release being handled failed.
+    bool clickFailed_ = false;
 };
 
 }  // namespace kurvana

@@ -1,6 +1,5 @@
 #include "app/widget_dialogs.h"
 
-#include <QApplication>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QImageReader>
@@ -9,13 +8,14 @@
 #include <QPrintDialog>
 #include <QPushButton>
 
+#include "app/application_title.h"
 #include "platform/codepage.h"
 
 namespace kurvana {
 namespace {
 
 QString Caption() {
-    return QApplication::applicationDisplayName();
+    return ApplicationTitle();
 }
 
 // A dialog whose filters are all picture filters offers a preview.
@@ -57,8 +57,15 @@ void AddPicturePreview(QFileDialog& dialog) {
         });
 }
 
+// A box with the text as it is: reports quote what the user typed, which
+// may look like markup.
+void PrepareBox(QMessageBox& box) {
+    box.setTextFormat(Qt::PlainText);
+}
+
 void ShowBox(QWidget* parent, QMessageBox::Icon icon, const std::string& text) {
     QMessageBox box(icon, Caption(), FromCp1251(text), QMessageBox::Ok, parent);
+    PrepareBox(box);
     box.exec();
 }
 
@@ -79,6 +86,7 @@ void WidgetDialogs::ReportError(const std::string& text) {
 Answer WidgetDialogs::AskYesNo(const std::string& text) {
     QMessageBox box(QMessageBox::Question, Caption(), FromCp1251(text),
                     QMessageBox::Yes | QMessageBox::No, parent_);
+    PrepareBox(box);
     box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
 }
@@ -86,6 +94,7 @@ Answer WidgetDialogs::AskYesNo(const std::string& text) {
 Answer WidgetDialogs::AskYesNoCancel(const std::string& text) {
     QMessageBox box(QMessageBox::Question, Caption(), FromCp1251(text),
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent_);
+    PrepareBox(box);
     box.setEscapeButton(QMessageBox::Cancel);
     switch (box.exec()) {
         case QMessageBox::Yes:

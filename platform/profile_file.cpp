@@ -221,10 +221,25 @@ std::string ReplacedFile(const std::string& path) {
     return path;
 }
 
+// Rewrites an existing file where it stands: the way left when its folder
+// takes no new file. Returns false when the file cannot be written; unlike a
+// replacement, a write that fails halfway leaves the file changed.
+bool RewriteInPlace(const std::string& target, std::string_view contents) {
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        return false;
+    }
+    bool ok = WriteAll(fd, contents) && ::ftruncate(fd, static_cast<off_t>(contents.size())) == 0 &&
+              ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    return ok;
+}
+
 // Writes contents to a new file beside target and renames it over target.
 // The new file is created with the usual mode (0666 less the umask) and then
 // takes the mode of the file it replaces. Returns false, leaving target as
-// it was, when any step fails.
+// it was, when any step fails. An existing file in a folder that refuses new
+// files is rewritten in place instead, if it may be written.
 bool ReplaceFile(const std::string& target, std::string_view contents) {
     const std::size_t slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
@@ -242,7 +257,9 @@ bool ReplaceFile(const std::string& target, std::string_view contents) {
                     std::to_string(entropy() % 1000000);
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) {
-            return false;
+            const bool folderRefuses = errno == EACCES || errno == EPERM;
+            return exists && folderRefuses && S_ISREG(existing.st_mode) &&
+                   RewriteInPlace(target, contents);
         }
     }
     if (fd < 0) {

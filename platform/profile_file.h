@@ -1,11 +1,12 @@
 // A profile (INI) file with the semantics of the original platform's
 // profile functions: sections and keys are matched without regard to ASCII
 // case, one key=value per line, keys and values trimmed of blanks. Every
-// read opens the file afresh; every write replaces the file at once and
-// atomically (a temporary file in the same folder renamed over it), touching
+// read opens the file afresh; every write reaches the file at once, touching
 // only the line of its key: comments, blank lines, unknown keys and other
-// sections stay byte for byte as they were. Texts are single-byte
-// (Windows-1251) strings.
+// sections stay byte for byte as they were. A write is atomic (a temporary
+// file in the same folder renamed over the file) unless the folder takes no
+// new file; then an existing file is rewritten where it is. Texts are
+// single-byte (Windows-1251) strings.
 #pragma once
 
 #include <cstdint>

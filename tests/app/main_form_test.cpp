@@ -77,11 +77,28 @@ TEST_F(MainFormTest, StartsWithTheSettingsOfTheFileAndWritesThemBackOnClose) {
     EXPECT_FALSE(Find<QRadioButton>("style1")->isChecked());
     EXPECT_FALSE(Find<QRadioButton>("style2")->isChecked());
     EXPECT_FALSE(Find<QRadioButton>("style4")->isChecked());
+    // Style code 3 has no option and draws solid lines: every pixel of a
+    // stretch of the grid line at column 1040.
+    int gridPixels = 0;
+    for (int y = 500; y < 520; ++y) {
+        gridPixels += Pixel(1040, y) == clSkyBlue ? 1 : 0;
+    }
+    EXPECT_EQ(gridPixels, 20);
     form_->close();
     const QByteArray written = SettingsText();
     EXPECT_TRUE(written.contains("EDIN=40")) << written.toStdString();
     EXPECT_TRUE(written.contains("POLESTYLE=3")) << written.toStdString();
     EXPECT_TRUE(written.contains("POLECOLOR=clSkyBlue")) << written.toStdString();
+}
+
+TEST_F(MainFormTest, AGridColourTheBoxDoesNotOfferIsKeptWithNoEntrySelected) {
+    WriteSettings("[OPTIONS]\nPOLECOLOR=$00FF0000\n");
+    Start();
+    EXPECT_EQ(Find<QComboBox>("GridColor")->currentIndex(), -1);
+    EXPECT_EQ(form_->Grid().PoleColor, clBlue);
+    EXPECT_EQ(Pixel(1020, 500), clBlue) << "the grid is drawn in it";
+    form_->close();
+    EXPECT_TRUE(SettingsText().contains("POLECOLOR=clBlue")) << SettingsText().toStdString();
 }
 
 TEST_F(MainFormTest, SettingsNotToBeSavedKeepTheFileAndStartWithTheDefaults) {
@@ -105,6 +122,23 @@ TEST_F(MainFormTest, AnUnwritableSettingsFileIsReportedAndTheWindowClosesAnyway)
     ASSERT_EQ(dialogs_.reports.size(), 1u);
     EXPECT_EQ(dialogs_.reports[0], "Unable to write to " + path.toStdString() + ".");
     dialogs_.reports.clear();
+}
+
+TEST_F(MainFormTest, ACanvasTooLargeToMakeIsReportedAndTheBuiltInSizeTaken) {
+    WriteSettings("[OPTIONS]\nHEIGHT=2000\nWIDTH=2147483647\n");
+    Start();
+    ASSERT_EQ(dialogs_.reports.size(), 1u);
+    EXPECT_EQ(dialogs_.reports[0], "Out of memory.");
+    dialogs_.reports.clear();
+    EXPECT_EQ(form_->Plot().GetCanvas().Width(), 2000);
+    EXPECT_EQ(form_->View().PoleWidth, 2000);
+    EXPECT_EQ(form_->View().CenterX, 1000);
+    // Every command works on the canvas that was made.
+    Build("x^2", kRed);
+    EXPECT_EQ(ListLines(), QStringList{"y=x^2"});
+    EXPECT_EQ(Pixel(1020, 980), clRed);
+    form_->close();
+    EXPECT_TRUE(SettingsText().contains("WIDTH=2000")) << SettingsText().toStdString();
 }
 
 TEST_F(MainFormTest, BuildListsTheFunctionAndDrawsItInTheChosenColour) {
@@ -378,6 +412,17 @@ TEST_F(MainFormTest, MenuHoverTipsLeaveTheStatusLineAlone) {
     QApplication::sendEvent(form_.get(), &tip);
     EXPECT_EQ(StatusText(), kCheckText);
     EXPECT_TRUE(Find<QLabel>("Status")->isVisible());
+}
+
+// Texts with "<" come from the user and from function files ("функция <b>x
+// удалена"); the status line shows them as they are, never as markup.
+TEST_F(MainFormTest, TheStatusLineShowsEveryCharacterOfItsText) {
+    Start();
+    const QString text = QStringLiteral("функция <b>x</b>&lt; удалена");
+    form_->ShowStatus(QStringToCp1251(text));
+    auto* status = Find<QLabel>("Status");
+    EXPECT_EQ(status->text(), text);
+    EXPECT_GE(status->sizeHint().width(), status->fontMetrics().horizontalAdvance(text));
 }
 
 TEST_F(MainFormTest, AResizeStretchesTheLayoutAndCentresThePointOfTheDefaultOrigin) {

@@ -1,6 +1,7 @@
 // The shell's parts apart from the main window: the size rules, the scroll
-// positions, the error report's guard, the picture widget's event rules,
-// the About box and the help pages.
+// positions, the error report's guard, the application title and the real
+// message boxes, the picture widget's event rules, the About box and the
+// help pages.
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -8,21 +9,27 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 
 #include "app/about_box.h"
+#include "app/application_title.h"
 #include "app/canvas_widget.h"
 #include "app/error_guard.h"
 #include "app/file_version.h"
 #include "app/form_geometry.h"
 #include "app/help_window.h"
+#include "app/widget_dialogs.h"
+#include "platform/codepage.h"
 
 namespace kurvana {
 namespace {
@@ -85,6 +92,105 @@ TEST(ErrorGuardTest, AnEscapedExceptionBecomesTheReportWithAFullStop) {
     EXPECT_EQ(reporter.texts,
               (std::vector<std::string>{"Disk full.", "File not found.", "Unknown error."}));
 }
+
+TEST(ApplicationTitleTest, IsTheNameButNoDisplayNameAppendedToEveryCaption) {
+    const QString before = QGuiApplication::applicationName();
+    SetApplicationTitle();
+    EXPECT_EQ(QGuiApplication::applicationName(), "Kurvana3");
+    // A display name of its own would make the window system show the main
+    // window as "Kurvana 3.0.1 — Kurvana3"; without one it follows the name.
+    QGuiApplication::setApplicationName(QStringLiteral("probe"));
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "probe");
+    QGuiApplication::setApplicationName(before);
+}
+
+// The real message boxes, answered by a timer inside their own event loop.
+struct BoxCase {
+    const char* kind;  // which call of the dialogs
+    QMessageBox::Icon icon;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton pressed;
+    Answer answer;  // for the questions
+};
+
+void PrintTo(const BoxCase& c, std::ostream* out) {
+    *out << c.kind;
+}
+
+// A text with what would be markup: a width typed as "<b>5</b>" gives the
+// report "'<b>5</b>' is not a valid integer value.".
+constexpr const char* kBoxText = "'<b>5</b>' is not a valid integer value.";
+
+class WidgetDialogsTest : public ::testing::TestWithParam<BoxCase> {};
+
+TEST_P(WidgetDialogsTest, ShowTheTitleTheIconTheButtonsAndTheTextAsItIs) {
+    const BoxCase& c = GetParam();
+    QString caption;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    int shownWidth = 0;
+    int textWidth = -1;
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(window);
+            if (box != nullptr && box->isVisible()) {
+                caption = box->windowTitle();
+                text = box->text();
+                // The text is shown as it is, never as markup.
+                if (const auto* label = box->findChild<QLabel*>("qt_msgbox_label")) {
+                    shownWidth = label->sizeHint().width();
+                    textWidth = label->fontMetrics().horizontalAdvance(text);
+                }
+                icon = box->icon();
+                buttons = box->standardButtons();
+                if (QAbstractButton* button = box->button(c.pressed)) {
+                    button->click();
+                } else {
+                    box->reject();  // never left open
+                }
+            }
+        }
+    });
+    answerer.start(10);
+
+    WidgetDialogs dialogs;
+    const std::string message = ToCp1251(kBoxText);
+    const std::string kind = c.kind;
+    if (kind == "report") {
+        dialogs.ReportError(message);
+    } else if (kind == "error") {
+        dialogs.ShowError(message);
+    } else if (kind == "information") {
+        dialogs.ShowInformation(message);
+    } else if (kind == "yes/no") {
+        EXPECT_EQ(dialogs.AskYesNo(message), c.answer);
+    } else {
+        EXPECT_EQ(dialogs.AskYesNoCancel(message), c.answer);
+    }
+    EXPECT_EQ(caption, "Kurvana3");
+    EXPECT_EQ(text, kBoxText);
+    EXPECT_GE(shownWidth, textWidth);
+    EXPECT_EQ(icon, c.icon);
+    EXPECT_EQ(buttons, c.buttons);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, WidgetDialogsTest,
+    ::testing::Values(
+        BoxCase{"report", QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok, Answer::Yes},
+        BoxCase{"error", QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok, Answer::Yes},
+        BoxCase{"information", QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok,
+                Answer::Yes},
+        BoxCase{"yes/no", QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
+                QMessageBox::No, Answer::No},
+        BoxCase{"yes/no/cancel", QMessageBox::Question,
+                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel,
+                Answer::Cancel},
+        BoxCase{"yes/no/cancel", QMessageBox::Question,
+                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes,
+                Answer::Yes}));
 
 // The events of the picture as one readable sequence.
 class CanvasWidgetTest : public ::testing::Test {

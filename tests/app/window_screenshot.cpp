@@ -18,6 +18,7 @@
 #include <QTest>
 
 #include "app/about_box.h"
+#include "app/application_title.h"
 #include "app/canvas_widget.h"
 #include "app/help_window.h"
 #include "app/main_form.h"
@@ -46,7 +47,7 @@ bool Save(QWidget& widget, const QString& path) {
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Kurvana3"));
+    SetApplicationTitle();
     if (argc != 2) {
         std::fprintf(stderr, "usage: window_screenshot <folder>\n");
         return 2;

@@ -90,6 +90,30 @@ TEST_F(WiringTest, AClickOnThePictureRedrawsAndEndsTheSelection) {
     EXPECT_EQ(RedOnRow(900, 900, 950), 0);
 }
 
+// The click and the release of one left-button release are one event of the
+// picture: a click whose redraw fails ends it before the release's frame.
+TEST_F(WiringTest, AClickThatFailsEndsTheReleaseBeforeItsFrame) {
+    Start();
+    Find<QTabWidget>("MultiPages")->setCurrentIndex(1);
+    Type("EdinEdit", "0");
+    Click("EdinRefresh");
+    ASSERT_EQ(dialogs_.reports.size(), 1u);
+    QTest::mousePress(Picture(), Qt::LeftButton, {}, QPoint(900, 900));
+    QTest::mouseRelease(Picture(), Qt::LeftButton, {}, QPoint(950, 940));
+    ASSERT_EQ(dialogs_.reports.size(), 2u);
+    EXPECT_EQ(dialogs_.reports[1], "Floating point division by zero.");
+    EXPECT_FALSE(form_->Pointer().SelectionActive);
+    EXPECT_EQ(RedOnRow(900, 900, 950), 0);
+    dialogs_.reports.clear();
+
+    // The next release is handled in full again.
+    Type("EdinEdit", "20");
+    Click("EdinRefresh");
+    Drag(QPoint(900, 900), QPoint(950, 940));
+    EXPECT_TRUE(form_->Pointer().SelectionActive);
+    EXPECT_GT(RedOnRow(900, 900, 950), 0);
+}
+
 TEST_F(WiringTest, TheCrossingsPageListsTheFunctionsOnceAndEmptiesWhenLeft) {
     Start();
     Build("x");

@@ -211,16 +211,26 @@ TEST_F(ProfileFileTest, AFailedWriteThrowsWriteErrorWithThePathAndChangesNothing
     EXPECT_EQ(Entries().size(), 2);
 }
 
+// A folder without write permission takes no new file, but the file in it
+// may still be writable (a portable copy in a protected folder): then that
+// file is rewritten where it is; otherwise the write is refused.
 TEST_F(ProfileFileTest, AFolderWithoutWritePermissionRefusesTheWriteAndKeepsTheFile) {
     if (::geteuid() == 0) {
         GTEST_SKIP() << "permissions do not bind the superuser";
     }
-    WriteBytes(Path(), "[S]\nK=1\n");
+    WriteBytes(Path(), "; mine\n[S]\nK=100000\n");
     const QByteArray native = QFile::encodeName(folder_.path());
+    const QByteArray file = QFile::encodeName(Path());
+    ASSERT_EQ(::chmod(file.constData(), 0444), 0);
     ASSERT_EQ(::chmod(native.constData(), 0555), 0);
     EXPECT_THROW(ProfileFile(Path()).WriteInteger("S", "K", 2), WriteError);
+    EXPECT_EQ(ReadBytes(Path()), "; mine\n[S]\nK=100000\n");
+
+    ASSERT_EQ(::chmod(file.constData(), 0644), 0);
+    EXPECT_NO_THROW(ProfileFile(Path()).WriteInteger("S", "K", 2));  // shorter than before
+    EXPECT_NO_THROW(ProfileFile(Path()).WriteInteger("T", "L", 5));  // longer
     ::chmod(native.constData(), 0755);
-    EXPECT_EQ(ReadBytes(Path()), "[S]\nK=1\n");
+    EXPECT_EQ(ReadBytes(Path()), "; mine\n[S]\nK=2\n[T]\nL=5\n");
     EXPECT_EQ(Entries(), QStringList{"test.ini"});
 }
 
