@@ -1,20 +1,27 @@
 // The window's own speed: start-up to the window shown with the empty plane
-// drawn, and a plot of sin(x) from the click on "Построить график" to its
-// list line. Runs offscreen unless a platform is set.
+// drawn, a plot of sin(x) from the click on "Построить график" to its list
+// line, a crossing search from the click to the filled result list, and the
+// load of a full function file with its redraw. Runs offscreen unless a
+// platform is set.
 #include <memory>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "app/main_form.h"
 #include "engine/solver.h"
+#include "functions/function_file.h"
+#include "functions/function_table.h"
 
 namespace kurvana {
 namespace {
@@ -26,10 +33,17 @@ public:
     void ShowError(const std::string&) override {}
     Answer AskYesNo(const std::string&) override { return Answer::No; }
     Answer AskYesNoCancel(const std::string&) override { return Answer::Cancel; }
-    std::optional<FileChoice> ChooseOpenFile(const FileDialogRequest&) override { return {}; }
+    std::optional<FileChoice> ChooseOpenFile(const FileDialogRequest&) override {
+        if (openPath.isEmpty()) {
+            return {};
+        }
+        return FileChoice{openPath, 0};
+    }
     std::optional<FileChoice> ChooseSaveFile(const FileDialogRequest&) override { return {}; }
     void ReportError(const std::string&) override {}
     bool RunPrintDialog(QPrinter&) override { return false; }
+
+    QString openPath;  // what the open dialog answers, if anything
 };
 
 QString SettingsPath() {
@@ -85,6 +99,77 @@ void BM_PlotSineFromClickToListLine(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PlotSineFromClickToListLine)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// "Найти точки пересечений" on the crossings page, from the click to the
+// last line in the result list: sin(x) against cos(x) (64 lines), and two
+// identical expressions (2001 lines).
+void BM_CrossingsIntoTheList(benchmark::State& state, const char* second, int lines) {
+    SilentDialogs dialogs;
+    TMainForm form(dialogs, SettingsPath());
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form)) {
+        state.SkipWithError("the window was not exposed");
+        return;
+    }
+    form.findChild<QTabWidget*>(QStringLiteral("MultiPages"))->setCurrentIndex(2);
+    form.findChild<QComboBox*>(QStringLiteral("FirstFunc"))->setEditText(QStringLiteral("sin(x)"));
+    form.findChild<QComboBox*>(QStringLiteral("SecondFunc"))
+        ->setEditText(QString::fromUtf8(second));
+    auto* search = form.findChild<QPushButton*>(QStringLiteral("Button1"));
+    auto* results = form.findChild<QListWidget*>(QStringLiteral("CrossingsList"));
+    for (auto _ : state) {
+        search->click();
+        if (results->count() != lines) {
+            state.SkipWithError("the search did not list the expected lines");
+            break;
+        }
+    }
+}
+BENCHMARK_CAPTURE(BM_CrossingsIntoTheList, SinAgainstCos, "cos(x)", 64)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CrossingsIntoTheList, IdenticalExpressions, "sin(x)", 2001)
+    ->Unit(benchmark::kMillisecond);
+
+// "Открыть" of a file of 257 records (a mix of ten typical expressions) into
+// an empty list, with its redraw, from the menu command to the last curve.
+void BM_OpenFullFileAndRedraw(benchmark::State& state) {
+    static const char* const kMix[] = {"x^2-3",    "sin(x)",   "1/x",     "ln(x)", "|x|-2",
+                                       "exp(x/5)", "x^3/20-x", "cos(2x)", "tg(x)", "sin(x)*x/4"};
+    QTemporaryDir folder;
+    std::vector<TFuncRec> records(kFunctionCapacity);
+    for (int k = 0; k < kFunctionCapacity; ++k) {
+        TFuncRec& record = records[k];
+        record = TFuncRec{};
+        SetRecordText(record.Name, "function");
+        SetRecordText(record.Expr, kMix[k % 10]);
+        record.Color = 0x0000FF;
+        record.Width = 1 + k % 3;
+    }
+    SilentDialogs dialogs;
+    dialogs.openPath = folder.filePath(QStringLiteral("mix.fif"));
+    WriteFunctionFile(dialogs.openPath, records);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto form = std::make_unique<TMainForm>(dialogs, SettingsPath());
+        form->show();
+        if (!QTest::qWaitForWindowExposed(form.get())) {
+            state.SkipWithError("the window was not exposed");
+            break;
+        }
+        auto* open = form->findChild<QAction*>(QStringLiteral("MOpen"));
+        auto* list = form->findChild<QListWidget*>(QStringLiteral("FunctionList"));
+        state.ResumeTiming();
+        open->trigger();
+        if (list->count() != kFunctionCapacity) {
+            state.SkipWithError("the file was not loaded");
+            break;
+        }
+        state.PauseTiming();
+        form.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenFullFileAndRedraw)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 }  // namespace kurvana
