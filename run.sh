@@ -6,10 +6,6 @@ cd "$(dirname "$0")"
 cmake --preset release >/dev/null
 cmake --build --preset release
 program=build/release/app/kurvana3
-if [ ! -x "$program" ]; then
-  echo "The window program is not built yet; starting the expression evaluator instead."
-  exec build/release/engine/kurvana3-eval "$@"
-fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   echo "No display found: start the program on a desktop, or run it as: xvfb-run ./run.sh" >&2
   exit 1

@@ -25,9 +25,8 @@ int main(int argc, char** argv) {
     }
 
     const QString separator = QLocale::system().decimalPoint();
-    solver::SetDecimalSeparator(separator.size() == 1 && separator.at(0).unicode() < 128
-                                    ? separator.at(0).toLatin1()
-                                    : '.');
+    // Number texts know only "." and ","; any other locale point reads as ".".
+    solver::SetDecimalSeparator(separator == QStringLiteral(",") ? ',' : '.');
 
     kurvana::WidgetDialogs dialogs;
     kurvana::TMainForm mainForm(dialogs,

@@ -13,29 +13,71 @@ constexpr long double kHalfPi = 1.5707963267948966L;
 // Sine and cosine give 0 from this magnitude on.
 constexpr long double kTrigonometricLimit = 9223372036854775808.0L;  // 2^63
 
-long double Checked(long double result) {
-    if (std::isnan(result)) {
-        throw ArithmeticError(ArithmeticError::Kind::InvalidOperation);
-    }
-    if (std::isinf(result)) {
-        throw ArithmeticError(ArithmeticError::Kind::Overflow);
-    }
-    return result;
+// Up to a magnitude of 10^7 the argument is reduced here, by a - k * pi/2
+// with pi/2 in three parts (the first two short enough that k times them is
+// exact), and the C library sees only the reduced argument, which it treats
+// quickly; its own reduction of larger arguments is exact but slow.
+constexpr long double kReductionLimit = 1e7L;
+constexpr long double kQuarterPi = 0.785L;  // a little below pi/4
+constexpr long double kTwoOverPi = 0xa2f9836e4e44152ap-64L;
+constexpr long double kHalfPi1 = 0xc90fdaa221p-39L;
+constexpr long double kHalfPi2 = 0xd18469898dp-80L;
+constexpr long double kHalfPi3 = -0xeba3f91f1976b7eep-146L;
+
+// a = r + quadrant * pi/2 (quadrant modulo 4), |r| about pi/4 at most.
+long double Reduce(long double a, int& quadrant) {
+    const long long nearest = std::llrint(a * kTwoOverPi);
+    const auto k = static_cast<long double>(nearest);
+    quadrant = static_cast<int>(nearest & 3);
+    return ((a - k * kHalfPi1) - k * kHalfPi2) - k * kHalfPi3;
 }
 
 long double Sine(long double a) {
-    return std::fabs(a) >= kTrigonometricLimit ? 0.0L : std::sin(a);
+    const long double magnitude = std::fabs(a);
+    if (magnitude >= kTrigonometricLimit) {
+        return 0.0L;
+    }
+    if (magnitude < kQuarterPi || magnitude >= kReductionLimit) {
+        return std::sin(a);
+    }
+    int quadrant;
+    const long double r = Reduce(a, quadrant);
+    switch (quadrant) {
+        case 0:
+            return std::sin(r);
+        case 1:
+            return std::cos(r);
+        case 2:
+            return -std::sin(r);
+        default:
+            return -std::cos(r);
+    }
 }
 
 long double Cosine(long double a) {
-    return std::fabs(a) >= kTrigonometricLimit ? 0.0L : std::cos(a);
+    const long double magnitude = std::fabs(a);
+    if (magnitude >= kTrigonometricLimit) {
+        return 0.0L;
+    }
+    if (magnitude < kQuarterPi || magnitude >= kReductionLimit) {
+        return std::cos(a);
+    }
+    int quadrant;
+    const long double r = Reduce(a, quadrant);
+    switch (quadrant) {
+        case 0:
+            return std::cos(r);
+        case 1:
+            return -std::sin(r);
+        case 2:
+            return -std::cos(r);
+        default:
+            return std::sin(r);
+    }
 }
 
 long double Reciprocal(long double value) {
-    if (value == 0) {
-        throw ArithmeticError(ArithmeticError::Kind::DivisionByZero);
-    }
-    return Checked(1.0L / value);
+    return Quotient(1.0L, value);
 }
 
 }  // namespace
@@ -121,23 +163,37 @@ long double Power(long double base, long double exponent) {
     // e^(y * ln b): the logarithm of a negative base is invalid, that of 0
     // a division by zero.
     if (base < 0) {
-        throw ArithmeticError(ArithmeticError::Kind::InvalidOperation);
+        ThrowArithmeticError(ArithmeticError::Kind::InvalidOperation);
     }
     if (base == 0) {
-        throw ArithmeticError(ArithmeticError::Kind::DivisionByZero);
+        ThrowArithmeticError(ArithmeticError::Kind::DivisionByZero);
     }
     return Checked(std::exp(Checked(exponent * std::log(base))));
 }
 
-long double Product(long double left, long double right) { return Checked(left * right); }
-
-long double Quotient(long double dividend, long double divisor) {
-    if (divisor == 0) {
-        throw ArithmeticError(ArithmeticError::Kind::DivisionByZero);
+long double Raise(long double base, long double exponent) {
+    if (base < 0 && std::fabs(exponent - std::trunc(exponent)) > kTolerance) {
+        throw Error();
     }
-    return Checked(dividend / divisor);
+    if (std::fabs(base) < kTolerance && exponent < 0) {
+        throw Error();
+    }
+    return Power(base, exponent);
 }
 
-long double Sum(long double left, long double right) { return Checked(left + right); }
+long double Divide(long double dividend, long double divisor) {
+    if (std::fabs(divisor) < kTolerance) {
+        throw Error();
+    }
+    return Quotient(dividend, divisor);
+}
+
+void ThrowArithmeticError(ArithmeticError::Kind kind) {
+    throw ArithmeticError(kind);
+}
+
+void ThrowError() {
+    throw Error();
+}
 
 }  // namespace solver::arithmetic

@@ -5,7 +5,11 @@
 #pragma once
 
 #include <array>
+#include <cmath>
+#include <cstddef>
 #include <string_view>
+
+#include "engine/solver.h"
 
 namespace solver::arithmetic {
 
@@ -21,12 +25,54 @@ inline constexpr std::array<std::string_view, 12> kFunctionNames = {
 // fails the function's domain test, ArithmeticError on overflow.
 long double ApplyFunction(int index, long double argument);
 
-// base to the power exponent by the power rule; the evaluator's own domain
-// tests come first and are not repeated here.
+// The index of a name in kFunctionNames.
+constexpr int FunctionIndex(std::string_view name) {
+    for (std::size_t i = 0; i < kFunctionNames.size(); ++i) {
+        if (kFunctionNames[i] == name) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+// base to the power exponent by the power rule alone.
 long double Power(long double base, long double exponent);
 
-long double Product(long double left, long double right);
-long double Quotient(long double dividend, long double divisor);
-long double Sum(long double left, long double right);
+// The evaluator's "^": Error for a negative base with an exponent whose
+// fractional part exceeds the tolerance, or a base below the tolerance with
+// a negative exponent; otherwise the power rule.
+long double Raise(long double base, long double exponent);
+
+// The evaluator's "/": Error for a divisor below the tolerance.
+long double Divide(long double dividend, long double divisor);
+
+[[noreturn]] void ThrowArithmeticError(ArithmeticError::Kind kind);
+[[noreturn]] void ThrowError();
+
+// An infinite result is an overflow, a NaN an invalid operation.
+inline long double Checked(long double result) {
+    if (std::isinf(result)) [[unlikely]] {
+        ThrowArithmeticError(ArithmeticError::Kind::Overflow);
+    }
+    if (std::isnan(result)) [[unlikely]] {
+        ThrowArithmeticError(ArithmeticError::Kind::InvalidOperation);
+    }
+    return result;
+}
+
+inline long double Product(long double left, long double right) {
+    return Checked(left * right);
+}
+
+inline long double Quotient(long double dividend, long double divisor) {
+    if (divisor == 0) [[unlikely]] {
+        ThrowArithmeticError(ArithmeticError::Kind::DivisionByZero);
+    }
+    return Checked(dividend / divisor);
+}
+
+inline long double Sum(long double left, long double right) {
+    return Checked(left + right);
+}
 
 }  // namespace solver::arithmetic

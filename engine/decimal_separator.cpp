@@ -11,7 +11,9 @@ namespace {
 // '\0' while the locale's separator is in force.
 std::atomic<char> chosenSeparator{'\0'};
 
-bool IsUsableSeparator(char separator) { return separator == '.' || separator == ','; }
+bool IsUsableSeparator(char separator) {
+    return separator == '.' || separator == ',';
+}
 
 }  // namespace
 

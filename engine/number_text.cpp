@@ -54,8 +54,31 @@ constexpr std::array<Wide, kLargestFivePower + 1> kPowersOfFive = [] {
     return powers;
 }();
 
+// digits (nonzero, at most 15 of them) * 10^exponent without trailing
+// zeros: at most 14 of them, stripped 8, 4, 2 and 1 at a time.
+Decimal StripTrailingZeros(bool negative, std::uint64_t digits, int exponent) {
+    if (digits % 100'000'000 == 0) {
+        digits /= 100'000'000;
+        exponent += 8;
+    }
+    if (digits % 10'000 == 0) {
+        digits /= 10'000;
+        exponent += 4;
+    }
+    if (digits % 100 == 0) {
+        digits /= 100;
+        exponent += 2;
+    }
+    if (digits % 10 == 0) {
+        digits /= 10;
+        exponent += 1;
+    }
+    return Decimal{negative, digits, exponent};
+}
+
 // From the first 18 significant digits (10^17 <= digits18 < 10^18) of a
-// value whose first digit stands at 10^firstDigitExponent.
+// value whose first digit stands at 10^firstDigitExponent, the 15-digit
+// rounding; trailing zeros are kept.
 Decimal RoundFrom18Digits(bool negative, std::uint64_t digits18, int firstDigitExponent) {
     std::uint64_t digits = digits18 / 1000;
     if (digits18 % 1000 >= 500) {
@@ -65,12 +88,7 @@ Decimal RoundFrom18Digits(bool negative, std::uint64_t digits18, int firstDigitE
         digits = kTenTo14;
         ++firstDigitExponent;
     }
-    int exponent = firstDigitExponent - 14;
-    while (digits % 10 == 0) {
-        digits /= 10;
-        ++exponent;
-    }
-    return Decimal{negative, digits, exponent};
+    return Decimal{negative, digits, firstDigitExponent - 14};
 }
 
 // The first 18 significant digits of a positive value, exactly: v = m * 2^e
@@ -98,25 +116,37 @@ bool FastFirst18Digits(long double value, std::uint64_t& digits18, int& firstDig
     if (shift < 1 || shift > 190) {
         return false;
     }
-    const Wide five = kPowersOfFive[k];
-    const Wide low = static_cast<Wide>(significand) * static_cast<std::uint64_t>(five);
-    const Wide high = static_cast<Wide>(significand) * static_cast<std::uint64_t>(five >> 64);
-    const Wide middle = (low >> 64) + static_cast<std::uint64_t>(high);
-    const std::uint64_t limbs[4] = {static_cast<std::uint64_t>(low),
-                                    static_cast<std::uint64_t>(middle),
-                                    static_cast<std::uint64_t>(high >> 64) +
-                                        static_cast<std::uint64_t>(middle >> 64),
-                                    0};
-    const int word = shift / 64;
-    const int bit = shift % 64;
-    const std::uint64_t scaled =
-        bit == 0 ? limbs[word] : (limbs[word] >> bit) | (limbs[word + 1] << (64 - bit));
-    // The fraction below the integer part: its top bit (the half) and the rest.
-    const int halfPosition = shift - 1;
-    const bool half = ((limbs[halfPosition / 64] >> (halfPosition % 64)) & 1) != 0;
-    bool belowHalf = (limbs[halfPosition / 64] & ((std::uint64_t{1} << (halfPosition % 64)) - 1)) != 0;
-    for (int i = 0; i < halfPosition / 64; ++i) {
-        belowHalf = belowHalf || limbs[i] != 0;
+    std::uint64_t scaled;
+    bool half;       // the fraction below the integer part is at least 1/2
+    bool belowHalf;  // and has bits below the half
+    if (k <= kExactPowers) {
+        // 5^k < 2^63: one 64 x 64 bit product, shifted by less than 128.
+        const Wide product =
+            static_cast<Wide>(significand) * static_cast<std::uint64_t>(kPowersOfFive[k]);
+        scaled = static_cast<std::uint64_t>(product >> shift);
+        const Wide halfValue = Wide{1} << (shift - 1);
+        const Wide fraction = product & ((halfValue << 1) - 1);
+        half = fraction >= halfValue;
+        belowHalf = (fraction & (halfValue - 1)) != 0;
+    } else {
+        // 5^k < 2^128: a product of three 64-bit limbs.
+        const Wide five = kPowersOfFive[k];
+        const Wide low = static_cast<Wide>(significand) * static_cast<std::uint64_t>(five);
+        const Wide high = static_cast<Wide>(significand) * static_cast<std::uint64_t>(five >> 64);
+        const Wide middle = (low >> 64) + static_cast<std::uint64_t>(high);
+        const std::uint64_t limbs[4] = {
+            static_cast<std::uint64_t>(low), static_cast<std::uint64_t>(middle),
+            static_cast<std::uint64_t>(high >> 64) + static_cast<std::uint64_t>(middle >> 64), 0};
+        const int word = shift / 64;
+        const int bit = shift % 64;
+        scaled = bit == 0 ? limbs[word] : (limbs[word] >> bit) | (limbs[word + 1] << (64 - bit));
+        const int halfPosition = shift - 1;
+        half = ((limbs[halfPosition / 64] >> (halfPosition % 64)) & 1) != 0;
+        belowHalf =
+            (limbs[halfPosition / 64] & ((std::uint64_t{1} << (halfPosition % 64)) - 1)) != 0;
+        for (int i = 0; i < halfPosition / 64; ++i) {
+            belowHalf = belowHalf || limbs[i] != 0;
+        }
     }
     bool up;
     if (scaled >= kTenTo18) {
@@ -136,18 +166,6 @@ bool FastFirst18Digits(long double value, std::uint64_t& digits18, int& firstDig
         ++firstDigitExponent;
     }
     return true;
-}
-
-void AppendDecimalInteger(std::string& out, std::uint64_t value) {
-    char buffer[20];
-    int length = 0;
-    do {
-        buffer[length++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    while (length > 0) {
-        out += buffer[--length];
-    }
 }
 
 bool AppendSpecialValue(std::string& out, long double value) {
@@ -170,7 +188,9 @@ struct ParsedNumber {
     std::int64_t exponent = 0;
 };
 
-bool IsDigit(char character) { return character >= '0' && character <= '9'; }
+bool IsDigit(char character) {
+    return character >= '0' && character <= '9';
+}
 
 std::optional<ParsedNumber> ParseNumberText(std::string_view text, char separator) {
     ParsedNumber parsed;
@@ -225,7 +245,9 @@ std::optional<ParsedNumber> ParseNumberText(std::string_view text, char separato
     return parsed;
 }
 
-long double SignedZero(bool negative) { return negative ? -0.0L : 0.0L; }
+long double SignedZero(bool negative) {
+    return negative ? -0.0L : 0.0L;
+}
 
 // Correct rounding of a decimal of any length by glibc's strtold. The text
 // carries no decimal separator, so the C library's locale plays no part.
@@ -270,67 +292,139 @@ Decimal RoundTo15DigitsExact(long double value) {
         }
     }
     const int firstDigitExponent = *p == 'e' ? std::atoi(p + 1) : 0;
-    return RoundFrom18Digits(value < 0, digits18, firstDigitExponent);
+    const Decimal decimal = RoundFrom18Digits(value < 0, digits18, firstDigitExponent);
+    return StripTrailingZeros(decimal.negative, decimal.digits, decimal.exponent);
+}
+
+// A value with at most four decimals and at most 15 digits (an abscissa, a
+// typed constant): if |v| * 10^4 comes out as an integer N below 10^15, the
+// product was within N * 2^-64 of N, far less than half a unit of the 18th
+// digit, so the 18 digits of v are N's followed by zeros and N * 10^-4 is
+// the rounded value.
+bool ShortDecimal(long double value, Decimal& decimal) {
+    const long double scaled = std::fabs(value) * 1e4L;
+    if (!(scaled >= 1.0L && scaled < 1e15L)) {
+        return false;
+    }
+    const auto integer = static_cast<std::uint64_t>(scaled);
+    if (static_cast<long double>(integer) != scaled) {
+        return false;
+    }
+    decimal = Decimal{value < 0, integer, -4};
+    return true;
+}
+
+// The 15-digit rounding of a nonzero finite value by the fast forms, with
+// trailing zeros kept; false where only the exact reference serves.
+bool FastRoundTo15Digits(long double value, Decimal& decimal) {
+    if (ShortDecimal(value, decimal)) {
+        return true;
+    }
+    std::uint64_t digits18;
+    int firstDigitExponent;
+    if (FastFirst18Digits(std::fabs(value), digits18, firstDigitExponent)) {
+        decimal = RoundFrom18Digits(value < 0, digits18, firstDigitExponent);
+        return true;
+    }
+    return false;
 }
 
 Decimal RoundTo15Digits(long double value) {
-    std::uint64_t digits18;
-    int firstDigitExponent;
-    if (value != 0 && FastFirst18Digits(std::fabs(value), digits18, firstDigitExponent)) {
-        return RoundFrom18Digits(value < 0, digits18, firstDigitExponent);
+    Decimal decimal;
+    if (value != 0 && FastRoundTo15Digits(value, decimal)) {
+        return StripTrailingZeros(decimal.negative, decimal.digits, decimal.exponent);
     }
     return RoundTo15DigitsExact(value);
 }
 
-void AppendNumberText(std::string& out, const Decimal& decimal, char separator) {
+std::size_t FormatNumberText(char* text, const Decimal& decimal, char separator) {
     if (decimal.digits == 0) {
-        out += '0';
-        return;
+        text[0] = '0';
+        return 1;
     }
-    char digits[20];
-    int length = 0;
-    for (std::uint64_t rest = decimal.digits; rest != 0; rest /= 10) {
-        digits[length++] = static_cast<char>('0' + rest % 10);
+    // The digits, at most 15 of them, end at digitBuffer + 16; copies below
+    // move 16 bytes at a time and keep only what they need.
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    char digitBuffer[32];
+    char* const digitsEnd = digitBuffer + 16;
+    char* digits = digitsEnd;
+    std::uint64_t rest = decimal.digits;
+    while (rest >= 100) {
+        digits -= 2;
+        std::memcpy(digits, kPairs + 2 * (rest % 100), 2);
+        rest /= 100;
     }
-    for (int i = 0; i < length / 2; ++i) {
-        std::swap(digits[i], digits[length - 1 - i]);
+    if (rest >= 10) {
+        digits -= 2;
+        std::memcpy(digits, kPairs + 2 * rest, 2);
+    } else {
+        *--digits = static_cast<char>('0' + rest);
     }
-    // The value is 0.d1d2... * 10^E.
+    const int length = static_cast<int>(digitsEnd - digits);
+
+    // The value is 0.d1d2... * 10^E. The longest text, "-0.000" and 15
+    // digits, or a digit, a separator, 14 digits, "E-" and four digits, fits.
     const int E = decimal.exponent + length;
+    char* p = text;
+    auto put = [&p](const char* from, int count) {
+        std::memcpy(p, from, 16);
+        p += count;
+    };
+    auto zeros = [&p](int count) {
+        if (count > 0) {
+            std::memset(p, '0', 16);
+            p += count;
+        }
+    };
     if (decimal.negative) {
-        out += '-';
+        *p++ = '-';
     }
     if (E >= -3 && E <= 15) {
         const int integerLength = E > 0 ? E : 0;
         if (integerLength == 0) {
-            out += '0';
+            *p++ = '0';
         } else if (integerLength >= length) {
-            out.append(digits, length);
-            out.append(integerLength - length, '0');
+            put(digits, length);
+            zeros(integerLength - length);
         } else {
-            out.append(digits, integerLength);
+            put(digits, integerLength);
         }
         if (length > integerLength) {
-            out += separator;
-            if (E < 0) {
-                out.append(-E, '0');
-            }
-            out.append(digits + integerLength, length - integerLength);
+            *p++ = separator;
+            zeros(-E);
+            put(digits + integerLength, length - integerLength);
         }
-        return;
+    } else {
+        *p++ = digits[0];
+        if (length > 1) {
+            *p++ = separator;
+            put(digits + 1, length - 1);
+        }
+        *p++ = 'E';
+        int exponent = E - 1;
+        if (exponent < 0) {
+            *p++ = '-';
+            exponent = -exponent;
+        }
+        char exponentDigits[8];
+        char* first = exponentDigits + sizeof exponentDigits;
+        do {
+            *--first = static_cast<char>('0' + exponent % 10);
+            exponent /= 10;
+        } while (exponent != 0);
+        while (first < exponentDigits + sizeof exponentDigits) {
+            *p++ = *first++;
+        }
     }
-    out += digits[0];
-    if (length > 1) {
-        out += separator;
-        out.append(digits + 1, length - 1);
-    }
-    out += 'E';
-    int exponent = E - 1;
-    if (exponent < 0) {
-        out += '-';
-        exponent = -exponent;
-    }
-    AppendDecimalInteger(out, static_cast<std::uint64_t>(exponent));
+    return static_cast<std::size_t>(p - text);
+}
+
+void AppendNumberText(std::string& out, const Decimal& decimal, char separator) {
+    char text[kNumberTextBuffer];
+    out.append(text, FormatNumberText(text, decimal, separator));
 }
 
 std::string WriteNumberText(long double value, char separator) {
@@ -375,7 +469,19 @@ long double RoundTrip(long double value) {
     if (!std::isfinite(value)) {
         return value;
     }
-    const Decimal decimal = RoundTo15Digits(value);
+    if (value == 0) {
+        return 0.0L;  // written "0"
+    }
+    // Results of arithmetic seldom have few decimals: the general fast form
+    // straight away.
+    Decimal decimal;
+    std::uint64_t digits18;
+    int firstDigitExponent;
+    if (FastFirst18Digits(std::fabs(value), digits18, firstDigitExponent)) {
+        decimal = RoundFrom18Digits(value < 0, digits18, firstDigitExponent);
+    } else {
+        decimal = RoundTo15DigitsExact(value);
+    }
     return DecimalToValue(decimal.negative, decimal.digits, decimal.exponent);
 }
 
@@ -393,37 +499,86 @@ std::optional<long double> ReadNumberTextExact(std::string_view text, char separ
     return InRange(DecimalDigitsToValue(parsed->negative, digits, exponent));
 }
 
-std::optional<long double> ReadNumberText(std::string_view text, char separator) {
-    const std::optional<ParsedNumber> parsed = ParseNumberText(text, separator);
-    if (!parsed) {
-        return std::nullopt;
+std::optional<long double> ReadNumberText(std::string_view text, char separator, bool* round) {
+    // One pass. Up to 19 significant digits fit a 64-bit integer; further
+    // digits must be zeros for the fast form, or the exact reading takes over.
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p < end && *p == ' ') {
+        ++p;
     }
-    // Up to 19 significant digits fit a 64-bit integer; further digits must
-    // be zeros for the fast form, or the exact reading takes over.
+    bool negative = false;
+    if (p < end && (*p == '+' || *p == '-')) {
+        negative = *p == '-';
+        ++p;
+    }
     std::uint64_t digits = 0;
     int count = 0;
-    std::int64_t exponent =
-        parsed->exponent - static_cast<std::int64_t>(parsed->fractionDigits.size());
+    std::int64_t exponent = 0;
     bool exact = true;
-    for (const std::string_view part : {parsed->integerDigits, parsed->fractionDigits}) {
-        for (const char character : part) {
-            const int digit = character - '0';
-            if (count == 0 && digit == 0) {
-                continue;
-            }
-            if (count < 19) {
-                digits = digits * 10 + static_cast<std::uint64_t>(digit);
-                ++count;
-            } else {
-                ++exponent;
-                exact = exact && digit == 0;
-            }
+    auto take = [&](char character) {
+        const unsigned digit = static_cast<unsigned>(character - '0');
+        if (count == 0 && digit == 0) {
+            return;
+        }
+        if (count < 19) {
+            digits = digits * 10 + digit;
+            ++count;
+        } else {
+            ++exponent;
+            exact = exact && digit == 0;
+        }
+    };
+    const char* const integerStart = p;
+    for (; p < end && IsDigit(*p); ++p) {
+        take(*p);
+    }
+    bool hasSeparator = false;
+    if (p < end && *p == separator) {
+        hasSeparator = true;
+        for (++p; p < end && IsDigit(*p); ++p) {
+            take(*p);
+            --exponent;
         }
     }
+    if (p == integerStart && !hasSeparator) {
+        return std::nullopt;
+    }
+    if (p < end && (*p == 'E' || *p == 'e')) {
+        ++p;
+        bool negativeExponent = false;
+        if (p < end && (*p == '+' || *p == '-')) {
+            negativeExponent = *p == '-';
+            ++p;
+        }
+        std::int64_t written = 0;
+        for (; p < end && IsDigit(*p); ++p) {
+            if (written < kExponentLimit) {
+                written = written * 10 + (*p - '0');
+            }
+        }
+        exponent += negativeExponent ? -written : written;
+    }
+    while (p < end && *p == ' ') {
+        ++p;
+    }
+    if (p != end) {
+        return std::nullopt;
+    }
     if (!exact) {
+        if (round != nullptr) {
+            *round = false;
+        }
         return ReadNumberTextExact(text, separator);
     }
-    return InRange(DecimalToValue(parsed->negative, digits, exponent));
+    const long double value = DecimalToValue(negative, digits, exponent);
+    if (std::isinf(value)) {
+        return std::nullopt;
+    }
+    if (round != nullptr) {
+        *round = count <= 15 && IsRoundValue(value);
+    }
+    return value;
 }
 
 }  // namespace solver::number_text

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cfloat>
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,6 +30,11 @@ struct Decimal {
 Decimal RoundTo15Digits(long double value);
 Decimal RoundTo15DigitsExact(long double value);
 
+// Writes the number text of a rounded value into text, which has room for
+// kNumberTextBuffer characters; returns its length (at most 32).
+inline constexpr std::size_t kNumberTextBuffer = 64;
+std::size_t FormatNumberText(char* text, const Decimal& decimal, char separator);
+
 // Appends the number text of a rounded value.
 void AppendNumberText(std::string& out, const Decimal& decimal, char separator);
 
@@ -43,8 +50,28 @@ long double DecimalToValue(bool negative, std::uint64_t digits, std::int64_t exp
 // What reading back the number text of value gives, without the text.
 long double RoundTrip(long double value);
 
-// The number reader.
-std::optional<long double> ReadNumberText(std::string_view text, char separator);
+// The number text that SubstituteVariable wrote last on this thread and the
+// value that reading it gives, so that the evaluator need not read it again.
+struct WrittenNumber {
+    char text[kNumberTextBuffer];
+    std::size_t length = 0;
+    long double value = 0;
+    bool round = false;
+    char separator = '\0';  // '\0': nothing remembered
+};
+inline thread_local WrittenNumber lastSubstitutedNumber;
+
+// Whether the nearest extended value to a decimal of at most 15 significant
+// digits is one the writer reproduces exactly: a normal value or +0.
+inline bool IsRoundValue(long double value) {
+    return value == 0 ? !std::signbit(value) : std::fabs(value) >= LDBL_MIN;
+}
+
+// The number reader. With round, also tells whether the value is one that
+// the writer reproduces exactly (at most 15 significant digits, a normal
+// value or +0), so that writing and reading it back would change nothing.
+std::optional<long double> ReadNumberText(std::string_view text, char separator,
+                                          bool* round = nullptr);
 std::optional<long double> ReadNumberTextExact(std::string_view text, char separator);
 
 }  // namespace solver::number_text

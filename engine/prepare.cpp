@@ -1,4 +1,6 @@
+#include <cmath>
 #include <cstddef>
+#include <string_view>
 
 #include "engine/number_text.h"
 #include "engine/solver.h"
@@ -69,8 +71,7 @@ void PrepareExpression(std::string& text, const CharSet& extra) {
 
     // Every maximal run of marking characters goes between NumberMarks.
     auto marks = [&](std::size_t i) {
-        return marking.test(static_cast<unsigned char>(rewritten[i])) &&
-               !IsExpLetter(rewritten, i);
+        return marking.test(static_cast<unsigned char>(rewritten[i])) && !IsExpLetter(rewritten, i);
     };
     std::string marked;
     marked.reserve(rewritten.size() + rewritten.size() / 2 + 2);
@@ -91,16 +92,52 @@ void PrepareExpression(std::string& text, const CharSet& extra) {
 std::string SubstituteVariable(const std::string& prepared, char letter, long double value) {
     // Each occurrence is replaced once: a number text that contained the
     // letter itself (an "E", a digit) is not searched again.
-    const std::string number = number_text::WriteNumberText(value, DecimalSeparator());
+    const char separator = DecimalSeparator();
+    number_text::WrittenNumber& written = number_text::lastSubstitutedNumber;
+    written.separator = '\0';
+    std::string special;
+    std::string_view number;
+    if (std::isfinite(value)) {
+        const number_text::Decimal decimal = number_text::RoundTo15Digits(value);
+        written.length = number_text::FormatNumberText(written.text, decimal, separator);
+        written.value =
+            number_text::DecimalToValue(decimal.negative, decimal.digits, decimal.exponent);
+        written.round = number_text::IsRoundValue(written.value);
+        written.separator = separator;
+        number = std::string_view(written.text, written.length);
+    } else {
+        special = number_text::WriteNumberText(value, separator);
+        number = special;
+    }
+
+    // Short texts are put together in a buffer and copied once.
+    char buffer[256];
+    const std::size_t worst = prepared.size() * number.size();
+    if (worst <= sizeof buffer) {
+        char* out = buffer;
+        for (std::size_t i = 0; i < prepared.size(); ++i) {
+            if (prepared[i] == letter && !IsExpLetter(prepared, i)) {
+                for (const char character : number) {
+                    *out++ = character;
+                }
+            } else {
+                *out++ = prepared[i];
+            }
+        }
+        return std::string(buffer, static_cast<std::size_t>(out - buffer));
+    }
     std::string result;
     result.reserve(prepared.size() + 4 * number.size());
-    for (std::size_t i = 0; i < prepared.size(); ++i) {
-        if (prepared[i] == letter && !IsExpLetter(prepared, i)) {
-            result += number;
-        } else {
-            result += prepared[i];
+    std::size_t done = 0;
+    for (std::size_t i = prepared.find(letter); i != std::string::npos;
+         i = prepared.find(letter, i + 1)) {
+        if (!IsExpLetter(prepared, i)) {
+            result.append(prepared, done, i - done);
+            result.append(number);
+            done = i + 1;
         }
     }
+    result.append(prepared, done, std::string::npos);
     return result;
 }
 

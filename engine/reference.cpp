@@ -1,6 +1,5 @@
 #include "engine/reference.h"
 
-#include <cmath>
 #include <optional>
 
 #include "engine/arithmetic.h"
@@ -78,8 +77,7 @@ struct Literal {
     }
 };
 
-long double Evaluate(const std::string& given, char separator, Conversions conversions,
-                     int depth) {
+long double Evaluate(const std::string& given, char separator, Conversions conversions, int depth) {
     if (depth > kMaxNestingDepth) {
         throw Error();
     }
@@ -135,14 +133,9 @@ long double Evaluate(const std::string& given, char separator, Conversions conve
         const long double y = literal.TakeNumberAfter(q);
         long double b;
         const std::size_t o = literal.TakeNumberBefore(q, b);
-        if (b < 0 && std::fabs(y - std::trunc(y)) > arithmetic::kTolerance) {
-            throw Error();
-        }
-        if (std::fabs(b) < arithmetic::kTolerance && y < 0) {
-            throw Error();
-        }
+        const long double power = arithmetic::Raise(b, y);
         text.erase(o - 1, 1);
-        literal.PutNumber(o, arithmetic::Power(b, y));
+        literal.PutNumber(o, power);
     }
 
     // Stage 4: products and quotients.
@@ -151,15 +144,8 @@ long double Evaluate(const std::string& given, char separator, Conversions conve
         const long double r = literal.TakeNumberAfter(q);
         long double l;
         const std::size_t o = literal.TakeNumberBefore(q, l);
-        long double value;
-        if (text[o - 1] == '*') {
-            value = arithmetic::Product(l, r);
-        } else {
-            if (std::fabs(r) < arithmetic::kTolerance) {
-                throw Error();
-            }
-            value = arithmetic::Quotient(l, r);
-        }
+        const long double value =
+            text[o - 1] == '*' ? arithmetic::Product(l, r) : arithmetic::Divide(l, r);
         text.erase(o - 1, 1);
         literal.PutNumber(o, value);
     }

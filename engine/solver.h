@@ -35,10 +35,12 @@ private:
 // The marking set's extra characters (the callers pass {x}).
 using CharSet = std::bitset<256>;
 
-// The decimal separator: the locale's (localeconv) unless set.
+// The decimal separator: the locale's (localeconv) unless set. A locale
+// whose separator is not "." or "," gets ".".
 char DecimalSeparator();
 // Sets the separator used by the writer, the reader and the preparation;
-// '\0' returns to the locale's.
+// '\0' returns to the locale's. Only '.' and ',' can be set; anything else
+// raises std::invalid_argument, since it would make number texts ambiguous.
 void SetDecimalSeparator(char separator);
 
 // The number writer: at most 15 significant digits, positional form for
@@ -55,6 +57,7 @@ void PrepareExpression(std::string& text, const CharSet& extra);
 // number text of value; raises nothing.
 std::string SubstituteVariable(const std::string& prepared, char letter, long double value);
 // The value of a substituted expression; raises Error or ArithmeticError.
+// Threads may evaluate at the same time: each keeps its own working state.
 long double EvaluateExpression(const std::string& text);
 
 }  // namespace solver

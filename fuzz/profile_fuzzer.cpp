@@ -4,6 +4,9 @@
 // must neither crash nor hang, a found value must come back trimmed, and
 // setting a value must change at most the one line of its key (or add the key
 // and perhaps its section) and read back as written.
+//
+// fuzz-sources: platform/profile_file.cpp platform/integer_text.cpp platform/codepage.cpp platform/errors.cpp
+// fuzz-packages: Qt6Core
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -28,7 +31,9 @@ void Check(bool condition, const char* what) {
     }
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
 
 bool Writable(std::string_view section, std::string_view key, std::string_view value) {
     auto hasBreak = [](std::string_view text) {
@@ -89,7 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // does not slow the search down.
     const int fd = ::memfd_create("profile", 0);
     if (fd >= 0) {
-        if (::write(fd, contents.data(), contents.size()) == static_cast<ssize_t>(contents.size())) {
+        if (::write(fd, contents.data(), contents.size()) ==
+            static_cast<ssize_t>(contents.size())) {
             const kurvana::ProfileFile file(QString("/proc/self/fd/%1").arg(fd));
             const std::string sectionText(section);
             const std::string keyText(key);
@@ -119,6 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ++suffix;
     }
     Check(before.size() - prefix - suffix <= 1, "at most one old line changes");
-    Check(after.size() - prefix - suffix <= 3, "at most a section, a key and a line break are added");
+    Check(after.size() - prefix - suffix <= 3,
+          "at most a section, a key and a line break are added");
     return 0;
 }

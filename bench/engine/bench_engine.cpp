@@ -50,14 +50,15 @@ void Evaluate(benchmark::State& state, const char* formula) {
     }
 }
 
-std::string SubstituteLiterally(const std::string& prepared, long double x, Conversions conversions) {
+std::string SubstituteLiterally(const std::string& prepared, long double x,
+                                Conversions conversions) {
     const std::string number = conversions == Conversions::Exact
                                    ? number_text::WriteNumberTextExact(x, '.')
                                    : number_text::WriteNumberText(x, '.');
     std::string text;
     for (std::size_t i = 0; i < prepared.size(); ++i) {
-        const bool expLetter = i > 0 && prepared[i - 1] == 'e' && i + 1 < prepared.size() &&
-                               prepared[i + 1] == 'p';
+        const bool expLetter =
+            i > 0 && prepared[i - 1] == 'e' && i + 1 < prepared.size() && prepared[i + 1] == 'p';
         if (prepared[i] == 'x' && !expLetter) {
             text += number;
         } else {
@@ -137,13 +138,21 @@ std::string Repeated(const std::string& first, const std::string& next) {
     return text;
 }
 
+// Each evaluation is the first of its text: the few texts evaluated in
+// between (untimed) push its compiled form out of the evaluator's cache.
 void EvaluateLong(benchmark::State& state, std::string formula) {
     const std::string text = solver::SubstituteVariable(Prepared(formula), 'x', 1.5L);
+    const char* const others[] = {"#1#", "#1#+#1#", "#1#*#1#", "#1#-#1#", "#1#/#1#"};
     for (auto _ : state) {
         try {
             benchmark::DoNotOptimize(solver::EvaluateExpression(text));
         } catch (const solver::Error&) {
         }
+        state.PauseTiming();
+        for (const char* other : others) {
+            benchmark::DoNotOptimize(solver::EvaluateExpression(other));
+        }
+        state.ResumeTiming();
     }
     state.SetLabel(std::to_string(formula.size()) + " characters");
 }

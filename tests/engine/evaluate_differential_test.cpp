@@ -6,7 +6,6 @@
 #include <cstring>
 #include <random>
 #include <string>
-#include <vector>
 
 #include "engine/reference.h"
 #include "engine/solver.h"
@@ -59,42 +58,131 @@ class TextSource {
 public:
     explicit TextSource(std::uint64_t seed) : random_(seed) {}
 
-    // A formula as a user might type it, right or wrong.
+    // A formula as a user might type it: mostly well formed, now and then
+    // with a piece dropped or a stray character put in.
     std::string Formula() {
-        static const std::vector<std::string> pieces = {
-            "x", "x", "x", "2", "0.5", "3", "10", "0.00001", "1000", "0", "-", "+", "-", "*",
-            "/", "^", ":", "(", "(", ")", ")", "|", " ", "pi", "sin", "cos", "tg", "ctg",
-            "arcsin", "arccos", "arctg", "arcctg", "abs", "ln", "lg", "exp", "e", "E", ".",
-            ",", "1e5", "q", "#"};
-        return Join(pieces, 1 + random_() % 24);
+        std::string formula = Expression(0);
+        const std::uint64_t damage = random_() % 8;
+        if (damage == 0 && !formula.empty()) {
+            formula.erase(random_() % formula.size(), 1);
+        } else if (damage == 1) {
+            static const char* const strays[] = {"(", ")", "|", "#", "e", "^", "*", "-", " ", "q"};
+            formula.insert(random_() % (formula.size() + 1),
+                           strays[random_() % (sizeof strays / sizeof strays[0])]);
+        }
+        return formula;
     }
 
-    // A text given to the evaluator as it is: marks anywhere.
-    std::string Raw() {
-        static const std::vector<std::string> pieces = {
-            "#", "#", "#", "#", "#2#", "#-3#", "#0.5#", "#1E-5#", "#4", "5#", "7", "-", "+",
-            "*", "/", "^", "(", ")", "sin", "abs", "ln", "exp", "tg", "arctg", "arcctg", "e",
-            "E", " ", ".", "x", "##", "#1.5E300#", "#-2.5E-300#", "#0#", "#3.000001#",
-            "#100000#"};
-        return Join(pieces, 1 + random_() % 16);
+    // A text given to the evaluator as it is: a substituted formula with
+    // characters put in or taken out anywhere, marks included.
+    std::string Raw(const solver::CharSet& extra) {
+        std::string text = Expression(0);
+        solver::PrepareExpression(text, extra);
+        text = solver::SubstituteVariable(text, 'x', X());
+        static const char* const pieces[] = {"#", "#",   "##", "(", ")", "-", "+", "*",   "/",
+                                             "^", "sin", "e",  "E", " ", "7", ".", "#5#", "x"};
+        for (std::uint64_t mutations = random_() % 4; mutations > 0; --mutations) {
+            if (random_() % 3 == 0 && !text.empty()) {
+                text.erase(random_() % text.size(), 1);
+            } else {
+                text.insert(random_() % (text.size() + 1),
+                            pieces[random_() % (sizeof pieces / sizeof pieces[0])]);
+            }
+        }
+        return text;
+    }
+
+    // text with the contents between each pair of marks replaced.
+    std::string Refill(const std::string& text) {
+        static const char* const contents[] = {
+            "2",   "-3",  "0.5", "0,5", "1E-5",   "2-1", "1.2.3", "-",       "+",       "--",
+            " 7 ", "1e5", "E",   ".",   "9E4999", "0",   "-0",    "1E-4950", "3.000001"};
+        std::string result;
+        std::size_t i = 0;
+        for (;;) {
+            const std::size_t open = text.find('#', i);
+            const std::size_t close =
+                open == std::string::npos ? std::string::npos : text.find('#', open + 1);
+            if (close == std::string::npos) {
+                result.append(text, i, std::string::npos);
+                return result;
+            }
+            result.append(text, i, open + 1 - i);
+            result += contents[random_() % (sizeof contents / sizeof contents[0])];
+            result += '#';
+            i = close + 1;
+        }
     }
 
     long double X() {
-        static const long double values[] = {0.0L, 1.0L, -1.0L, 1.5L, -4.0L, 0.05L, -0.00002L,
-                                             2.0L, 1e-7L, 1e20L, -3.25L, 1e4000L, 0.999999L};
-        if (random_() % 2 == 0) {
+        static const long double values[] = {0.0L,   1.0L,      -1.0L,    1.5L,  -4.0L,
+                                             0.05L,  -0.00002L, 2.0L,     1e-7L, 1e20L,
+                                             -3.25L, 1e4000L,   0.999999L};
+        if (random_() % 4 == 0) {
             return values[random_() % (sizeof values / sizeof values[0])];
         }
-        return static_cast<long double>(static_cast<int>(random_() % 2001) - 1000) / 20.0L;
+        return static_cast<long double>(static_cast<int>(random_() % 2001) - 1000) / 200.0L;
     }
 
 private:
-    std::string Join(const std::vector<std::string>& pieces, std::uint64_t count) {
-        std::string text;
-        for (std::uint64_t i = 0; i < count; ++i) {
-            text += pieces[random_() % pieces.size()];
+    std::string Expression(int depth) {
+        std::string text = Term(depth);
+        for (std::uint64_t terms = random_() % 3; terms > 0 && depth < 2; --terms) {
+            text += random_() % 2 == 0 ? "+" : "-";
+            text += Term(depth);
         }
         return text;
+    }
+
+    std::string Term(int depth) {
+        std::string text = Factor(depth);
+        for (std::uint64_t factors = random_() % 2; factors > 0 && depth < 2; --factors) {
+            static const char* const operators[] = {"*", "/", ":", "*", "^", "*", "/", ""};
+            text += operators[random_() % 8];
+            text += Factor(depth);
+        }
+        return text;
+    }
+
+    std::string Factor(int depth) {
+        static const char* const functions[] = {"sin",   "cos",    "tg",  "ctg", "arcsin", "arccos",
+                                                "arctg", "arcctg", "abs", "ln",  "lg",     "exp"};
+        static const char* const numbers[] = {"2",    "0.5",     "3",   "10", "0,25",
+                                              "1000", "0.00001", "1.5", "7",  "0"};
+        const std::uint64_t kind = random_() % (depth < 2 ? 10 : 4);
+        std::string factor = random_() % 8 == 0 ? "-" : "";
+        switch (kind) {
+            case 0:
+            case 1:
+                factor += "x";
+                break;
+            case 2:
+                factor += numbers[random_() % 10];
+                break;
+            case 3:
+                factor += random_() % 4 == 0 ? "2x" : "pi";
+                break;
+            case 4:
+            case 5:
+                factor.append("(").append(Expression(depth + 1)).append(")");
+                break;
+            case 6:
+            case 7:
+                factor.append(functions[random_() % 12]).append("(");
+                factor.append(Expression(depth + 1)).append(")");
+                break;
+            case 8:
+                factor.append(functions[random_() % 12]).append(" x");
+                break;
+            default:
+                if (depth == 0) {
+                    factor.append("|").append(Expression(depth + 1)).append("|");
+                } else {
+                    factor += "x";
+                }
+                break;
+        }
+        return factor;
     }
 
     std::mt19937_64 random_;
@@ -107,31 +195,46 @@ protected:
 
 INSTANTIATE_TEST_SUITE_P(Separators, EvaluateDifferentialTest, ::testing::Values('.', ','));
 
+// Each formula at several abscissas, as a plot evaluates it, and now and
+// then another formula in between.
 TEST_P(EvaluateDifferentialTest, FormulasAgreeWithTheOracle) {
     TextSource source(GetParam());
     solver::CharSet extra;
     extra.set('x');
-    for (int i = 0; i < 60'000; ++i) {
+    std::string previous = "#1#";
+    for (int i = 0; i < 20'000; ++i) {
         std::string prepared = source.Formula();
         const std::string formula = prepared;
         solver::PrepareExpression(prepared, extra);
-        const std::string text = solver::SubstituteVariable(prepared, 'x', source.X());
-        const Outcome expected = OutcomeOf([&] {
-            return solver::reference::EvaluateLiterally(
-                text, i % 8 == 0 ? Conversions::Exact : Conversions::Fast);
-        });
-        ASSERT_EQ(OutcomeOf([&] { return solver::EvaluateExpression(text); }), expected)
-            << formula << " -> " << text;
+        for (int j = 0; j < 4; ++j) {
+            const std::string text =
+                j == 2 ? previous : solver::SubstituteVariable(prepared, 'x', source.X());
+            const Outcome expected = OutcomeOf([&] {
+                return solver::reference::EvaluateLiterally(
+                    text, (i + j) % 8 == 0 ? Conversions::Exact : Conversions::Fast);
+            });
+            ASSERT_EQ(OutcomeOf([&] { return solver::EvaluateExpression(text); }), expected)
+                << formula << " -> " << text;
+        }
+        previous = solver::SubstituteVariable(prepared, 'x', source.X());
     }
 }
 
+// Raw texts, each also with other contents between its marks: the same
+// shape with numbers, non-numbers and bare signs in its runs.
 TEST_P(EvaluateDifferentialTest, RawTextsAgreeWithTheOracle) {
     TextSource source(100 + GetParam());
-    for (int i = 0; i < 60'000; ++i) {
-        const std::string text = source.Raw();
-        const Outcome expected =
-            OutcomeOf([&] { return solver::reference::EvaluateLiterally(text, Conversions::Fast); });
-        ASSERT_EQ(OutcomeOf([&] { return solver::EvaluateExpression(text); }), expected) << text;
+    solver::CharSet extra;
+    extra.set('x');
+    for (int i = 0; i < 20'000; ++i) {
+        const std::string raw = source.Raw(extra);
+        for (int j = 0; j < 3; ++j) {
+            const std::string text = j == 0 ? raw : source.Refill(raw);
+            const Outcome expected = OutcomeOf(
+                [&] { return solver::reference::EvaluateLiterally(text, Conversions::Fast); });
+            ASSERT_EQ(OutcomeOf([&] { return solver::EvaluateExpression(text); }), expected)
+                << text;
+        }
     }
 }
 

@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <string>
+#include <thread>
 #include <type_traits>
+#include <vector>
 
 #include "engine/nesting.h"
 #include "engine/solver.h"
@@ -28,7 +30,9 @@ long double Evaluate(const std::string& formula, long double x) {
     return solver::EvaluateExpression(solver::SubstituteVariable(Prepared(formula), 'x', x));
 }
 
-long double Read(const std::string& text) { return *solver::ReadNumber(text); }
+long double Read(const std::string& text) {
+    return *solver::ReadNumber(text);
+}
 
 // What an evaluation comes to: the number text of its value, "Error!", or
 // the message of an arithmetic failure.
@@ -53,16 +57,14 @@ INSTANTIATE_TEST_SUITE_P(Separators, EvaluateTest, ::testing::Values('.', ','));
 // Each working text of the worked example evaluates to the same value; the
 // last two rows show that it is the sum of the two 15-digit terms.
 TEST_P(EvaluateTest, WorkedExample) {
-    const long double expected =
-        Read(WithSeparator("1.89200623826982", separator())) +
-        Read(WithSeparator("1.27323954473516", separator()));
-    for (const char* text : {"#2.5#*sin(#-4#)+abs(#-4#)/#3.14159265358979#",
-                             "#2.5#*sin#-4#+abs(#-4#)/#3.14159265358979#",
-                             "#2.5#*sin#-4#+abs#-4#/#3.14159265358979#",
-                             "#2.5#*sin#-4#+#4#/#3.14159265358979#",
-                             "#2.5#*#0.756802495307928#+#4#/#3.14159265358979#",
-                             "#1.89200623826982#+#4#/#3.14159265358979#",
-                             "#1.89200623826982#+#1.27323954473516#"}) {
+    const long double expected = Read(WithSeparator("1.89200623826982", separator())) +
+                                 Read(WithSeparator("1.27323954473516", separator()));
+    for (const char* text :
+         {"#2.5#*sin(#-4#)+abs(#-4#)/#3.14159265358979#",
+          "#2.5#*sin#-4#+abs(#-4#)/#3.14159265358979#", "#2.5#*sin#-4#+abs#-4#/#3.14159265358979#",
+          "#2.5#*sin#-4#+#4#/#3.14159265358979#",
+          "#2.5#*#0.756802495307928#+#4#/#3.14159265358979#",
+          "#1.89200623826982#+#4#/#3.14159265358979#", "#1.89200623826982#+#1.27323954473516#"}) {
         EXPECT_EQ(solver::EvaluateExpression(WithSeparator(text, separator())), expected) << text;
     }
     EXPECT_EQ(Evaluate("2,5 * Sin(X) + |x| : PI", -4.0L), expected);
@@ -271,6 +273,39 @@ TEST(EvaluateLongInputTest, LongSumsAndChainsOfFunctions) {
     }
     EXPECT_EQ(Evaluate(product, 0), 1.0L);
     EXPECT_THROW(Evaluate(product + "#", 0), solver::Error);
+}
+
+// Each thread keeps its own working state: formulas evaluated on four
+// threads at once give what they give on one.
+TEST(EvaluateThreadTest, ThreadsEvaluateAtTheSameTime) {
+    SeparatorGuard separator('.');
+    const std::string formulas[] = {"2,5 * Sin(X) + |x| : PI", "x^3-2x", "ln|x|+exp(x/10)",
+                                    "arctg(x)*(x+1)/(x-1)"};
+    auto plot = [](const std::string& formula) {
+        std::vector<std::string> outcomes;
+        for (int i = -1000; i <= 1000; ++i) {
+            outcomes.push_back(Outcome(formula, static_cast<long double>(i) / 20.0L));
+        }
+        return outcomes;
+    };
+    std::vector<std::vector<std::string>> expected;
+    for (const std::string& formula : formulas) {
+        expected.push_back(plot(formula));
+    }
+    std::vector<int> mismatches(4, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 8; ++round) {
+                const int formula = (t + round) % 4;
+                mismatches[t] += plot(formulas[formula]) != expected[formula] ? 1 : 0;
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(mismatches, std::vector<int>(4, 0));
 }
 
 }  // namespace

@@ -20,7 +20,9 @@ using solver::ReadNumber;
 using solver::WriteNumber;
 namespace number_text = solver::number_text;
 
-bool SameBits(long double a, long double b) { return std::memcmp(&a, &b, 10) == 0; }
+bool SameBits(long double a, long double b) {
+    return std::memcmp(&a, &b, 10) == 0;
+}
 
 class NumberTextTest : public ::testing::TestWithParam<char> {
 protected:
@@ -101,9 +103,10 @@ TEST_P(NumberTextTest, ReaderAcceptsTheGrammar) {
 }
 
 TEST_P(NumberTextTest, ReaderRejectsWhatIsNoNumber) {
-    const char* const cases[] = {"",    "-",   "+",     " ",      "1.2.3", "2-1", "e5",
-                                 "1 2", "\t1", "1e5e5", "0x10",   "inf",   "nan", "1E5000",
-                                 "-1E5000", "1.18973149535724E4932", "1#", "#1"};
+    const char* const cases[] = {
+        "",    "-",     "+",    " ",   "1.2.3", "2-1",    "e5",      "1 2",
+        "\t1", "1e5e5", "0x10", "inf", "nan",   "1E5000", "-1E5000", "1.18973149535724E4932",
+        "1#",  "#1"};
     for (const char* text : cases) {
         EXPECT_FALSE(ReadNumber(WithSeparator(text, GetParam())).has_value()) << text;
     }
@@ -138,30 +141,40 @@ public:
             // Short binary fractions have exact decimal expansions, so exact
             // ties at the 18th digit occur among them.
             const std::uint64_t integer = random_() >> (2 + random_() % 24);
-            value = std::ldexp(static_cast<long double>(integer),
-                               -static_cast<int>(random_() % 12));
+            value =
+                std::ldexp(static_cast<long double>(integer), -static_cast<int>(random_() % 12));
         } else if (kind < 32) {
             value = RandomBits(-16445, 16383);  // the whole range
         } else if (kind < 50) {
             // Abscissas i / Edin * Zena.
             const auto i = static_cast<long double>(static_cast<int>(random_() % 2003) - 1001);
             const auto edin = static_cast<long double>(1 + random_() % 200);
-            const long double zena =
-                kZenas[random_() % (sizeof kZenas / sizeof kZenas[0])];
+            const long double zena = kZenas[random_() % (sizeof kZenas / sizeof kZenas[0])];
             value = i / edin * zena;
         } else if (kind < 70) {
             const long double a = RandomBits(-20, 8);
             switch (random_() % 5) {
-                case 0: value = std::sin(a); break;
-                case 1: value = std::exp(a / 16); break;
-                case 2: value = std::log(std::fabs(a) + 1e-30L); break;
-                case 3: value = std::sqrt(std::fabs(a)); break;
-                default: value = std::atan2(a, 1.0L) * a; break;
+                case 0:
+                    value = std::sin(a);
+                    break;
+                case 1:
+                    value = std::exp(a / 16);
+                    break;
+                case 2:
+                    value = std::log(std::fabs(a) + 1e-30L);
+                    break;
+                case 3:
+                    value = std::sqrt(std::fabs(a));
+                    break;
+                default:
+                    value = std::atan2(a, 1.0L) * a;
+                    break;
             }
         } else if (kind < 90) {
             // Near a half at the 15th digit: digits ...d5 followed by a small
             // excess of either sign at the 18th digit or beyond.
-            const std::uint64_t digits = 100'000'000'000'000ULL + random_() % 900'000'000'000'000ULL;
+            const std::uint64_t digits =
+                100'000'000'000'000ULL + random_() % 900'000'000'000'000ULL;
             const int exponent = static_cast<int>(random_() % 60) - 40;
             const long double half = number_text::DecimalToValue(false, digits * 10 + 5, exponent);
             const long double ulp = std::nextafter(half, 2 * half) - half;
@@ -234,8 +247,7 @@ TEST(NumberTextDifferentialTest, FastReaderAgreesWithTheExactOne) {
                                      ? number_text::WriteNumberText(source.Next(), separator)
                                      : source.DigitText(separator);
         const std::optional<long double> fast = number_text::ReadNumberText(text, separator);
-        const std::optional<long double> exact =
-            number_text::ReadNumberTextExact(text, separator);
+        const std::optional<long double> exact = number_text::ReadNumberTextExact(text, separator);
         ASSERT_EQ(fast.has_value(), exact.has_value()) << text;
         if (fast) {
             ASSERT_TRUE(SameBits(*fast, *exact)) << text;
@@ -247,8 +259,8 @@ TEST(NumberTextDifferentialTest, RoundTripIsReadingTheWrittenText) {
     ValueSource source(5);
     for (int i = 0; i < 200'000; ++i) {
         const long double value = source.Next();
-        const long double read = *number_text::ReadNumberTextExact(
-            number_text::WriteNumberTextExact(value, '.'), '.');
+        const long double read =
+            *number_text::ReadNumberTextExact(number_text::WriteNumberTextExact(value, '.'), '.');
         ASSERT_TRUE(SameBits(number_text::RoundTrip(value), read))
             << number_text::WriteNumberTextExact(value, '.');
     }

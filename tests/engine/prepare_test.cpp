@@ -29,12 +29,12 @@ INSTANTIATE_TEST_SUITE_P(Separators, PrepareTest, ::testing::Values('.', ','));
 // Every intermediate text of the worked example prepares to the same result:
 // each step leaves what the steps before it produced alone.
 TEST_P(PrepareTest, WorkedExampleStepByStep) {
-    const std::string prepared = WithSeparator("#2.5#*sin(#x#)+abs(#x#)/#3.14159265358979#",
-                                               separator());
-    for (const char* step : {"2,5 * Sin(X) + |x| : PI", "2,5*Sin(X)+|x|:PI", "2,5*sin(x)+|x|:pi",
-                             "2.5*sin(x)+|x|:pi", "2.5*sin(x)+|x|:3.14159265358979",
-                             "2.5*sin(x)+|x|/3.14159265358979",
-                             "2.5*sin(x)+abs(x)/3.14159265358979"}) {
+    const std::string prepared =
+        WithSeparator("#2.5#*sin(#x#)+abs(#x#)/#3.14159265358979#", separator());
+    for (const char* step :
+         {"2,5 * Sin(X) + |x| : PI", "2,5*Sin(X)+|x|:PI", "2,5*sin(x)+|x|:pi", "2.5*sin(x)+|x|:pi",
+          "2.5*sin(x)+|x|:3.14159265358979", "2.5*sin(x)+|x|/3.14159265358979",
+          "2.5*sin(x)+abs(x)/3.14159265358979"}) {
         EXPECT_EQ(Prepared(step), prepared) << step;
     }
 }
