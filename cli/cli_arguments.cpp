@@ -17,7 +17,9 @@ bool IsCommand(std::string_view word) {
     return word == "eval" || word == "crossings" || word == "readout" || word == "render";
 }
 
-std::optional<std::int32_t> Integer(const std::string& text) { return TryStrToInt(text); }
+std::optional<std::int32_t> Integer(const std::string& text) {
+    return TryStrToInt(text);
+}
 
 // "WxH" with both sides read by the integer conversion; the split is tried at
 // every "x" so hexadecimal sides such as "0x100x0x80" still read.
@@ -47,8 +49,8 @@ FunctionArgument SplitFunction(const std::string& text, bool withStyle) {
         return function;
     }
     std::size_t second = text.find(';', first + 1);
-    function.color = text.substr(first + 1, second == std::string::npos ? std::string::npos
-                                                                         : second - first - 1);
+    function.color = text.substr(
+        first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
     if (second != std::string::npos) {
         function.width = text.substr(second + 1);
     }
@@ -87,10 +89,9 @@ ParseResult ParseArguments(const std::vector<std::string>& words) {
                 inlineValue = word.substr(equals + 1);
             }
         }
-        static const std::string_view kValued[] = {"--edin",       "--zena",       "--size",
-                                                   "--separator",  "--grid-style", "--grid-color",
-                                                   "--fif",        "--save-fif",   "-o",
-                                                   "-f"};
+        static const std::string_view kValued[] = {
+            "--edin",       "--zena", "--size",     "--separator", "--grid-style",
+            "--grid-color", "--fif",  "--save-fif", "-o",          "-f"};
         bool valued = false;
         if (!optionsEnded) {
             for (std::string_view option : kValued) {
@@ -186,9 +187,8 @@ ParseResult ParseArguments(const std::vector<std::string>& words) {
             return fail("render: не задан файл изображения (-o)");
         }
     }
-    if ((command != "render") &&
-        (arguments.gridStyle || arguments.gridColor || arguments.fifInput ||
-         arguments.fifOutput || arguments.output)) {
+    if ((command != "render") && (arguments.gridStyle || arguments.gridColor ||
+                                  arguments.fifInput || arguments.fifOutput || arguments.output)) {
         return fail(command + ": параметры сетки и файлов есть только у render");
     }
     if ((command == "eval" || command == "crossings") && !arguments.functions.empty()) {

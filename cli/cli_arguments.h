@@ -11,7 +11,7 @@
 namespace kurvana::cli {
 
 struct FunctionArgument {
-    std::string expression;  // Windows-1251
+    std::string expression;            // Windows-1251
     std::optional<std::string> color;  // a colour name or "$" value
     std::optional<std::string> width;  // the width text
 };
@@ -29,7 +29,7 @@ struct Arguments {
     std::optional<std::string> fifOutput;  // a path, as given
     std::optional<std::string> output;     // a path, as given
     std::vector<FunctionArgument> functions;
-    std::vector<std::string> operands;     // Windows-1251
+    std::vector<std::string> operands;  // Windows-1251
 };
 
 struct ParseResult {

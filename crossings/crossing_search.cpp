@@ -24,7 +24,7 @@ constexpr int kOffsetCount = kLastSample - kFirstSample + 3;
 // nothing but the text and the abscissa, so the search behaves exactly as
 // if every request had been evaluated afresh.
 class FunctionValues {
-  public:
+public:
     FunctionValues(const std::string& prepared, bool reuse) : prepared_(prepared), reuse_(reuse) {
         if (reuse_) {
             cells_.resize(kOffsetCount);
@@ -54,7 +54,7 @@ class FunctionValues {
         }
     }
 
-  private:
+private:
     enum class State : unsigned char { Unknown, Value, Failed };
     struct Cell {
         long double value = 0;
@@ -62,9 +62,7 @@ class FunctionValues {
         State state = State::Unknown;
     };
 
-    long double Evaluate(double x) const {
-        return EvaluateFormula(prepared_, x);
-    }
+    long double Evaluate(double x) const { return EvaluateFormula(prepared_, x); }
 
     const std::string& prepared_;
     bool reuse_;

@@ -35,7 +35,7 @@ struct CrossingsState {
 
 // Where the search puts its result lines (the page's result list).
 class CrossingLines {
-  public:
+public:
     virtual ~CrossingLines() = default;
     virtual void AppendCrossingLine(const std::string& line) = 0;  // Windows-1251
 };

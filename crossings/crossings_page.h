@@ -23,7 +23,7 @@ enum class CrossingsPageChoice { PageFunction, PageCrossings };
 
 // What the page logic needs of the window; texts are Windows-1251.
 class CrossingsPagePort : public CrossingLines {
-  public:
+public:
     // The selector's drop-down items.
     virtual void ClearItems(CrossingSelector selector) = 0;
     virtual void AddItem(CrossingSelector selector, const std::string& text) = 0;
@@ -54,7 +54,7 @@ void FillCrossingLists(CrossingsState& state, CrossingsPagePort& port, std::int3
 void ResetCrossings(CrossingsState& state, CrossingsPagePort& port);
 
 class CrossingsPage {
-  public:
+public:
     CrossingsPage(CrossingsState& state, const ViewState& view, const FunctionTable& table,
                   StatusSink& status, CrossingsPagePort& port)
         : state_(state), view_(view), table_(table), status_(status), port_(port) {}
@@ -71,7 +71,7 @@ class CrossingsPage {
     // Scrolls to the point of the selected result line, if any.
     void CrossingsListClick();
 
-  private:
+private:
     CrossingsState& state_;
     const ViewState& view_;
     const FunctionTable& table_;

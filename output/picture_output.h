@@ -63,7 +63,7 @@ void PrintPicture(QPrinter& printer, const QImage& picture);
 // The two menu commands. The object keeps the save dialog's last chosen name
 // between uses; the window owns one for its whole life.
 class PictureOutput {
-  public:
+public:
     // SaveImageClick: asks for a file name and writes the picture. A cancelled
     // dialog does nothing. No message on success.
     void SaveImageClick(const QImage& canvas, const SelectionFrame& selection, DialogPort& dialogs);
@@ -73,7 +73,7 @@ class PictureOutput {
 
     const QString& LastChosenPath() const { return lastPath_; }
 
-  private:
+private:
     QString lastPath_;
 };
 

@@ -9,7 +9,7 @@
 namespace kurvana {
 
 class PrintPort {
-  public:
+public:
     virtual ~PrintPort() = default;
     // Lets the user choose the printer and its settings, starting from those
     // of the given printer (1 copy); false when the user cancels.
@@ -18,7 +18,7 @@ class PrintPort {
 
 // A printer that cannot start or finish the document.
 class PrintError : public std::runtime_error {
-  public:
+public:
     using std::runtime_error::runtime_error;
 };
 

@@ -13,14 +13,14 @@
 namespace {
 
 class LastStatus : public kurvana::StatusSink {
-  public:
+public:
     void ShowStatus(const std::string& text) override { last = text; }
     std::string last;
 };
 
 // A list that keeps its lines, as the result list box does.
 class KeptLines : public kurvana::CrossingLines {
-  public:
+public:
     void AppendCrossingLine(const std::string& line) override { lines.push_back(line); }
     std::vector<std::string> lines;
 };

@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
     auto* first = form.findChild<QComboBox*>(QStringLiteral("FirstFunc"));
     auto* second = form.findChild<QComboBox*>(QStringLiteral("SecondFunc"));
     first->setEditText(QStringLiteral("sin(x)"));
-    second->setEditText(QStringLiteral("x^2"));
+    second->setEditText(QStringLiteral("cos(x)"));
     form.findChild<QAbstractButton*>(QStringLiteral("Button1"))->click();
     auto* lines = form.findChild<QListWidget*>(QStringLiteral("CrossingsList"));
     if (lines->count() > 0) {

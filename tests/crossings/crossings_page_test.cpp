@@ -22,7 +22,7 @@ using Strings = std::vector<std::string>;
 // The window around the page: the page control runs the show and hide
 // handlers when the crossings page appears or disappears.
 class PageTest : public ::testing::Test {
-  protected:
+protected:
     PageTest() {
         port.first.text = "Выберите первую функцию";
         port.second.text = "Выберите вторую функцию";

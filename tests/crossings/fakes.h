@@ -21,13 +21,13 @@ inline std::string Utf8(const std::string& cp1251) {
 }
 
 class RecordingStatus : public StatusSink {
-  public:
+public:
     void ShowStatus(const std::string& text) override { texts.push_back(Utf8(text)); }
     std::vector<std::string> texts;
 };
 
 class RecordingLines : public CrossingLines {
-  public:
+public:
     void AppendCrossingLine(const std::string& line) override { lines.push_back(Utf8(line)); }
     std::vector<std::string> lines;
 };
@@ -37,7 +37,7 @@ class RecordingLines : public CrossingLines {
 // current page runs the page's show and hide handlers, as the window's page
 // control does.
 class FakePagePort : public CrossingsPagePort {
-  public:
+public:
     struct Selector {
         std::vector<std::string> items;
         std::string text;
@@ -85,7 +85,7 @@ class FakePagePort : public CrossingsPagePort {
     std::function<void(CrossingsPageChoice, CrossingsPageChoice)> onPageChange;
     std::vector<std::string> log;
 
-  private:
+private:
     static std::string Name(CrossingSelector which) {
         return which == CrossingSelector::FirstFunc ? "first" : "second";
     }

@@ -19,7 +19,7 @@ namespace kurvana {
 namespace {
 
 class ReplaceFileFixture : public ::testing::Test {
-  protected:
+protected:
     QString PathOf(const QString& name) const { return directory_.filePath(name); }
     QStringList Files() const {
         return QDir(directory_.path())

@@ -28,7 +28,7 @@ using testing::ScriptedDialogs;
 // Answers the print dialog by sending the job to a PDF file, and records the
 // printer's settings as the dialog received them.
 class PdfPrintPort : public PrintPort {
-  public:
+public:
     explicit PdfPrintPort(QString path, bool accept = true)
         : path_(std::move(path)), accept_(accept) {}
 
@@ -50,7 +50,7 @@ class PdfPrintPort : public PrintPort {
     QString docName;
     QRectF printableArea;  // in points, from the paper's top-left corner
 
-  private:
+private:
     QString path_;
     bool accept_;
 };

@@ -12,7 +12,7 @@
 namespace kurvana::testing {
 
 class ScriptedDialogs : public DialogPort {
-  public:
+public:
     std::optional<FileChoice> saveAnswer;
     Answer yesNoAnswer = Answer::No;
 
