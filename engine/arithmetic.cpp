@@ -13,67 +13,15 @@ constexpr long double kHalfPi = 1.5707963267948966L;
 // Sine and cosine give 0 from this magnitude on.
 constexpr long double kTrigonometricLimit = 9223372036854775808.0L;  // 2^63
 
-// Up to a magnitude of 10^7 the argument is reduced here, by a - k * pi/2
-// with pi/2 in three parts (the first two short enough that k times them is
-// exact), and the C library sees only the reduced argument, which it treats
-// quickly; its own reduction of larger arguments is exact but slow.
-constexpr long double kReductionLimit = 1e7L;
-constexpr long double kQuarterPi = 0.785L;  // a little below pi/4
-constexpr long double kTwoOverPi = 0xa2f9836e4e44152ap-64L;
-constexpr long double kHalfPi1 = 0xc90fdaa221p-39L;
-constexpr long double kHalfPi2 = 0xd18469898dp-80L;
-constexpr long double kHalfPi3 = -0xeba3f91f1976b7eep-146L;
-
-// a = r + quadrant * pi/2 (quadrant modulo 4), |r| about pi/4 at most.
-long double Reduce(long double a, int& quadrant) {
-    const long long nearest = std::llrint(a * kTwoOverPi);
-    const auto k = static_cast<long double>(nearest);
-    quadrant = static_cast<int>(nearest & 3);
-    return ((a - k * kHalfPi1) - k * kHalfPi2) - k * kHalfPi3;
-}
-
+// Sine and cosine are the C library's extended-precision ones, whose own
+// argument reduction is exact: a quicker reduction of our own was measured to
+// change the 15-digit text of a few arguments in a million.
 long double Sine(long double a) {
-    const long double magnitude = std::fabs(a);
-    if (magnitude >= kTrigonometricLimit) {
-        return 0.0L;
-    }
-    if (magnitude < kQuarterPi || magnitude >= kReductionLimit) {
-        return std::sin(a);
-    }
-    int quadrant;
-    const long double r = Reduce(a, quadrant);
-    switch (quadrant) {
-        case 0:
-            return std::sin(r);
-        case 1:
-            return std::cos(r);
-        case 2:
-            return -std::sin(r);
-        default:
-            return -std::cos(r);
-    }
+    return std::fabs(a) >= kTrigonometricLimit ? 0.0L : std::sin(a);
 }
 
 long double Cosine(long double a) {
-    const long double magnitude = std::fabs(a);
-    if (magnitude >= kTrigonometricLimit) {
-        return 0.0L;
-    }
-    if (magnitude < kQuarterPi || magnitude >= kReductionLimit) {
-        return std::cos(a);
-    }
-    int quadrant;
-    const long double r = Reduce(a, quadrant);
-    switch (quadrant) {
-        case 0:
-            return std::cos(r);
-        case 1:
-            return -std::sin(r);
-        case 2:
-            return -std::cos(r);
-        default:
-            return std::sin(r);
-    }
+    return std::fabs(a) >= kTrigonometricLimit ? 0.0L : std::cos(a);
 }
 
 long double Reciprocal(long double value) {

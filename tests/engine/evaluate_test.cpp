@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <thread>
 #include <type_traits>
@@ -132,6 +133,10 @@ TEST_P(EvaluateTest, EdgeCases) {
         {"arccos(-1.0000001)", 0, "Error!"},
         {"exp(1)", 0, "2.71828182845905"},
         {"2exp(x)+x", 1, "5.71828182845905"},
+        {"expx", 1, "2.71828182845905"},
+        {"xexp", 1, "Error!"},
+        {"eexpx", 1, "Error!"},
+        {"pipipi", 0, "Error!"},
         {"sin x^2", 1, "0.708073418273572"},
         {"2^sin x", 1, "1.79187622382792"},
         {"cos sin x", 1, "Error!"},
@@ -173,6 +178,12 @@ TEST_P(EvaluateTest, EdgeCases) {
         {"0.0001^(-2000)", 0, "Floating point division by zero"},
         {"(-2)^3.000001", 0, "Invalid floating point operation"},
         {"(-2)^3000000000", 0, "Invalid floating point operation"},
+        // The largest exponent of repeated squaring, and the first beyond it.
+        {"(-1)^2147483647", 0, "-1"},
+        {"(-1)^(-2147483647)", 0, "-1"},
+        {"(-1)^2147483648", 0, "Invalid floating point operation"},
+        {"1^2147483648", 0, "1"},
+        {"2^2147483647", 0, "Floating point overflow"},
         {"0.5^3000000000", 0, "0"},
         {"10^4096", 0, "1E4096"},
         // An Error before an arithmetic failure ends the evaluation first.
@@ -222,6 +233,48 @@ TEST(EvaluateErrorTest, ErrorAndArithmeticErrorAreDistinct) {
     };
     EXPECT_THROW(catchingError("10^5000"), ArithmeticError);
     EXPECT_TRUE(catchingError("1/0"));
+}
+
+// The texts given to the evaluator as they are: the character taken for an
+// opening mark (after a name or an operator) or for a closing one (before an
+// operator) is not examined, a number may run to the end of the text, and a
+// closing mark is searched for from the second character after the opening.
+TEST_P(EvaluateTest, MarksThatAreTakenButNotExamined) {
+    const struct {
+        const char* text;
+        const char* outcome;
+    } cases[] = {
+        {"sinq1", "0.841470984807897"},
+        {"sin#1", "0.841470984807897"},
+        {"#2#^q3", "8"},
+        {"#2q^#3#", "8"},
+        {"#2#*q3#+#1#", "7"},
+        {"q2^#3#", "Error!"},
+        {"#2##*#3#", "Error!"},
+        {"#2#*##3#", "Error!"},
+        {"sin##1#", "Error!"},
+        {"-#2#-#-3#", "1"},
+        {"#1#^#2#*#3#^#2#", "9"},
+        {"#5", "5"},
+        {"#.#", "0"},
+        {"#5.#+#.5#", "5.5"},
+        {"# 1 #", "1"},
+        {"#1E#", "1"},
+        {"#1e-#", "1"},
+        {"#--1#", "Error!"},
+        {"#1E99999999999#", "Error!"},
+        {"#1E-99999999999#", "0"},
+    };
+    for (const auto& c : cases) {
+        const std::string text = WithSeparator(c.text, separator());
+        std::string outcome;
+        try {
+            outcome = solver::WriteNumber(solver::EvaluateExpression(text));
+        } catch (const solver::Error& error) {
+            outcome = error.what();
+        }
+        EXPECT_EQ(outcome, WithSeparator(c.outcome, separator())) << text;
+    }
 }
 
 TEST(EvaluateErrorTest, TheCallersTextIsLeftAlone) {
@@ -309,3 +362,31 @@ TEST(EvaluateThreadTest, ThreadsEvaluateAtTheSameTime) {
 }
 
 }  // namespace
+
+// Sine and cosine are the C library's extended ones: their values reach the
+// text exactly as the library's would, over a million arguments of the
+// magnitudes a plot and the crossing search sample. (A quicker argument
+// reduction of our own changed the text of a few arguments in a million.)
+TEST(EvaluateTrigonometryTest, SineAndCosineAreTheLibrarysExtendedValues) {
+    SeparatorGuard guard('.');
+    const std::string sine = Prepared("sin(x)");
+    const std::string cosine = Prepared("cos(x)");
+    std::uint64_t state = 0x9E3779B97F4A7C15u;
+    int differences = 0;
+    for (int k = 0; k < 1000000 && differences < 5; ++k) {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        const double unit = static_cast<double>(state >> 11) / 9007199254740992.0;
+        const long double x = std::ldexp(unit, static_cast<int>(k % 24) - 4) * (k % 2 ? -1.0 : 1.0);
+        const bool useSine = k % 3 != 0;
+        // The argument reaches the function through its number text.
+        const long double argument = *solver::ReadNumber(solver::WriteNumber(x));
+        const long double library = useSine ? std::sin(argument) : std::cos(argument);
+        const long double expected = *solver::ReadNumber(solver::WriteNumber(library));
+        const long double actual =
+            solver::EvaluateExpression(solver::SubstituteVariable(useSine ? sine : cosine, 'x', x));
+        if (actual != expected) {
+            ++differences;
+            ADD_FAILURE() << (useSine ? "sin(" : "cos(") << solver::WriteNumber(x) << ")";
+        }
+    }
+}

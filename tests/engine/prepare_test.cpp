@@ -57,6 +57,13 @@ TEST_P(PrepareTest, EdgeCases) {
         {"||x|-1|", "abs()#x#abs(-#1#)"},
         {"exp(x)", "exp(#x#)"},
         {"EXP X", "exp#x#"},
+        // Only the x between an "e" and a "p" belongs to a name.
+        {"exp", "exp"},
+        {"expx", "exp#x#"},
+        {"xexp", "#x#exp"},
+        {"2exp(x)", "#2#exp(#x#)"},
+        {"eexpx", "eexp#x#"},
+        {"xpx", "#x#p#x#"},
         {"exxp", "e#xx#p"},
         {"2pi", "#23.14159265358979#"},
         {"Pix", "#3.14159265358979x#"},
