@@ -51,13 +51,22 @@ QString SettingsPath() {
     return directory.filePath(QStringLiteral("Kurvana3options.ini"));
 }
 
+// Shows the window and waits until it is on the screen; a benchmark that
+// cannot have its window says so.
+bool ShowWindow(TMainForm& form, benchmark::State& state) {
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form)) {
+        state.SkipWithError("the window was not exposed");
+        return false;
+    }
+    return true;
+}
+
 void BM_StartUpToTheShownWindow(benchmark::State& state) {
     SilentDialogs dialogs;
     for (auto _ : state) {
         auto form = std::make_unique<TMainForm>(dialogs, SettingsPath());
-        form->show();
-        if (!QTest::qWaitForWindowExposed(form.get())) {
-            state.SkipWithError("the window was not exposed");
+        if (!ShowWindow(*form, state)) {
             break;
         }
         QApplication::processEvents();
@@ -76,9 +85,7 @@ BENCHMARK(BM_StartUpToTheShownWindow)->Unit(benchmark::kMillisecond)->MinTime(2.
 void BM_PlotSineFromClickToListLine(benchmark::State& state) {
     SilentDialogs dialogs;
     TMainForm form(dialogs, SettingsPath());
-    form.show();
-    if (!QTest::qWaitForWindowExposed(&form)) {
-        state.SkipWithError("the window was not exposed");
+    if (!ShowWindow(form, state)) {
         return;
     }
     auto* input = form.findChild<QLineEdit*>(QStringLiteral("InputString"));
@@ -106,9 +113,7 @@ BENCHMARK(BM_PlotSineFromClickToListLine)->Unit(benchmark::kMillisecond)->MinTim
 void BM_CrossingsIntoTheList(benchmark::State& state, const char* second, int lines) {
     SilentDialogs dialogs;
     TMainForm form(dialogs, SettingsPath());
-    form.show();
-    if (!QTest::qWaitForWindowExposed(&form)) {
-        state.SkipWithError("the window was not exposed");
+    if (!ShowWindow(form, state)) {
         return;
     }
     form.findChild<QTabWidget*>(QStringLiteral("MultiPages"))->setCurrentIndex(2);
@@ -151,9 +156,7 @@ void BM_OpenFullFileAndRedraw(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto form = std::make_unique<TMainForm>(dialogs, SettingsPath());
-        form->show();
-        if (!QTest::qWaitForWindowExposed(form.get())) {
-            state.SkipWithError("the window was not exposed");
+        if (!ShowWindow(*form, state)) {
             break;
         }
         auto* open = form->findChild<QAction*>(QStringLiteral("MOpen"));

@@ -18,6 +18,7 @@
 
 #include "output/jpeg_encoder.h"
 #include "output/picture_output.h"
+#include "picture_checks.h"
 #include "platform/codepage.h"
 #include "platform/errors.h"
 #include "scripted_dialogs.h"
@@ -32,6 +33,7 @@ void PrintTo(const SelectionFrame& frame, std::ostream* out) {
 
 namespace {
 
+using testing::HasReddishPixel;
 using testing::ScriptedDialogs;
 
 const QRgb kRed = qRgb(255, 0, 0);
@@ -84,18 +86,6 @@ int MaxLumaDifference(const QImage& a, const QImage& b) {
         }
     }
     return worst;
-}
-
-bool HasReddishPixel(const QImage& image) {
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb p = image.pixel(x, y);
-            if (qRed(p) > qGreen(p) + 80 && qRed(p) > qBlue(p) + 80) {
-                return true;
-            }
-        }
-    }
-    return false;
 }
 
 class ExportFixture : public ::testing::Test {

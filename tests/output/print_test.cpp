@@ -17,12 +17,14 @@
 
 #include "output/picture_output.h"
 #include "output/print_port.h"
+#include "picture_checks.h"
 #include "platform/codepage.h"
 #include "scripted_dialogs.h"
 
 namespace kurvana {
 namespace {
 
+using testing::HasReddishPixel;
 using testing::ScriptedDialogs;
 
 // Answers the print dialog by sending the job to a PDF file, and records the
@@ -76,18 +78,6 @@ QRect InkBounds(const QImage& page) {
         }
     }
     return bounds;
-}
-
-bool HasReddishPixel(const QImage& image) {
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb p = image.pixel(x, y);
-            if (qRed(p) > qGreen(p) + 80 && qRed(p) > qBlue(p) + 80) {
-                return true;
-            }
-        }
-    }
-    return false;
 }
 
 struct PrintCase {

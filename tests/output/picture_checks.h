@@ -1,0 +1,22 @@
+// Checks on pictures that the export and the print tests share.
+#pragma once
+
+#include <QImage>
+
+namespace kurvana::testing {
+
+// Whether any pixel is clearly red, as the selection frame's dots are, also
+// after JPEG compression or scaling has blurred them.
+inline bool HasReddishPixel(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (qRed(p) > qGreen(p) + 80 && qRed(p) > qBlue(p) + 80) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace kurvana::testing
