@@ -165,7 +165,7 @@ void TMainForm::BuildControls() {
 
     // A permanent widget of the status bar: the hover texts of menu items
     // use the bar's temporary message and never replace it.
-    Status = new QLabel(QStringLiteral("Готово"));
+    Status = new QLabel(FromCp1251(ReadyText()));
     Status->setObjectName(QStringLiteral("Status"));
     // Status texts carry what the user typed or a file held, "<" included.
     Status->setTextFormat(Qt::PlainText);

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "platform/codepage.h"
+#include "platform/errors.h"
 #include "platform/integer_text.h"
 
 namespace kurvana::cli {
@@ -17,17 +18,13 @@ bool IsCommand(std::string_view word) {
     return word == "eval" || word == "crossings" || word == "readout" || word == "render";
 }
 
-std::optional<std::int32_t> Integer(const std::string& text) {
-    return TryStrToInt(text);
-}
-
 // "WxH" with both sides read by the integer conversion; the split is tried at
 // every "x" so hexadecimal sides such as "0x100x0x80" still read.
 bool ParseSize(const std::string& text, std::int32_t& width, std::int32_t& height) {
     for (std::size_t at = text.find_first_of("xX"); at != std::string::npos;
          at = text.find_first_of("xX", at + 1)) {
-        auto w = Integer(text.substr(0, at));
-        auto h = Integer(text.substr(at + 1));
+        auto w = TryStrToInt(text.substr(0, at));
+        auto h = TryStrToInt(text.substr(at + 1));
         if (w && h) {
             width = *w;
             height = *h;
@@ -121,19 +118,21 @@ ParseResult ParseArguments(const std::vector<std::string>& words) {
             return fail("не задано значение параметра " + name);
         }
         if (name == "--edin" || name == "--zena" || name == "--grid-style") {
-            auto number = Integer(value);
-            if (!number) {
-                return fail("'" + value + "' is not a valid integer value");
+            std::int32_t number;
+            try {
+                number = StrToInt(ToCp1251(value));
+            } catch (const ConvertError& error) {
+                return fail(Cp1251ToUtf8(error.what()));
             }
             if (name == "--edin") {
-                arguments.edin = *number;
+                arguments.edin = number;
             } else if (name == "--zena") {
-                arguments.zena = *number;
+                arguments.zena = number;
             } else {
-                if (*number != 1 && *number != 2 && *number != 4) {
+                if (number != 1 && number != 2 && number != 4) {
                     return fail("вид сетки должен быть 1, 2 или 4");
                 }
-                arguments.gridStyle = *number;
+                arguments.gridStyle = number;
             }
         } else if (name == "--size") {
             if (!ParseSize(value, arguments.width, arguments.height)) {

@@ -151,13 +151,9 @@ int Crossings(const Arguments& arguments) {
     return kDone;
 }
 
-std::optional<std::int32_t> Coordinate(const std::string& text) {
-    return TryStrToInt(text);
-}
-
 int Readout(const Arguments& arguments) {
-    auto column = Coordinate(arguments.operands[0]);
-    auto row = Coordinate(arguments.operands[1]);
+    auto column = TryStrToInt(arguments.operands[0]);
+    auto row = TryStrToInt(arguments.operands[1]);
     if (!column || !row) {
         return UsageError("столбец и строка должны быть целыми числами");
     }

@@ -49,10 +49,6 @@ const std::string& PlottingPrefix() {
     static const std::string text = ToCp1251("Построение графика");
     return text;
 }
-const std::string& DoneText() {
-    static const std::string text = ToCp1251("Готово");
-    return text;
-}
 const std::string& EmptyListText() {
     static const std::string text = ToCp1251("Список функций пуст");
     return text;
@@ -93,6 +89,11 @@ struct Entry {
 };
 
 }  // namespace
+
+const std::string& ReadyText() {
+    static const std::string text = ToCp1251("Готово");
+    return text;
+}
 
 // The evaluated samples of one curve, each offset once. A failure that is
 // not the evaluator's Error is kept as it was thrown and rethrown when the
@@ -394,7 +395,7 @@ bool PlotView::DrawFunction(const std::string& expr, Color color, std::int32_t w
         result = DrawCurve(curve);
     }
     if (report) {
-        status_.ShowStatus(DoneText());
+        status_.ShowStatus(ReadyText());
     }
     return result;
 }
@@ -508,7 +509,7 @@ void PlotView::DrawAllOncePerSample(bool report) {
         BeginCurve(entries[k].expr, entries[k].color, entries[k].width, report);
         DrawCurve(*curve);
         if (report) {
-            status_.ShowStatus(DoneText());
+            status_.ShowStatus(ReadyText());
         }
     }
 }

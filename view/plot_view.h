@@ -22,6 +22,10 @@ namespace kurvana {
 // threads) where Straightforward evaluates every step's two ends afresh.
 enum class EvaluationOrder { OncePerSample, Straightforward };
 
+// The status line's resting text, "Готово": shown at start, after a plot with
+// progress messages, and when the pointer leaves a readout.
+const std::string& ReadyText();
+
 class PlotView : public PlotPort {
 public:
     PlotView(ViewState& view, GridSettings& grid, const FunctionTable& table, StatusSink& status);

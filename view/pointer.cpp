@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "engine/solver.h"
-#include "platform/codepage.h"
 #include "view/formula.h"
 
 namespace kurvana {
@@ -61,7 +60,7 @@ void PointerHandler::ShowValuesAtPointer(std::int32_t x, std::int32_t y) {
 void PointerHandler::FormMouseMove() {
     if (PointerReadout) {
         PointerReadout = false;
-        plot_.Status().ShowStatus(ToCp1251("Готово"));
+        plot_.Status().ShowStatus(ReadyText());
     }
 }
 

@@ -12,23 +12,13 @@
 
 #include "functions/function_commands.h"
 #include "functions/function_file.h"
+#include "tests/support/recording_ports.h"
 
 namespace kurvana {
 namespace {
 
-class KeptList : public ListMirror {
-public:
-    void AppendLine(const std::string& line) override { lines.push_back(line); }
-    void RemoveLine(int index) override { lines.erase(lines.begin() + index); }
-    std::optional<int> SelectedIndex() const override { return std::nullopt; }
-    std::vector<std::string> lines;
-};
-
-class KeptStatus : public StatusSink {
-public:
-    void ShowStatus(const std::string& text) override { last = text; }
-    std::string last;
-};
+using testing::RecordingList;
+using testing::RecordingStatus;
 
 class NoPlot : public PlotPort {
 public:
@@ -76,7 +66,7 @@ void BM_ReadFunctionFile(benchmark::State& state) {
     QTemporaryDir folder;
     const QString path = MakeFile(folder);
     auto table = std::make_unique<FunctionTable>();
-    KeptList list;
+    RecordingList list;
     for (auto _ : state) {
         table->FuncCount = 0;
         list.lines.clear();
@@ -95,8 +85,8 @@ void BM_OpenCommandWithoutRedraw(benchmark::State& state) {
     QTemporaryDir folder;
     const QString path = MakeFile(folder);
     auto table = std::make_unique<FunctionTable>();
-    KeptList list;
-    KeptStatus status;
+    RecordingList list;
+    RecordingStatus status;
     NoPlot plot;
     ChosenFile dialogs(path);
     const FunctionCommandPorts ports{*table, list, status, dialogs, plot};

@@ -13,23 +13,11 @@
 
 #include "engine/solver.h"
 #include "functions/function_table.h"
+#include "tests/support/recording_ports.h"
 #include "view/plot_view.h"
 #include "view/pointer.h"
 
 namespace {
-
-class NoList : public kurvana::ListMirror {
-public:
-    void AppendLine(const std::string&) override {}
-    void RemoveLine(int) override {}
-    std::optional<int> SelectedIndex() const override { return std::nullopt; }
-};
-
-class LastStatus : public kurvana::StatusSink {
-public:
-    void ShowStatus(const std::string& text) override { last = text; }
-    std::string last;
-};
 
 // Ten typical expressions: polynomials, trigonometry, 1/x, ln, |x|, exp.
 constexpr std::array<const char*, 10> kTypical = {"x^2-3*x+1", "x^3/100-x", "sin(x)", "cos(2*x)*3",
@@ -48,8 +36,8 @@ struct Plane {
     kurvana::ViewState view;
     kurvana::GridSettings grid;
     kurvana::FunctionTable table;
-    LastStatus status;
-    NoList list;
+    kurvana::testing::RecordingStatus status;
+    kurvana::testing::RecordingList list;
     kurvana::PlotView plot{view, grid, table, status};
 };
 

@@ -10,25 +10,9 @@
 
 #include "engine/solver.h"
 #include "functions/function_table.h"
+#include "tests/support/recording_ports.h"
 #include "view/plot_view.h"
 #include "view/pointer.h"
-
-namespace {
-
-class NoList : public kurvana::ListMirror {
-public:
-    void AppendLine(const std::string&) override {}
-    void RemoveLine(int) override {}
-    std::optional<int> SelectedIndex() const override { return std::nullopt; }
-};
-
-class PrintStatus : public kurvana::StatusSink {
-public:
-    void ShowStatus(const std::string& text) override { last = text; }
-    std::string last;
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -39,8 +23,8 @@ int main(int argc, char** argv) {
     kurvana::ViewState view;
     kurvana::GridSettings grid;
     kurvana::FunctionTable table;
-    PrintStatus status;
-    NoList list;
+    kurvana::testing::RecordingStatus status;
+    kurvana::testing::RecordingList list;
     kurvana::PlotView plot(view, grid, table, status);
     plot.SetupCanvas(view.PoleHeight, view.PoleWidth);
     kurvana::AddFunction(table, list, "function", "sin(x)*5", 0x0000FF, 2);

@@ -13,24 +13,10 @@
 #include "functions/function_table.h"
 #include "platform/canvas.h"
 #include "platform/codepage.h"
+#include "tests/support/recording_ports.h"
 #include "view/plot_view.h"
 
 namespace kurvana::testing {
-
-class RecordingStatus : public StatusSink {
-public:
-    void ShowStatus(const std::string& text) override { texts.push_back(text); }
-    std::string Last() const { return texts.empty() ? std::string() : texts.back(); }
-    std::vector<std::string> texts;
-};
-
-class RecordingList : public ListMirror {
-public:
-    void AppendLine(const std::string& line) override { lines.push_back(line); }
-    void RemoveLine(int index) override { lines.erase(lines.begin() + index); }
-    std::optional<int> SelectedIndex() const override { return std::nullopt; }
-    std::vector<std::string> lines;
-};
 
 inline std::string Cp(const char* utf8) {
     return ToCp1251(utf8);

@@ -1,0 +1,30 @@
+// A status sink and a list mirror that keep what they are given, for tests,
+// benchmarks and tools that drive the logic without a window.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "functions/function_table.h"
+#include "platform/status_sink.h"
+
+namespace kurvana::testing {
+
+class RecordingStatus : public StatusSink {
+public:
+    void ShowStatus(const std::string& text) override { texts.push_back(text); }
+    std::string Last() const { return texts.empty() ? std::string() : texts.back(); }
+    std::vector<std::string> texts;
+};
+
+// Nothing is ever selected.
+class RecordingList : public ListMirror {
+public:
+    void AppendLine(const std::string& line) override { lines.push_back(line); }
+    void RemoveLine(int index) override { lines.erase(lines.begin() + index); }
+    std::optional<int> SelectedIndex() const override { return std::nullopt; }
+    std::vector<std::string> lines;
+};
+
+}  // namespace kurvana::testing
