@@ -19,7 +19,10 @@ function(kurvana_add_test name)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
     set(labels unit)
   endif()
+  # Parameterised cases are named by their name generators; the values
+  # themselves would put byte dumps and addresses into the test names.
   gtest_discover_tests(${name}
+    NO_PRETTY_VALUES
     PROPERTIES LABELS "${labels}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     DISCOVERY_TIMEOUT 60)
 endfunction()

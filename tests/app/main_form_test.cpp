@@ -25,6 +25,7 @@
 #include <QTest>
 
 #include "main_form_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace kurvana::testing {
 namespace {
@@ -192,7 +193,8 @@ INSTANTIATE_TEST_SUITE_P(
                       WidthCase{"-1", false, nullptr},
                       WidthCase{"abc", false, "'abc' is not a valid integer value."},
                       WidthCase{"5 ", false, "'5 ' is not a valid integer value."},
-                      WidthCase{"", false, "'' is not a valid integer value."}));
+                      WidthCase{"", false, "'' is not a valid integer value."}),
+    kurvana::testing::CaseNameFromText(&WidthCase::width));
 
 TEST_F(MainFormTest, AnEmptyInputLineIsNotBuilt) {
     Start();
@@ -322,7 +324,8 @@ INSTANTIATE_TEST_SUITE_P(
     Styles, GridStyleTest,
     ::testing::Values(StyleCase{"style1", 1, "Стиль вспомогательных линий изменен на обычный",
                                 true},
-                      StyleCase{"style4", 4, "Стиль вспомогательных линий изменен на Нет", false}));
+                      StyleCase{"style4", 4, "Стиль вспомогательных линий изменен на Нет", false}),
+    kurvana::testing::CaseName{&StyleCase::option});
 
 TEST_F(MainFormTest, DottedGridDrawsSomeOfTheLinePixels) {
     Start();

@@ -30,11 +30,13 @@
 #include "app/help_window.h"
 #include "app/widget_dialogs.h"
 #include "platform/codepage.h"
+#include "tests/support/case_name.h"
 
 namespace kurvana {
 namespace {
 
 struct SizeCase {
+    const char* name;
     int width, height;
     bool message;
     int correctedWidth, correctedHeight;
@@ -51,11 +53,12 @@ TEST_P(SizeCorrectionTest, ATooSmallSizeIsRaisedToTheMinimumWithOneMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SizeCorrectionTest,
-                         ::testing::Values(SizeCase{500, 400, true, 500, 558},
-                                           SizeCase{400, 600, true, 480, 600},
-                                           SizeCase{400, 400, true, 480, 558},
-                                           SizeCase{480, 558, false, 480, 558},
-                                           SizeCase{640, 580, false, 640, 580}));
+                         ::testing::Values(SizeCase{"TooLow", 500, 400, true, 500, 558},
+                                           SizeCase{"TooNarrow", 400, 600, true, 480, 600},
+                                           SizeCase{"TooNarrowAndTooLow", 400, 400, true, 480, 558},
+                                           SizeCase{"TheMinimum", 480, 558, false, 480, 558},
+                                           SizeCase{"AboveTheMinimum", 640, 580, false, 640, 580}),
+                         kurvana::testing::CaseName{});
 
 TEST(FormGeometryTest, LayoutFollowsTheOuterSize) {
     const FormLayout layout = LayoutForSize(640, 580);
@@ -106,6 +109,7 @@ TEST(ApplicationTitleTest, IsTheNameButNoDisplayNameAppendedToEveryCaption) {
 
 // The real message boxes, answered by a timer inside their own event loop.
 struct BoxCase {
+    const char* name;
     const char* kind;  // which call of the dialogs
     QMessageBox::Icon icon;
     QMessageBox::StandardButtons buttons;
@@ -178,19 +182,22 @@ TEST_P(WidgetDialogsTest, ShowTheTitleTheIconTheButtonsAndTheTextAsItIs) {
 
 INSTANTIATE_TEST_SUITE_P(
     Boxes, WidgetDialogsTest,
-    ::testing::Values(
-        BoxCase{"report", QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok, Answer::Yes},
-        BoxCase{"error", QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok, Answer::Yes},
-        BoxCase{"information", QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok,
-                Answer::Yes},
-        BoxCase{"yes/no", QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
-                QMessageBox::No, Answer::No},
-        BoxCase{"yes/no/cancel", QMessageBox::Question,
-                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel,
-                Answer::Cancel},
-        BoxCase{"yes/no/cancel", QMessageBox::Question,
-                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes,
-                Answer::Yes}));
+    ::testing::Values(BoxCase{"ReportError", "report", QMessageBox::Critical, QMessageBox::Ok,
+                              QMessageBox::Ok, Answer::Yes},
+                      BoxCase{"ShowError", "error", QMessageBox::Critical, QMessageBox::Ok,
+                              QMessageBox::Ok, Answer::Yes},
+                      BoxCase{"ShowInformation", "information", QMessageBox::Information,
+                              QMessageBox::Ok, QMessageBox::Ok, Answer::Yes},
+                      BoxCase{"AskYesNoAnsweredNo", "yes/no", QMessageBox::Question,
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No, Answer::No},
+                      BoxCase{"AskYesNoCancelAnsweredCancel", "yes/no/cancel",
+                              QMessageBox::Question,
+                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                              QMessageBox::Cancel, Answer::Cancel},
+                      BoxCase{"AskYesNoCancelAnsweredYes", "yes/no/cancel", QMessageBox::Question,
+                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                              QMessageBox::Yes, Answer::Yes}),
+    kurvana::testing::CaseName{});
 
 // The events of the picture as one readable sequence.
 class CanvasWidgetTest : public ::testing::Test {

@@ -10,6 +10,7 @@
 #include "engine/solver.h"
 #include "platform/codepage.h"
 #include "tests/crossings/fakes.h"
+#include "tests/support/case_name.h"
 
 namespace kurvana {
 namespace {
@@ -152,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    {},
                    2001}),
-    [](const ::testing::TestParamInfo<SearchCase>& info) { return info.param.name; });
+    kurvana::testing::CaseName{});
 
 struct IdenticalCase {
     const char* expr;
@@ -188,7 +189,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, IdenticalTest,
                                            // ln fails up to x = 0.00001; x = 0.05 still has the
                                            // failing x = 0 as a neighbour.
                                            IdenticalCase{"ln(x)", 999, "0.1 ; -2.30258509299405",
-                                                         "50 ; 3.91202300542815", 1002}));
+                                                         "50 ; 3.91202300542815", 1002}),
+                         kurvana::testing::CaseNameFromText(&IdenticalCase::expr));
 
 struct FailureCase {
     const char* name;
@@ -256,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   {"-50 ; 5E17"},
                                   {{0, 0}},
                                   0}),
-    [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+    kurvana::testing::CaseName{});
 
 // Reusing values must leave exactly what evaluating every sample afresh
 // leaves: lines, points, each "Error!" at its moment, and the failure.
@@ -280,6 +282,11 @@ TEST_P(ReuseTest, MatchesTheStraightforwardOrder) {
     }
 }
 
+// "1/x and x"
+std::string PairName(const std::pair<const char*, const char*>& functions) {
+    return std::string(functions.first) + " and " + functions.second;
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, ReuseTest,
                          ::testing::Values(std::pair{"1/x", "x"}, std::pair{"ln(x)", "ln(x)"},
                                            std::pair{"tg(x)", "ctg(x)"},
@@ -287,7 +294,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReuseTest,
                                            // Errors of the second function just before the first
                                            // one overflows.
                                            std::pair{"x+exp(300000*(x-40))", "ln(39.95-x)"},
-                                           std::pair{"ln(1-x)", "exp(x*300)"}));
+                                           std::pair{"ln(1-x)", "exp(x*300)"}),
+                         kurvana::testing::CaseName{PairName});
 
 }  // namespace
 }  // namespace kurvana

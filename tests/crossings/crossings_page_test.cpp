@@ -11,6 +11,7 @@
 #include "engine/solver.h"
 #include "platform/codepage.h"
 #include "tests/crossings/fakes.h"
+#include "tests/support/case_name.h"
 
 namespace kurvana {
 namespace {
@@ -145,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ClickCase{"FarBelow", 20, "1000000000", "1000000000", 0, {0, kLowest}},
                       ClickCase{
                           "FarAbove", 20, "-1000000000", "-1000000000", 2000, {2000, kHighest}}),
-    [](const ::testing::TestParamInfo<ClickCase>& info) { return info.param.name; });
+    kurvana::testing::CaseName{});
 
 TEST_F(PageTest, ClickWithoutSelectionDoesNothing) {
     page.FindCrossingsButtonClick();

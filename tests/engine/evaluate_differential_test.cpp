@@ -10,6 +10,7 @@
 #include "engine/reference.h"
 #include "engine/solver.h"
 #include "tests/engine/separator_guard.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -193,7 +194,8 @@ protected:
     SeparatorGuard separator_{GetParam()};
 };
 
-INSTANTIATE_TEST_SUITE_P(Separators, EvaluateDifferentialTest, ::testing::Values('.', ','));
+INSTANTIATE_TEST_SUITE_P(Separators, EvaluateDifferentialTest, ::testing::Values('.', ','),
+                         kurvana::testing::CaseName{});
 
 // Each formula at several abscissas, as a plot evaluates it, and now and
 // then another formula in between.

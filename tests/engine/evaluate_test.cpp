@@ -12,6 +12,7 @@
 #include "engine/nesting.h"
 #include "engine/solver.h"
 #include "tests/engine/separator_guard.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -53,7 +54,8 @@ protected:
     SeparatorGuard separator_{GetParam()};
 };
 
-INSTANTIATE_TEST_SUITE_P(Separators, EvaluateTest, ::testing::Values('.', ','));
+INSTANTIATE_TEST_SUITE_P(Separators, EvaluateTest, ::testing::Values('.', ','),
+                         kurvana::testing::CaseName{});
 
 // Each working text of the worked example evaluates to the same value; the
 // last two rows show that it is the sum of the two 15-digit terms.

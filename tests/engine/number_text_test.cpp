@@ -11,6 +11,7 @@
 #include "engine/number_text.h"
 #include "engine/solver.h"
 #include "tests/engine/separator_guard.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -29,7 +30,8 @@ protected:
     SeparatorGuard separator_{GetParam()};
 };
 
-INSTANTIATE_TEST_SUITE_P(Separators, NumberTextTest, ::testing::Values('.', ','));
+INSTANTIATE_TEST_SUITE_P(Separators, NumberTextTest, ::testing::Values('.', ','),
+                         kurvana::testing::CaseName{});
 
 TEST_P(NumberTextTest, WriterTable) {
     const struct {

@@ -5,6 +5,7 @@
 
 #include "engine/solver.h"
 #include "tests/engine/separator_guard.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -24,7 +25,8 @@ protected:
     SeparatorGuard separator_{GetParam()};
 };
 
-INSTANTIATE_TEST_SUITE_P(Separators, PrepareTest, ::testing::Values('.', ','));
+INSTANTIATE_TEST_SUITE_P(Separators, PrepareTest, ::testing::Values('.', ','),
+                         kurvana::testing::CaseName{});
 
 // Every intermediate text of the worked example prepares to the same result:
 // each step leaves what the steps before it produced alone.

@@ -24,6 +24,7 @@
 #include "functions/function_commands.h"
 #include "functions/function_file.h"
 #include "platform/errors.h"
+#include "tests/support/case_name.h"
 
 namespace kurvana::testing {
 namespace {
@@ -168,6 +169,7 @@ TEST_F(FunctionFileTest, CountBytesAboveHundredReadAsTheFirstHundredCharacters) 
 }
 
 struct SizeCase {
+    const char* name;
     std::size_t size;
     int existing;  // entries before the load (the question is answered Yes)
     int loaded;
@@ -196,14 +198,17 @@ TEST_P(FileSizeTest, WholeRecordsAreReadAndTheRestIgnored) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, FileSizeTest,
-                         ::testing::Values(SizeCase{0, 0, 0, "Данные из файла загружены"},
-                                           SizeCase{0, 1, 0, "Данные из файла добавлены"},
-                                           SizeCase{231, 0, 0, "Данные из файла загружены"},
-                                           SizeCase{232, 0, 1, "Данные из файла загружены"},
-                                           SizeCase{500, 0, 2, "Данные из файла загружены"},
-                                           SizeCase{500, 2, 2, "Данные из файла добавлены"},
-                                           SizeCase{696, 0, 3, "Данные из файла загружены"}));
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, FileSizeTest,
+    ::testing::Values(SizeCase{"EmptyFile", 0, 0, 0, "Данные из файла загружены"},
+                      SizeCase{"EmptyFileAfterOneEntry", 0, 1, 0, "Данные из файла добавлены"},
+                      SizeCase{"OneByteShortOfARecord", 231, 0, 0, "Данные из файла загружены"},
+                      SizeCase{"OneRecord", 232, 0, 1, "Данные из файла загружены"},
+                      SizeCase{"TwoRecordsAndAPart", 500, 0, 2, "Данные из файла загружены"},
+                      SizeCase{"TwoRecordsAndAPartAfterTwoEntries", 500, 2, 2,
+                               "Данные из файла добавлены"},
+                      SizeCase{"ThreeRecords", 696, 0, 3, "Данные из файла загружены"}),
+    kurvana::testing::CaseName{});
 
 TEST_F(FunctionFileTest, ALoadStopsAtTheFreeSlotsAndSaysHowManyItLoaded) {
     struct Case {
@@ -280,8 +285,8 @@ TEST_P(KeepQuestionTest, AppendsReplacesOrLeavesTheList) {
     }
 }
 
-std::string AnswerName(const ::testing::TestParamInfo<AnswerCase>& info) {
-    switch (info.param.answer) {
+std::string AnswerName(const AnswerCase& c) {
+    switch (c.answer) {
         case Answer::Yes:
             return "Yes";
         case Answer::No:
@@ -302,7 +307,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "drawall 3", "status: Данные из файла загружены"},
                                  {"y=p", "y=q", "y=r"}},
                       AnswerCase{Answer::Cancel, {}, {"y=a", "y=b"}}),
-    AnswerName);
+    kurvana::testing::CaseName{AnswerName});
 
 TEST_F(FunctionFileTest, RecordsReadBeforeAFailureStay) {
     window->Add("old");

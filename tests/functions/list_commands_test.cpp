@@ -6,6 +6,7 @@
 #include "fakes.h"
 #include "functions/function_commands.h"
 #include "platform/errors.h"
+#include "tests/support/case_name.h"
 
 namespace kurvana::testing {
 namespace {
@@ -47,15 +48,16 @@ TEST_P(BuildWidthTest, AcceptsOneToTwentyAfterTheIntegerConversion) {
     EXPECT_EQ(window.table.FuncCount, c.drawnWidth == 0 ? 0 : 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    WidthTexts, BuildWidthTest,
-    ::testing::Values(WidthCase{"20", 20, nullptr}, WidthCase{"1", 1, nullptr},
-                      WidthCase{"21", 0, nullptr}, WidthCase{"0", 0, nullptr},
-                      WidthCase{"-1", 0, nullptr}, WidthCase{" 5", 5, nullptr},
-                      WidthCase{"0x14", 20, nullptr},
-                      WidthCase{"abc", 0, "'abc' is not a valid integer value"},
-                      WidthCase{"", 0, "'' is not a valid integer value"},
-                      WidthCase{"5 ", 0, "'5 ' is not a valid integer value"}));
+INSTANTIATE_TEST_SUITE_P(WidthTexts, BuildWidthTest,
+                         ::testing::Values(WidthCase{"20", 20, nullptr}, WidthCase{"1", 1, nullptr},
+                                           WidthCase{"21", 0, nullptr}, WidthCase{"0", 0, nullptr},
+                                           WidthCase{"-1", 0, nullptr}, WidthCase{" 5", 5, nullptr},
+                                           WidthCase{"0x14", 20, nullptr},
+                                           WidthCase{"abc", 0,
+                                                     "'abc' is not a valid integer value"},
+                                           WidthCase{"", 0, "'' is not a valid integer value"},
+                                           WidthCase{"5 ", 0, "'5 ' is not a valid integer value"}),
+                         kurvana::testing::CaseNameFromText(&WidthCase::text));
 
 TEST(BuildClick, AnEmptyInputLineIsReportedBeforeTheWidthIsRead) {
     Window window;

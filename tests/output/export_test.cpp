@@ -22,10 +22,11 @@
 #include "platform/codepage.h"
 #include "platform/errors.h"
 #include "scripted_dialogs.h"
+#include "tests/support/case_name.h"
 
 namespace kurvana {
 
-// Test names show the frame's corners.
+// Failure messages show the frame's corners.
 void PrintTo(const SelectionFrame& frame, std::ostream* out) {
     *out << "(" << frame.X1 << "," << frame.Y1 << ")-(" << frame.X2 << "," << frame.Y2 << ")"
          << (frame.active ? " active" : "");
@@ -106,6 +107,7 @@ protected:
 
 // The frame's interior, exactly for PNG and within the JPEG's loss.
 struct FrameCase {
+    const char* name;
     PictureFormat format;
     const char* writtenName;
     int tolerance;  // of brightness, 0 to 255
@@ -139,8 +141,9 @@ TEST_P(FrameExport, WritesTheInteriorWithoutTheFrame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, FrameExport,
-                         ::testing::Values(FrameCase{PictureFormat::Jpeg, "frame.jpg", 40},
-                                           FrameCase{PictureFormat::Png, "frame.png", 0}));
+                         ::testing::Values(FrameCase{"Jpeg", PictureFormat::Jpeg, "frame.jpg", 40},
+                                           FrameCase{"Png", PictureFormat::Png, "frame.png", 0}),
+                         kurvana::testing::CaseName{});
 
 TEST_F(ExportFixture, AsksOnceWithBothFiltersAndRemembersTheChosenName) {
     const QImage canvas = FramedCanvas();
@@ -274,13 +277,20 @@ TEST_P(EmptyInterior, ShowsTheBoxAndWritesNothing) {
     EXPECT_TRUE(Files().isEmpty());
 }
 
+// "x 100 to 100 y 100 to 200"
+std::string FrameName(const SelectionFrame& frame) {
+    return "x " + std::to_string(frame.X1) + " to " + std::to_string(frame.X2) + " y " +
+           std::to_string(frame.Y1) + " to " + std::to_string(frame.Y2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Frames, EmptyInterior,
                          ::testing::Values(SelectionFrame{100, 100, 100, 200, true},
                                            SelectionFrame{100, 200, 150, 150, true},
                                            SelectionFrame{100, 101, 100, 200, true},
                                            SelectionFrame{100, 200, 100, 101, true},
                                            SelectionFrame{150, 100, 100, 200, true},
-                                           SelectionFrame{100, 200, 180, 120, true}));
+                                           SelectionFrame{100, 200, 180, 120, true}),
+                         kurvana::testing::CaseName{FrameName});
 
 TEST_F(ExportFixture, SmallestFrameWritesOnePixel) {
     Choose("dot.png", PictureFormat::Png);

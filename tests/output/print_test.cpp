@@ -20,6 +20,7 @@
 #include "picture_checks.h"
 #include "platform/codepage.h"
 #include "scripted_dialogs.h"
+#include "tests/support/case_name.h"
 
 namespace kurvana {
 namespace {
@@ -164,9 +165,7 @@ INSTANTIATE_TEST_SUITE_P(Pictures, PrintToPdf,
                              // Taller than the page: fills the printable height.
                              PrintCase{"TallCanvas", QSize(200, 500),
                                        SelectionFrame{100, 200, 100, 150, false}, QSize(200, 500)}),
-                         [](const ::testing::TestParamInfo<PrintCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         kurvana::testing::CaseName{});
 
 TEST(MPrintClick, CancelledDialogAndEmptyInteriorPrintNothing) {
     QTemporaryDir directory;

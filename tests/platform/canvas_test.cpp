@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/codepage.h"
+#include "tests/support/case_name.h"
 
 namespace kurvana {
 namespace {
@@ -108,6 +109,13 @@ TEST_P(ThinLineTest, CoversItsStartButNotItsEndOnePixelPerMajorStep) {
     }
 }
 
+// "from 5 5 to 30 5"
+std::string SegmentName(const std::pair<Point, Point>& segment) {
+    const auto& [from, to] = segment;
+    return "from " + std::to_string(from.first) + " " + std::to_string(from.second) + " to " +
+           std::to_string(to.first) + " " + std::to_string(to.second);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Segments, ThinLineTest,
     ::testing::Values(std::pair{Point{5, 5}, Point{30, 5}}, std::pair{Point{30, 5}, Point{5, 5}},
@@ -115,7 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
                       std::pair{Point{3, 3}, Point{40, 40}}, std::pair{Point{40, 3}, Point{3, 40}},
                       std::pair{Point{2, 10}, Point{50, 17}},
                       std::pair{Point{50, 17}, Point{2, 10}},
-                      std::pair{Point{10, 2}, Point{13, 60}}, std::pair{Point{1, 1}, Point{2, 1}}));
+                      std::pair{Point{10, 2}, Point{13, 60}}, std::pair{Point{1, 1}, Point{2, 1}}),
+    kurvana::testing::CaseName{SegmentName});
 
 TEST(ThinLineTest, ZeroLengthDrawsNothingAndMovesOn) {
     Canvas canvas(16, 16);

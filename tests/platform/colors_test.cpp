@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/errors.h"
+#include "tests/support/case_name.h"
 
 namespace kurvana {
 namespace {
@@ -70,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ColorNameTest,
                                            NameCase{"clBtnFace", static_cast<Color>(0xFF00000F)},
                                            NameCase{"clInfoBk", static_cast<Color>(0xFF000018)},
                                            NameCase{"clHotLight", static_cast<Color>(0xFF00001A)},
-                                           NameCase{"clMenuBar", static_cast<Color>(0xFF00001E)}));
+                                           NameCase{"clMenuBar", static_cast<Color>(0xFF00001E)}),
+                         kurvana::testing::CaseName{});
 
 TEST(ColorNameTest, TheWholeTableHasFiftyTwoDistinctNamesAndValues) {
     std::set<std::string> names;

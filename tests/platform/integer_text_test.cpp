@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/errors.h"
+#include "tests/support/case_name.h"
 
 namespace kurvana {
 namespace {
@@ -48,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
         ConversionCase{"99999999999999999999", kFails}, ConversionCase{"$7FFFFFFF", INT32_MAX},
         ConversionCase{"$80000000", INT32_MIN}, ConversionCase{"$FFFFFFFF", -1},
         ConversionCase{"$00000000FFFFFFFF", -1}, ConversionCase{"-$FFFFFFFF", 1},
-        ConversionCase{"$100000000", kFails}, ConversionCase{"$FF000000", -16777216}));
+        ConversionCase{"$100000000", kFails}, ConversionCase{"$FF000000", -16777216}),
+    kurvana::testing::CaseNameFromText(&ConversionCase::text));
 
 TEST(StrToIntTest, StopsAtNothingButTheEnd) {
     EXPECT_EQ(TryStrToInt(std::string_view("5\0"

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include "platform/errors.h"
+#include "tests/support/case_name.h"
 
 namespace kurvana {
 namespace {
@@ -83,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(Values, ProfileIntegerTest,
                                            IntegerCase{"abc", 20}, IntegerCase{"", 20},
                                            IntegerCase{"1 2", 20}, IntegerCase{"2147483648", 20},
                                            IntegerCase{"\"12\"", 12}, IntegerCase{"'0x20'", 32},
-                                           IntegerCase{"\"12'", 20}, IntegerCase{"0", 0}));
+                                           IntegerCase{"\"12'", 20}, IntegerCase{"0", 0}),
+                         kurvana::testing::CaseNameFromText(&IntegerCase::value));
 
 TEST_F(ProfileFileTest, BooleansAreZeroOrAnyOtherInteger) {
     WriteBytes(Path(), "[S]\nZERO=0\nTWO=2\nMINUS=-1\nWORD=yes\nEMPTY=\n");

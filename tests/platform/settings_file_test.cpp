@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include "platform/errors.h"
+#include "tests/support/case_name.h"
 
 namespace kurvana {
 namespace {
@@ -109,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
                   With([](Settings& s) { s.PoleColor = static_cast<Color>(0xFF00000F); })},
         ValueCase{"POLECOLOR=garbage", Settings{}}, ValueCase{"POLECOLOR=", Settings{}},
         ValueCase{"POLESTYLE=3", With([](Settings& s) { s.PoleStyle = 3; })},
-        ValueCase{"POLESTYLE=4", With([](Settings& s) { s.PoleStyle = 4; })}));
+        ValueCase{"POLESTYLE=4", With([](Settings& s) { s.PoleStyle = 4; })}),
+    kurvana::testing::CaseNameFromText(&ValueCase::line));
 
 TEST_F(SettingsFileTest, KeysInOtherLetterCasesAreReadAndRewrittenInPlace) {
     Write(

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/solver.h"
+#include "tests/support/case_name.h"
 #include "view/plot_view.h"
 #include "view_test_support.h"
 
@@ -172,11 +173,17 @@ TEST_P(GridCountTest, CountComesFromCenterXAndServesTheHorizontalLinesToo) {
     EXPECT_EQ(RowsOf(plot.GetCanvas(), 1999, clMedGray), expected);
 }
 
+// "Edin 20"
+std::string EdinName(const CountCase& c) {
+    return "Edin " + std::to_string(c.edin);
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, GridCountTest,
                          ::testing::Values(CountCase{20, 50}, CountCase{30, 33},
                                            CountCase{80, 12},  // 12.5 goes to 12
                                            CountCase{400, 2},  // 2.5 goes to 2
-                                           CountCase{-20, 0}));
+                                           CountCase{-20, 0}),
+                         kurvana::testing::CaseName{EdinName});
 
 TEST_F(AxesTest, StyleNoneDrawsTheLabelsButNoGridLines) {
     grid.GridPenStyle = PenStyle::None;

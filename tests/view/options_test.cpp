@@ -6,6 +6,7 @@
 
 #include "engine/solver.h"
 #include "platform/errors.h"
+#include "tests/support/case_name.h"
 #include "view/options.h"
 #include "view_test_support.h"
 
@@ -79,6 +80,7 @@ TEST_F(OptionsTest, ZenaZeroLabelsZeroAndStopsAtTheFirstFunctionWithAValueAtZero
 }
 
 struct StyleCase {
+    const char* name;
     std::function<void(PlotView&, bool)> click;
     std::int32_t code;
     PenStyle style;
@@ -118,12 +120,13 @@ TEST_P(StyleTest, DoesNothingBeforeStartUpHasFinished) {
 
 INSTANTIATE_TEST_SUITE_P(
     Options, StyleTest,
-    ::testing::Values(StyleCase{style1Click, 1, PenStyle::Solid,
+    ::testing::Values(StyleCase{"Solid", style1Click, 1, PenStyle::Solid,
                                 "Стиль вспомогательных линий изменен на обычный", 1900, 2000},
-                      StyleCase{style2Click, 2, PenStyle::Dotted,
+                      StyleCase{"Dotted", style2Click, 2, PenStyle::Dotted,
                                 "Стиль вспомогательных линий изменен на Пунктиром", 300, 1700},
-                      StyleCase{style4Click, 4, PenStyle::None,
-                                "Стиль вспомогательных линий изменен на Нет", 0, 0}));
+                      StyleCase{"NoLines", style4Click, 4, PenStyle::None,
+                                "Стиль вспомогательных линий изменен на Нет", 0, 0}),
+    kurvana::testing::CaseName{});
 
 TEST(GridStyleCodeTest, CodesOutsideTheTableKeepThePenStyle) {
     GridSettings grid;
@@ -157,7 +160,8 @@ INSTANTIATE_TEST_SUITE_P(Colours, GridColorTest,
                          ::testing::Values(ColorCase{0xF0CAA6, "clSkyBlue"},
                                            ColorCase{0xC0DCC0, "clMoneyGreen"},
                                            ColorCase{0xA4A0A0, "clMedGray"},
-                                           ColorCase{0x123456, "$00123456"}));
+                                           ColorCase{0x123456, "$00123456"}),
+                         kurvana::testing::CaseName{});
 
 }  // namespace
 }  // namespace kurvana::testing

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/solver.h"
+#include "tests/support/case_name.h"
 #include "view/plot_view.h"
 #include "view_test_support.h"
 
@@ -112,6 +113,7 @@ TEST_F(PlotTest, StepWhoseSecondSampleFailsDoesNotCount) {
 }
 
 struct JumpCase {
+    const char* name;
     const char* expr;  // a step of 2 * height between columns 1000 and 1001
     bool joined;
 };
@@ -128,11 +130,13 @@ TEST_P(JumpTest, StepsOfAThousandScaledUnitsOrMoreAreLeftOut) {
     EXPECT_EQ(middle > 0, GetParam().joined) << middle;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, JumpTest,
-                         ::testing::Values(JumpCase{"|x-0.025|/(x-0.025)*25",
-                                                    false},  // exactly 1000
-                                           JumpCase{"|x-0.025|/(x-0.025)*24.9", true},
-                                           JumpCase{"|x-0.025|/(x-0.025)*26", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JumpTest,
+    ::testing::Values(JumpCase{"ExactlyAThousandIsLeftOut", "|x-0.025|/(x-0.025)*25",
+                               false},  // exactly 1000
+                      JumpCase{"JustUnderAThousandIsJoined", "|x-0.025|/(x-0.025)*24.9", true},
+                      JumpCase{"OverAThousandIsLeftOut", "|x-0.025|/(x-0.025)*26", false}),
+    kurvana::testing::CaseName{});
 
 TEST_F(PlotTest, RowsBeyondTheSixtyFourBitRangeEndThePlotWithNothingDrawn) {
     const QImage before = Picture().copy();
@@ -182,6 +186,7 @@ TEST_F(PlotTest, SegmentsReachingFarOffTheCanvasKeepTheirVisiblePart) {
 }
 
 struct PenCase {
+    const char* name;
     Color color;
     std::int32_t width;
     Color drawnColor;
@@ -202,16 +207,17 @@ TEST_P(RecordPenTest, OutOfRangeWidthsDrawClampedAndColoursAsTheCanvasShowsThem)
     EXPECT_EQ(table.Functions[0].Color, c.color);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RecordPenTest,
-                         ::testing::Values(PenCase{kCurve, 100000, kCurve, 20},
-                                           PenCase{kCurve, -5, kCurve, 1},
-                                           PenCase{kCurve, 0, kCurve, 1},
-                                           PenCase{0x7F0000FF, 3, 0x0000FF, 3},
-                                           // System colours draw as the grid's
-                                           // would: button face, and black for
-                                           // an index without a colour.
-                                           PenCase{static_cast<Color>(0xFF00000F), 2, 0xC0C0C0, 2},
-                                           PenCase{-1, 2, clBlack, 2}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RecordPenTest,
+    ::testing::Values(PenCase{"HugeWidthDrawsTwenty", kCurve, 100000, kCurve, 20},
+                      PenCase{"NegativeWidthDrawsOne", kCurve, -5, kCurve, 1},
+                      PenCase{"ZeroWidthDrawsOne", kCurve, 0, kCurve, 1},
+                      PenCase{"HighByteIsIgnored", 0x7F0000FF, 3, 0x0000FF, 3},
+                      // System colours draw as the grid's would: button face, and black
+                      // for an index without a colour.
+                      PenCase{"ButtonFace", static_cast<Color>(0xFF00000F), 2, 0xC0C0C0, 2},
+                      PenCase{"SystemIndexWithoutAColourIsBlack", -1, 2, clBlack, 2}),
+    kurvana::testing::CaseName{});
 
 TEST_F(PlotTest, NegativeEdinTurnsTheCurveAboutTheOrigin) {
     view.Edin = -20;
@@ -253,7 +259,8 @@ TEST_P(ZenaZeroTest, FirstMappedSampleFailsAndNothingIsDrawn) {
 INSTANTIATE_TEST_SUITE_P(Cases, ZenaZeroTest,
                          ::testing::Values(ZenaZeroCase{"5", Kind::DivisionByZero},
                                            ZenaZeroCase{"x-3", Kind::DivisionByZero},
-                                           ZenaZeroCase{"x", Kind::InvalidOperation}));
+                                           ZenaZeroCase{"x", Kind::InvalidOperation}),
+                         kurvana::testing::CaseNameFromText(&ZenaZeroCase::expr));
 
 TEST_F(PlotTest, DrawAllFunctionsOnAnEmptyTableSaysSoEvenWithoutReport) {
     plot.DrawAllFunctions(false);
@@ -379,7 +386,8 @@ TEST_P(EvaluationOrderTest, SingleCurvesGiveTheStraightforwardResultsToo) {
     EXPECT_EQ(fast.second, reference.second);
 }
 
-INSTANTIATE_TEST_SUITE_P(Threads, EvaluationOrderTest, ::testing::Values(1, 2, 4));
+INSTANTIATE_TEST_SUITE_P(Threads, EvaluationOrderTest, ::testing::Values(1, 2, 4),
+                         kurvana::testing::CaseName{});
 
 TEST(EvaluationOrderEdgeTest, EdinZeroFailsAlikeInBothOrders) {
     for (const EvaluationOrder order :

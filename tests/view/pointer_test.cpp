@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/solver.h"
+#include "tests/support/case_name.h"
 #include "view/pointer.h"
 #include "view_test_support.h"
 
@@ -115,6 +116,7 @@ protected:
 };
 
 struct DragCase {
+    const char* name;
     int x1, y1, x2, y2;
 };
 
@@ -145,10 +147,11 @@ TEST_P(FrameDragTest, FrameCoversItsFourSidesAndSelectionIsOrdered) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Directions, FrameDragTest,
-                         ::testing::Values(DragCase{100, 100, 200, 150},
-                                           DragCase{200, 150, 100, 100},
-                                           DragCase{200, 100, 100, 150},
-                                           DragCase{100, 150, 200, 100}));
+                         ::testing::Values(DragCase{"DownRight", 100, 100, 200, 150},
+                                           DragCase{"UpLeft", 200, 150, 100, 100},
+                                           DragCase{"DownLeft", 200, 100, 100, 150},
+                                           DragCase{"UpRight", 100, 150, 200, 100}),
+                         kurvana::testing::CaseName{});
 
 TEST_F(FrameTest, BothDirectionsDrawTheSamePixels) {
     Drag(100, 100, 200, 150);

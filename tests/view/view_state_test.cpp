@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/solver.h"
+#include "tests/support/case_name.h"
 #include "view/plot_view.h"
 #include "view/view_state.h"
 #include "view_test_support.h"
@@ -25,6 +26,7 @@ ViewState Scale(std::int32_t edin, std::int32_t zena, std::int32_t centerX = 100
 }
 
 struct RowCase {
+    const char* name;
     std::int32_t edin, zena, centerY;
     long double y;
     std::int64_t row;
@@ -39,16 +41,19 @@ TEST_P(ValueToRowTest, SubtractsFromTheOriginBeforeRoundingHalvesToEven) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ValueToRowTest,
-    ::testing::Values(RowCase{4, 1, 1000, 0.125L, 1000},   // 999.5 goes to even
-                      RowCase{4, 1, 1000, -0.125L, 1000},  // 1000.5 goes to even
-                      RowCase{4, 1, 1000, 0.375L, 998},    // 998.5 goes to even
-                      RowCase{4, 1, 1000, 5, 980},
-                      RowCase{4, 1, 1001, 0.125L, 1000},  // not 1001 - nearest(0.5)
-                      RowCase{20, 1, 1000, 1e17L, 1000 - 2000000000000000000},
-                      RowCase{-20, 1, 1000, 5, 1100},  // a negative Edin mirrors
-                      RowCase{20, -2, 1000, 5, 1050}));
+    ::testing::Values(RowCase{"Row999AndAHalfUpToEven", 4, 1, 1000, 0.125L, 1000},
+                      RowCase{"Row1000AndAHalfDownToEven", 4, 1, 1000, -0.125L, 1000},
+                      RowCase{"Row998AndAHalfDownToEven", 4, 1, 1000, 0.375L, 998},
+                      RowCase{"FiveIsTwentyRowsUp", 4, 1, 1000, 5, 980},
+                      RowCase{"OddOriginSubtractedBeforeRounding", 4, 1, 1001, 0.125L,
+                              1000},  // not 1001 - nearest(0.5)
+                      RowCase{"Beyond32Bits", 20, 1, 1000, 1e17L, 1000 - 2000000000000000000},
+                      RowCase{"NegativeEdinMirrors", -20, 1, 1000, 5, 1100},
+                      RowCase{"NegativeZenaMirrors", 20, -2, 1000, 5, 1050}),
+    kurvana::testing::CaseName{});
 
 struct ColumnCase {
+    const char* name;
     std::int32_t edin, zena, centerX;
     double x;
     std::int64_t column;
@@ -61,11 +66,14 @@ TEST_P(ValueToColumnTest, RoundsBeforeAddingTheOrigin) {
     EXPECT_EQ(ValueToColumn(Scale(c.edin, c.zena, c.centerX), c.x), c.column);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ValueToColumnTest,
-                         ::testing::Values(ColumnCase{20, 8, 1000, 1, 1002},  // 2.5 goes to 2
-                                           ColumnCase{20, 8, 1000, -1, 998},
-                                           ColumnCase{4, 1, 1001, 0.125, 1001},  // not 1002
-                                           ColumnCase{4, 1, 1001, 0.375, 1003}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ValueToColumnTest,
+    ::testing::Values(
+        ColumnCase{"TwoAndAHalfRightDownToEven", 20, 8, 1000, 1, 1002},  // 2.5 goes to 2
+        ColumnCase{"TwoAndAHalfLeftUpToEven", 20, 8, 1000, -1, 998},
+        ColumnCase{"HalfDownToEvenThenOddOrigin", 4, 1, 1001, 0.125, 1001},  // not 1002
+        ColumnCase{"OneAndAHalfUpToEvenThenOddOrigin", 4, 1, 1001, 0.375, 1003}),
+    kurvana::testing::CaseName{});
 
 TEST(MappingTest, EverySampledOffsetMapsBackToItsColumn) {
     for (const ViewState& view : {Scale(20, 1), Scale(3, 7, 1001), Scale(30, 1), Scale(-20, 1),
@@ -85,6 +93,7 @@ TEST(MappingTest, OffsetToValueDividesByEdinThenMultipliesByZena) {
 }
 
 struct ReadoutCase {
+    const char* name;
     std::int32_t edin, zena, d;
     long double hundredths;
 };
@@ -96,16 +105,20 @@ TEST_P(ReadoutValueTest, RoundsToHundredthsHalvesToEven) {
     EXPECT_EQ(ReadoutValue(Scale(c.edin, c.zena), c.d), c.hundredths / 100);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ReadoutValueTest,
-                         ::testing::Values(ReadoutCase{3, 1, 1, 33},
-                                           ReadoutCase{8, 1, 1, 12},  // 12.5 goes to 12
-                                           ReadoutCase{8, 1, 3, 38},  // 37.5 goes to 38
-                                           ReadoutCase{3, 1, -1, -33}, ReadoutCase{20, 1, 1, 5},
-                                           ReadoutCase{20, 7, 10, 350},
-                                           // 100 * d is a 32-bit product: 3e9 wraps to -1294967296.
-                                           ReadoutCase{1, 1, 30000000, -1294967296}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadoutValueTest,
+    ::testing::Values(ReadoutCase{"OneThird", 3, 1, 1, 33},
+                      ReadoutCase{"OneEighthDownToEven", 8, 1, 1, 12},   // 12.5 goes to 12
+                      ReadoutCase{"ThreeEighthsUpToEven", 8, 1, 3, 38},  // 37.5 goes to 38
+                      ReadoutCase{"MinusOneThird", 3, 1, -1, -33},
+                      ReadoutCase{"OneTwentieth", 20, 1, 1, 5},
+                      ReadoutCase{"ZenaMultiplies", 20, 7, 10, 350},
+                      // 100 * d is a 32-bit product: 3e9 wraps to -1294967296.
+                      ReadoutCase{"HundredfoldOffsetWrapsAt32Bits", 1, 1, 30000000, -1294967296}),
+    kurvana::testing::CaseName{});
 
 struct CrossingCase {
+    const char* name;
     std::int32_t edin, zena, width, height;
     double x;
     long double y;
@@ -124,12 +137,15 @@ TEST_P(CrossingPositionTest, UsesTheHalvesOfTheCanvasSize) {
     EXPECT_EQ(position.Y, c.row);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CrossingPositionTest,
-                         ::testing::Values(CrossingCase{20, 1, 2000, 2000, 1, 2, 1020, 960},
-                                           CrossingCase{4, 1, 2001, 2001, 0, 0, 1000, 1000},
-                                           CrossingCase{4, 1, 2001, 2001, 0.125, 0.125, 1001, 1000},
-                                           CrossingCase{4, 1, 2000, 2000, 0.125, 0.125, 1000, 1000},
-                                           CrossingCase{20, 8, 2000, 2000, 1, -1, 1002, 1002}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CrossingPositionTest,
+    ::testing::Values(
+        CrossingCase{"ScaledFromTheMiddle", 20, 1, 2000, 2000, 1, 2, 1020, 960},
+        CrossingCase{"OriginOfAnOddCanvas", 4, 1, 2001, 2001, 0, 0, 1000, 1000},
+        CrossingCase{"HalvesAddUpOnAnOddCanvas", 4, 1, 2001, 2001, 0.125, 0.125, 1001, 1000},
+        CrossingCase{"HalvesToEvenOnAnEvenCanvas", 4, 1, 2000, 2000, 0.125, 0.125, 1000, 1000},
+        CrossingCase{"ZenaDividesBeforeRounding", 20, 8, 2000, 2000, 1, -1, 1002, 1002}),
+    kurvana::testing::CaseName{});
 
 struct FailureCase {
     const char* name;
@@ -171,13 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"CrossingPosition Zena 0",
                                   [] { CrossingPosition(Scale(20, 0), 1, 1); },
                                   Kind::DivisionByZero}),
-    [](const auto& info) {
-        std::string name;
-        for (const char c : std::string(info.param.name)) {
-            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-        }
-        return name;
-    });
+    kurvana::testing::CaseName{});
 
 struct CenterCase {
     std::int32_t width, height, centerX, centerY;
@@ -204,11 +214,17 @@ TEST_P(SetupCanvasTest, PutsTheOriginAtTheMiddleRoundedHalfToEven) {
     EXPECT_EQ(plot.GetCanvas().Pixel(3, c.centerY), clBlack);
 }
 
+// "2000 by 2001"
+std::string CanvasSizeName(const CenterCase& c) {
+    return std::to_string(c.width) + " by " + std::to_string(c.height);
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, SetupCanvasTest,
                          ::testing::Values(CenterCase{2000, 2001, 1000, 1000},
                                            CenterCase{2001, 2003, 1000, 1002},
                                            CenterCase{2003, 2000, 1002, 1000},
-                                           CenterCase{4000, 1000, 2000, 500}));
+                                           CenterCase{4000, 1000, 2000, 500}),
+                         kurvana::testing::CaseName{CanvasSizeName});
 
 }  // namespace
 }  // namespace kurvana
