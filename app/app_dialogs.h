@@ -3,12 +3,23 @@
 // WidgetDialogs; the tests inject a scripted fake, so no real box can block.
 #pragma once
 
+#include <QString>
+
 #include "app/error_guard.h"
 #include "output/print_port.h"
+#include "platform/codepage.h"
 #include "platform/dialog_port.h"
 
 namespace kurvana {
 
-class AppDialogs : public DialogPort, public ErrorReporter, public PrintPort {};
+class AppDialogs : public DialogPort, public ErrorReporter, public PrintPort {
+public:
+    // An information box whose text holds characters beyond Windows-1251
+    // (the sign of a size "2000×2000"); without an own box, the code page's
+    // form of the text.
+    virtual void ShowInformationText(const QString& text) {
+        ShowInformation(QStringToCp1251(text));
+    }
+};
 
 }  // namespace kurvana

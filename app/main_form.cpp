@@ -296,6 +296,7 @@ void TMainForm::FormCreate() {
     view_.PoleWidth = settings.PoleWidth;
     grid_.PoleColor = settings.PoleColor;
     grid_.PoleStyle = settings.PoleStyle;
+    TakeBuiltInForUnusableSettings();
 
     ui_->GridColor->removeItem(2);
     ui_->GridColor->SelectColor(grid_.PoleColor);
@@ -315,14 +316,13 @@ void TMainForm::FormCreate() {
             break;
     }
 
-    // A drawing failure of the empty plane (a scale of 0 from the settings
-    // file) is reported, and start-up still completes, so that every control
-    // works and a sound scale can be applied.
+    // A failure of the empty plane is reported, and start-up still
+    // completes, so that every control works.
     RunGuarded(dialogs_, [this] { SetupCanvas(view_.PoleHeight, view_.PoleWidth); });
     if (!plot_->HasCanvas()) {
-        // The settings asked for a canvas that cannot be made (reported just
-        // now): the built-in size keeps every command working, and is the
-        // size written back on close.
+        // A canvas of a supported size that still cannot be made (out of
+        // memory, reported just now): the built-in size keeps every command
+        // working, and is the size written back on close.
         const Settings builtIn;
         view_.PoleHeight = builtIn.PoleHeight;
         view_.PoleWidth = builtIn.PoleWidth;
@@ -335,6 +335,31 @@ void TMainForm::FormCreate() {
     ui_->ZenaEdit->setText(QString::number(view_.Zena));
     pointer_->SelectionActive = false;
     formReady_ = true;
+}
+
+// Values of the settings file that the view cannot work with give way to the
+// built-in ones, which FormClose then writes back: a zero scale silently
+// (there would be nothing to draw), a canvas size beyond what the program
+// makes with one message.
+void TMainForm::TakeBuiltInForUnusableSettings() {
+    const Settings builtIn;
+    if (view_.Edin == 0) {
+        view_.Edin = builtIn.Edin;
+    }
+    if (view_.Zena == 0) {
+        view_.Zena = builtIn.Zena;
+    }
+    if (!IsSupportedCanvasSize(view_.PoleWidth, view_.PoleHeight)) {
+        dialogs_.ShowInformationText(
+            QStringLiteral("Размер холста в файле настроек недопустим (%1×%2); используется "
+                           "%3×%4.")
+                .arg(view_.PoleHeight)
+                .arg(view_.PoleWidth)
+                .arg(builtIn.PoleHeight)
+                .arg(builtIn.PoleWidth));
+        view_.PoleHeight = builtIn.PoleHeight;
+        view_.PoleWidth = builtIn.PoleWidth;
+    }
 }
 
 void TMainForm::SetupCanvas(std::int32_t height, std::int32_t width) {
@@ -419,6 +444,13 @@ void TMainForm::showEvent(QShowEvent* event) {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
+    // Closing by any means asks first while functions are listed, as
+    // "Выход" does; "Нет" keeps the window and the list.
+    if (table_.FuncCount != 0 &&
+        dialogs_.AskYesNo(ToCp1251("Вы действительно хотите выйти?")) != Answer::Yes) {
+        event->ignore();
+        return;
+    }
     RunGuarded(dialogs_, [this] { FormClose(); });
     // A settings file that cannot be written has been reported; the window
     // closes all the same rather than trapping the user.
@@ -479,11 +511,11 @@ void TMainForm::ClearPoleButtonClick() {
 }
 
 void TMainForm::EdinRefreshClick() {
-    kurvana::EdinRefreshClick(*plot_, QStringToCp1251(ui_->EdinEdit->text()));
+    kurvana::EdinRefreshClick(*plot_, dialogs_, QStringToCp1251(ui_->EdinEdit->text()));
 }
 
 void TMainForm::ZenaRefreshClick() {
-    kurvana::ZenaRefreshClick(*plot_, QStringToCp1251(ui_->ZenaEdit->text()));
+    kurvana::ZenaRefreshClick(*plot_, dialogs_, QStringToCp1251(ui_->ZenaEdit->text()));
 }
 
 void TMainForm::GridColorChange() {
@@ -492,11 +524,9 @@ void TMainForm::GridColorChange() {
     }
 }
 
+// The question with a listed function is the close's own (closeEvent).
 void TMainForm::MExitClick() {
-    if (table_.FuncCount == 0 ||
-        dialogs_.AskYesNo(ToCp1251("Вы действительно хотите выйти?")) == Answer::Yes) {
-        close();
-    }
+    close();
 }
 
 void TMainForm::MhelpClick() {

@@ -80,6 +80,7 @@ private:
     void BuildControls();
     void ConnectControls();
     void FormCreate();
+    void TakeBuiltInForUnusableSettings();
     void SetupCanvas(std::int32_t height, std::int32_t width);
     void FormResize();
     void FormClose();

@@ -63,15 +63,23 @@ void PrepareBox(QMessageBox& box) {
     box.setTextFormat(Qt::PlainText);
 }
 
-void ShowBox(QWidget* parent, QMessageBox::Icon icon, const std::string& text) {
-    QMessageBox box(icon, Caption(), FromCp1251(text), QMessageBox::Ok, parent);
+void ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& text) {
+    QMessageBox box(icon, Caption(), text, QMessageBox::Ok, parent);
     PrepareBox(box);
     box.exec();
+}
+
+void ShowBox(QWidget* parent, QMessageBox::Icon icon, const std::string& text) {
+    ShowBox(parent, icon, FromCp1251(text));
 }
 
 }  // namespace
 
 void WidgetDialogs::ShowInformation(const std::string& text) {
+    ShowBox(parent_, QMessageBox::Information, text);
+}
+
+void WidgetDialogs::ShowInformationText(const QString& text) {
     ShowBox(parent_, QMessageBox::Information, text);
 }
 

@@ -16,6 +16,7 @@ public:
     void SetParent(QWidget* parent) { parent_ = parent; }
 
     void ShowInformation(const std::string& text) override;
+    void ShowInformationText(const QString& text) override;
     void ShowError(const std::string& text) override;
     Answer AskYesNo(const std::string& text) override;
     Answer AskYesNoCancel(const std::string& text) override;

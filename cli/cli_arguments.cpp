@@ -5,14 +5,11 @@
 #include "platform/codepage.h"
 #include "platform/errors.h"
 #include "platform/integer_text.h"
+#include "view/options.h"
+#include "view/view_state.h"
 
 namespace kurvana::cli {
 namespace {
-
-// Largest canvas side and area the command line accepts: a bigger picture
-// would only exhaust memory.
-constexpr std::int64_t kMaxCanvasSide = 20000;
-constexpr std::int64_t kMaxCanvasArea = 100'000'000;
 
 bool IsCommand(std::string_view word) {
     return word == "eval" || word == "crossings" || word == "readout" || word == "render";
@@ -125,8 +122,14 @@ ParseResult ParseArguments(const std::vector<std::string>& words) {
                 return fail(Cp1251ToUtf8(error.what()));
             }
             if (name == "--edin") {
+                if (number == 0) {
+                    return fail(Cp1251ToUtf8(ZeroEdinMessage()));
+                }
                 arguments.edin = number;
             } else if (name == "--zena") {
+                if (number == 0) {
+                    return fail(Cp1251ToUtf8(ZeroZenaMessage()));
+                }
                 arguments.zena = number;
             } else {
                 if (number != 1 && number != 2 && number != 4) {
@@ -138,9 +141,7 @@ ParseResult ParseArguments(const std::vector<std::string>& words) {
             if (!ParseSize(value, arguments.width, arguments.height)) {
                 return fail("размер задаётся как ШИРИНАxВЫСОТА, например 2000x2000");
             }
-            if (arguments.width < 1 || arguments.height < 1 || arguments.width > kMaxCanvasSide ||
-                arguments.height > kMaxCanvasSide ||
-                std::int64_t{arguments.width} * arguments.height > kMaxCanvasArea) {
+            if (!IsSupportedCanvasSize(arguments.width, arguments.height)) {
                 return fail("недопустимый размер холста: " + value);
             }
         } else if (name == "--separator") {
@@ -212,8 +213,8 @@ std::string UsageText() {
       строит графики и сохраняет холст в ИЗОБРАЖЕНИЕ (.jpg или .png)
 
 Общие параметры:
-  --edin N          единичный отрезок в пикселях (20)
-  --zena N          цена деления (1)
+  --edin N          единичный отрезок в пикселях (20; не 0)
+  --zena N          цена деления (1; не 0)
   --size ШxВ        размер холста (2000x2000)
   --separator . | , десятичный разделитель (по умолчанию как в системе)
   --help            эта справка

@@ -1,10 +1,10 @@
 #include "crossings/crossing_search.h"
 
 #include <exception>
+#include <optional>
 #include <vector>
 
 #include "engine/solver.h"
-#include "platform/nearest.h"
 #include "view/checked_arithmetic.h"
 #include "view/formula.h"
 
@@ -71,13 +71,17 @@ private:
 
 // Ten times the height of y above the axis in pixels, y first rounded to
 // tenths: nearest(10 * y) times Edin in wrapping 64-bit arithmetic, divided
-// by Zena, rounded.
-std::int64_t ScaledHeight(const ViewState& view, long double y) {
-    const std::int64_t tenths = nearest(checked::Mul(10.0L, y));
-    const std::uint64_t wrapped = static_cast<std::uint64_t>(tenths) *
+// by Zena, rounded. nullopt when either rounding lies beyond the 64-bit
+// range: the value is far off any canvas.
+std::optional<std::int64_t> ScaledHeight(const ViewState& view, long double y) {
+    const std::optional<std::int64_t> tenths = NearestInRange(10.0L * y);
+    if (!tenths) {
+        return std::nullopt;
+    }
+    const std::uint64_t wrapped = static_cast<std::uint64_t>(*tenths) *
                                   static_cast<std::uint64_t>(static_cast<std::int64_t>(view.Edin));
     const auto product = static_cast<std::int64_t>(wrapped);
-    return nearest(checked::Div(static_cast<long double>(product), view.Zena));
+    return NearestInRange(checked::Div(static_cast<long double>(product), view.Zena));
 }
 
 // Edin * y / Zena: the product first, then the quotient.
@@ -95,11 +99,16 @@ struct SampleValues {
 };
 
 // The curves meet at the sample: equal scaled heights with a strict change
-// of order between the neighbours, or exactly equal heights.
+// of order between the neighbours, or exactly equal heights. A sample whose
+// heights cannot be scaled is none: no crossing that far off the canvas can
+// be shown.
 bool IsCrossing(const ViewState& view, const SampleValues& v) {
-    const std::int64_t r1 = ScaledHeight(view, v.first);
-    const std::int64_t r2 = ScaledHeight(view, v.second);
-    if (r1 == r2) {
+    const std::optional<std::int64_t> r1 = ScaledHeight(view, v.first);
+    const std::optional<std::int64_t> r2 = ScaledHeight(view, v.second);
+    if (!r1 || !r2) {
+        return false;
+    }
+    if (*r1 == *r2) {
         const bool upward = v.firstBefore < v.secondBefore && v.firstAfter > v.secondAfter;
         const bool downward = v.firstBefore > v.secondBefore && v.firstAfter < v.secondAfter;
         if (upward || downward) {
@@ -122,27 +131,32 @@ void FindCrossings(CrossingsState& state, const ViewState& view, StatusSink& sta
     FunctionValues f1(prepared1, reuse);
     FunctionValues f2(prepared2, reuse);
     for (int i = kFirstSample; i <= kLastSample; ++i) {
+        const double xBefore = OffsetToValue(view, i - 1);
+        const double xAfter = OffsetToValue(view, i + 1);
+        const double x = OffsetToValue(view, i);
+        SampleValues v{};
+        // A failing evaluation skips the sample and shows its message.
         try {
-            const double xBefore = OffsetToValue(view, i - 1);
-            const double xAfter = OffsetToValue(view, i + 1);
-            const double x = OffsetToValue(view, i);
-            SampleValues v{};
             v.first = f1.At(i, x);
             v.second = f2.At(i, x);
             v.firstBefore = f1.At(i - 1, xBefore);
             v.firstAfter = f1.At(i + 1, xAfter);
             v.secondBefore = f2.At(i - 1, xBefore);
             v.secondAfter = f2.At(i + 1, xAfter);
-            if (!IsCrossing(view, v)) {
-                continue;
-            }
-            lines.AppendCrossingLine(solver::WriteNumber(x) + " ; " + solver::WriteNumber(v.first));
-            ++state.LastCrossing;
-            const CrossingPositionResult position = CrossingPosition(view, x, v.first);
-            state.CrossingPoints[state.LastCrossing] = {position.X, position.Y};
         } catch (const solver::Error& error) {
             status.ShowStatus(error.what());
+            continue;
+        } catch (const solver::ArithmeticError& error) {
+            status.ShowStatus(error.what());
+            continue;
         }
+        if (!IsCrossing(view, v)) {
+            continue;
+        }
+        lines.AppendCrossingLine(solver::WriteNumber(x) + " ; " + solver::WriteNumber(v.first));
+        ++state.LastCrossing;
+        const CrossingPositionResult position = CrossingPosition(view, x, v.first);
+        state.CrossingPoints[state.LastCrossing] = {position.X, position.Y};
     }
 }
 

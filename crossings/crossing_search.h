@@ -48,9 +48,12 @@ enum class CrossingEvaluation { Reuse, Straightforward };
 
 // Sweeps i = -1000 ... 1000 and lists every crossing of first against
 // second: the line "x ; f1(x)" and its canvas position in entry
-// LastCrossing. An evaluation Error skips its sample and is shown in the
-// status line; any other failure ends the search with what was found so far
-// kept and reaches the caller. The list is not emptied first.
+// LastCrossing. A failing evaluation (Error or an arithmetic error) skips
+// its sample and shows its message in the status line; a sample whose
+// values lie too far off the canvas to be scaled is skipped silently, and a
+// point far off is stored held far off on its side. What still fails (a
+// zero scale) ends the search with what was found so far kept and reaches
+// the caller. The list is not emptied first.
 void FindCrossings(CrossingsState& state, const ViewState& view, StatusSink& status,
                    CrossingLines& lines, const std::string& first, const std::string& second,
                    CrossingEvaluation evaluation = CrossingEvaluation::Reuse);

@@ -1,8 +1,8 @@
 // The commands that change the function list: build, delete the selected
 // function, save and open the function file. They work against ports, so the
 // window only reads its controls and passes them in. Errors they do not handle
-// (ConvertError of the width, InOutError of a file, arithmetic errors of
-// plotting) pass to the caller, which shows the application error report.
+// (ConvertError of the width, InOutError of a file, what plotting lets
+// through) pass to the caller, which shows the application error report.
 #pragma once
 
 #include <string>
@@ -24,8 +24,8 @@ struct FunctionCommandPorts {
 
 // "Построить график": checks the input line and the width text (1..20 after
 // the class library's integer conversion), plots the text and lists it when
-// at least one point was drawn. A full table keeps the drawn curve, lists
-// nothing and says so in an information box.
+// at least one point was drawn. A full table is refused in an information
+// box before anything is drawn.
 void BuildClick(const FunctionCommandPorts& ports, const std::string& inputText,
                 const std::string& widthText, Color color);
 

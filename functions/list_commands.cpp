@@ -27,15 +27,19 @@ void BuildClick(const FunctionCommandPorts& ports, const std::string& inputText,
         ports.status.ShowStatus(checkData);
         return;
     }
+    // A full list refuses before anything is drawn, so the canvas never
+    // shows a curve that the list does not hold.
+    if (ports.table.FuncCount >= kFunctionCapacity) {
+        ports.dialogs.ShowInformation(TableFullMessage());
+        return;
+    }
     if (!ports.plot.DrawFunction(inputText, color, width, true)) {
         ports.dialogs.ShowError(
             ToCp1251("В области построения нет точек для данной функции. Возможно в ней "
                      "содержится ошибка."));
         return;
     }
-    if (!AddFunction(ports.table, ports.list, "function", inputText, color, width)) {
-        ports.dialogs.ShowInformation(TableFullMessage());
-    }
+    AddFunction(ports.table, ports.list, "function", inputText, color, width);
 }
 
 void DeleteSelectedClick(const FunctionCommandPorts& ports) {

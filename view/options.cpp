@@ -24,15 +24,35 @@ void ApplyStyle(PlotView& plot, bool formReady, std::int32_t code, const char* m
 
 }  // namespace
 
-void EdinRefreshClick(PlotView& plot, const std::string& edinText) {
-    plot.View().Edin = StrToInt(edinText);
+const std::string& ZeroEdinMessage() {
+    static const std::string text = ToCp1251("Единичный отрезок не может быть равен нулю.");
+    return text;
+}
+
+const std::string& ZeroZenaMessage() {
+    static const std::string text = ToCp1251("Цена деления не может быть равна нулю.");
+    return text;
+}
+
+void EdinRefreshClick(PlotView& plot, DialogPort& dialogs, const std::string& edinText) {
+    const std::int32_t edin = StrToInt(edinText);
+    if (edin == 0) {
+        dialogs.ShowInformation(ZeroEdinMessage());
+        return;
+    }
+    plot.View().Edin = edin;
     plot.Status().ShowStatus(ToCp1251("значение единичного отрезка изменено на ") +
                              solver::WriteNumber(plot.View().Edin) + ToCp1251(" пикселей"));
     Redraw(plot);
 }
 
-void ZenaRefreshClick(PlotView& plot, const std::string& zenaText) {
-    plot.View().Zena = StrToInt(zenaText);
+void ZenaRefreshClick(PlotView& plot, DialogPort& dialogs, const std::string& zenaText) {
+    const std::int32_t zena = StrToInt(zenaText);
+    if (zena == 0) {
+        dialogs.ShowInformation(ZeroZenaMessage());
+        return;
+    }
+    plot.View().Zena = zena;
     plot.Status().ShowStatus(ToCp1251("значение цены деления изменено на ") +
                              solver::WriteNumber(plot.View().Zena));
     Redraw(plot);

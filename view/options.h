@@ -7,15 +7,24 @@
 #include <string>
 
 #include "platform/colors.h"
+#include "platform/dialog_port.h"
 #include "view/plot_view.h"
 
 namespace kurvana {
 
+// Why a zero scale is refused (Windows-1251): a zero unit segment or division
+// value would leave no picture to draw.
+const std::string& ZeroEdinMessage();
+const std::string& ZeroZenaMessage();
+
 // Edin := the integer of the text (ConvertError passes to the caller with
-// Edin unchanged), then the status and the redraw.
-void EdinRefreshClick(PlotView& plot, const std::string& edinText);
-// Zena := the integer of the text, then the status and the redraw.
-void ZenaRefreshClick(PlotView& plot, const std::string& zenaText);
+// Edin unchanged), then the status and the redraw. A zero is refused with
+// ZeroEdinMessage in an information box and changes nothing; a negative
+// value mirrors the view.
+void EdinRefreshClick(PlotView& plot, DialogPort& dialogs, const std::string& edinText);
+// Zena := the integer of the text, then the status and the redraw; a zero is
+// refused with ZeroZenaMessage.
+void ZenaRefreshClick(PlotView& plot, DialogPort& dialogs, const std::string& zenaText);
 
 // The grid style options (codes 1, 2 and 4). They do nothing until start-up
 // has finished (formReady false), since start-up marks the stored option.

@@ -45,6 +45,23 @@ const std::string& EvaluatorErrorText() {
     return text;
 }
 
+// The message of an arithmetic error of the evaluation, by its kind.
+const std::string& ArithmeticErrorText(solver::ArithmeticError::Kind kind) {
+    using Kind = solver::ArithmeticError::Kind;
+    static const std::string texts[] = {solver::ArithmeticError(Kind::DivisionByZero).what(),
+                                        solver::ArithmeticError(Kind::InvalidOperation).what(),
+                                        solver::ArithmeticError(Kind::Overflow).what()};
+    switch (kind) {
+        case Kind::DivisionByZero:
+            return texts[0];
+        case Kind::InvalidOperation:
+            return texts[1];
+        case Kind::Overflow:
+            break;
+    }
+    return texts[2];
+}
+
 const std::string& PlottingPrefix() {
     static const std::string text = ToCp1251("Построение графика");
     return text;
@@ -63,11 +80,12 @@ const std::string& AllDoneText() {
 }
 
 // The jump test: a step is drawn only when Edin * |y1 - y2| stays below 1000
-// (products first, in extended precision).
+// (products first, in extended precision). A product or difference beyond
+// the extended range is a jump far larger than that, not an error.
 bool IsJoined(const ViewState& view, long double y1, long double y2) {
-    const long double a = checked::Mul(view.Edin, y1);
-    const long double b = checked::Mul(view.Edin, y2);
-    return std::fabs(checked::Sub(a, b)) < 1000.0L;
+    const long double a = static_cast<long double>(view.Edin) * y1;
+    const long double b = static_cast<long double>(view.Edin) * y2;
+    return std::isfinite(a) && std::isfinite(b) && std::fabs(a - b) < 1000.0L;
 }
 
 // The canvas point of a sample. The row is mapped before the column: with a
@@ -95,16 +113,19 @@ const std::string& ReadyText() {
     return text;
 }
 
-// The evaluated samples of one curve, each offset once. A failure that is
-// not the evaluator's Error is kept as it was thrown and rethrown when the
-// plot reaches that sample, so the drawing stops exactly where evaluating in
-// step order would have stopped it.
+// The evaluated samples of one curve, each offset once. A sample whose
+// evaluation fails (Error or an arithmetic error) keeps what its failure
+// shows in the status line. Any other failure (of the abscissa, or out of
+// memory) is kept as it was thrown and rethrown when the plot reaches that
+// sample, so the drawing stops exactly where evaluating in step order would
+// have stopped it.
 struct PlotView::CurveSamples {
-    enum class Kind : std::uint8_t { Value, Error, Failure };
+    enum class Kind : std::uint8_t { Value, Error, Arithmetic, Failure };
     struct Sample {
         long double value = 0;
         std::exception_ptr failure;
         Kind kind = Kind::Value;
+        solver::ArithmeticError::Kind arithmetic = solver::ArithmeticError::Kind::Overflow;
     };
 
     std::vector<Sample> samples;
@@ -150,9 +171,14 @@ struct PlotView::CurveSamples {
             Sample& sample = samples[k];
             try {
                 const double x = OffsetToValue(view, kFirstStep + k);
-                sample.value = EvaluateFormula(prepared, x);
-            } catch (const solver::Error&) {
-                sample.kind = Kind::Error;
+                try {
+                    sample.value = EvaluateFormula(prepared, x);
+                } catch (const solver::Error&) {
+                    sample.kind = Kind::Error;
+                } catch (const solver::ArithmeticError& error) {
+                    sample.kind = Kind::Arithmetic;
+                    sample.arithmetic = error.kind();
+                }
             } catch (...) {
                 // The plot stops at the first such sample: nothing after it
                 // in this range is ever looked at.
@@ -323,23 +349,36 @@ void PlotView::BeginCurve(const std::string& expr, Color color, std::int32_t wid
 
 bool PlotView::DrawFunctionStraightforward(const std::string& expr) {
     const std::string prepared = PrepareFormula(expr);
-    bool result = false;
-    for (int i = kFirstStep; i <= kLastStep; ++i) {
+    // A failing evaluation skips its step and shows its message.
+    const auto evaluate = [&](double x) -> std::optional<long double> {
         try {
-            const double x1 = OffsetToValue(view_, i);
-            const long double y1 = EvaluateFormula(prepared, x1);
-            const MappedPoint from = MapPoint(view_, x1, y1);
-            MoveTo(from.column, from.row);
-            const double x2 = OffsetToValue(view_, i + 1);
-            const long double y2 = EvaluateFormula(prepared, x2);
-            if (IsJoined(view_, y1, y2)) {
-                const MappedPoint to = MapPoint(view_, x2, y2);
-                LineTo(to.column, to.row);
-            }
-            result = true;
+            return EvaluateFormula(prepared, x);
         } catch (const solver::Error& error) {
             status_.ShowStatus(error.what());
+        } catch (const solver::ArithmeticError& error) {
+            status_.ShowStatus(error.what());
         }
+        return std::nullopt;
+    };
+    bool result = false;
+    for (int i = kFirstStep; i <= kLastStep; ++i) {
+        const double x1 = OffsetToValue(view_, i);
+        const std::optional<long double> y1 = evaluate(x1);
+        if (!y1) {
+            continue;
+        }
+        const MappedPoint from = MapPoint(view_, x1, *y1);
+        MoveTo(from.column, from.row);
+        const double x2 = OffsetToValue(view_, i + 1);
+        const std::optional<long double> y2 = evaluate(x2);
+        if (!y2) {
+            continue;
+        }
+        if (IsJoined(view_, *y1, *y2)) {
+            const MappedPoint to = MapPoint(view_, x2, *y2);
+            LineTo(to.column, to.row);
+        }
+        result = true;
     }
     return result;
 }
@@ -357,6 +396,10 @@ bool PlotView::DrawCurve(const CurveSamples& curve) {
         }
         if (sample.kind == CurveSamples::Kind::Error) {
             status_.ShowStatus(EvaluatorErrorText());
+            return nullptr;
+        }
+        if (sample.kind == CurveSamples::Kind::Arithmetic) {
+            status_.ShowStatus(ArithmeticErrorText(sample.arithmetic));
             return nullptr;
         }
         return &sample;
@@ -406,19 +449,29 @@ void PlotView::DrawAllFunctions(bool report) {
         return;
     }
     const int count = std::min<std::int32_t>(table_.FuncCount, kFunctionCapacity);
+    std::exception_ptr failure;
     if (order_ == EvaluationOrder::OncePerSample && threads_ > 1 && count > 1) {
-        DrawAllOncePerSample(report);
+        failure = DrawAllOncePerSample(report);
     } else {
         for (int k = 0; k < count; ++k) {
-            const TFuncRec& record = table_.Functions[k];
-            const std::string expr = GetRecordText(record.Expr);
-            if (report) {
-                // The prefix and an expression of at most 100 characters
-                // always fit the original's 116-character buffer.
-                status_.ShowStatus(EntryPrefix() + expr);
+            try {
+                const TFuncRec& record = table_.Functions[k];
+                const std::string expr = GetRecordText(record.Expr);
+                if (report) {
+                    // The prefix and an expression of at most 100 characters
+                    // always fit the original's 116-character buffer.
+                    status_.ShowStatus(EntryPrefix() + expr);
+                }
+                DrawFunction(expr, record.Color, record.Width, report);
+            } catch (...) {
+                if (!failure) {
+                    failure = std::current_exception();
+                }
             }
-            DrawFunction(expr, record.Color, record.Width, report);
         }
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
     }
     if (report) {
         status_.ShowStatus(AllDoneText());
@@ -427,7 +480,8 @@ void PlotView::DrawAllFunctions(bool report) {
 
 // Evaluates the curves on worker threads, ahead of the drawing, which stays
 // on the calling thread in table order with every status in its place.
-void PlotView::DrawAllOncePerSample(bool report) {
+// Returns the first failure of an entry, after every entry has been drawn.
+std::exception_ptr PlotView::DrawAllOncePerSample(bool report) {
     const int count = std::min<std::int32_t>(table_.FuncCount, kFunctionCapacity);
     std::vector<Entry> entries;
     entries.reserve(count);
@@ -440,15 +494,26 @@ void PlotView::DrawAllOncePerSample(bool report) {
     std::mutex mutex;
     std::condition_variable readyChanged;
     std::vector<std::unique_ptr<CurveSamples>> results(count);
+    // An entry whose evaluation could not even start (out of memory).
+    std::vector<std::exception_ptr> failures(count);
     std::atomic<int> next{0};
     std::atomic<bool> stop{false};
 
+    const auto ready = [&](int k) { return results[k] != nullptr || failures[k] != nullptr; };
     const auto evaluateOne = [&](int k) {
-        auto curve = std::make_unique<CurveSamples>();
-        curve->Evaluate(view, entries[k].expr, 1);
+        std::unique_ptr<CurveSamples> curve;
+        std::exception_ptr failure;
+        try {
+            curve = std::make_unique<CurveSamples>();
+            curve->Evaluate(view, entries[k].expr, 1);
+        } catch (...) {
+            curve.reset();
+            failure = std::current_exception();
+        }
         {
             std::lock_guard lock(mutex);
             results[k] = std::move(curve);
+            failures[k] = failure;
         }
         readyChanged.notify_all();
     };
@@ -482,36 +547,51 @@ void PlotView::DrawAllOncePerSample(bool report) {
         }
     }
 
+    std::exception_ptr firstFailure;
     for (int k = 0; k < count; ++k) {
-        if (report) {
-            status_.ShowStatus(EntryPrefix() + entries[k].expr);
-        }
-        std::unique_ptr<CurveSamples> curve;
-        while (!curve) {
-            {
-                std::unique_lock lock(mutex);
-                if (results[k]) {
-                    curve = std::move(results[k]);
-                    break;
+        try {
+            if (report) {
+                status_.ShowStatus(EntryPrefix() + entries[k].expr);
+            }
+            std::unique_ptr<CurveSamples> curve;
+            std::exception_ptr failure;
+            while (true) {
+                {
+                    std::unique_lock lock(mutex);
+                    if (ready(k)) {
+                        curve = std::move(results[k]);
+                        failure = failures[k];
+                        break;
+                    }
                 }
+                // Help with the next unclaimed curve rather than idle; when
+                // all are claimed, wait for this one.
+                const int j = next.fetch_add(1);
+                if (j < count) {
+                    evaluateOne(j);
+                    continue;
+                }
+                std::unique_lock lock(mutex);
+                readyChanged.wait(lock, [&] { return ready(k); });
+                curve = std::move(results[k]);
+                failure = failures[k];
+                break;
             }
-            // Help with the next unclaimed curve rather than idle; when all
-            // are claimed, wait for this one.
-            const int j = next.fetch_add(1);
-            if (j < count) {
-                evaluateOne(j);
-                continue;
+            BeginCurve(entries[k].expr, entries[k].color, entries[k].width, report);
+            if (failure) {
+                std::rethrow_exception(failure);
             }
-            std::unique_lock lock(mutex);
-            readyChanged.wait(lock, [&] { return results[k] != nullptr; });
-            curve = std::move(results[k]);
-        }
-        BeginCurve(entries[k].expr, entries[k].color, entries[k].width, report);
-        DrawCurve(*curve);
-        if (report) {
-            status_.ShowStatus(ReadyText());
+            DrawCurve(*curve);
+            if (report) {
+                status_.ShowStatus(ReadyText());
+            }
+        } catch (...) {
+            if (!firstFailure) {
+                firstFailure = std::current_exception();
+            }
         }
     }
+    return firstFailure;
 }
 
 void PlotView::ReBuildAllClick() {

@@ -1,10 +1,14 @@
 // The plot view: the canvas with its origin and scale, the empty plane of
 // axes and grid, and the curves of the function table. Commands report
-// through the status sink; arithmetic failures (solver::ArithmeticError) end
-// the running command and reach the caller with the drawing so far kept.
+// through the status sink. A sample whose evaluation fails (the evaluator's
+// Error or an arithmetic error) is skipped with its message in the status
+// line; a value far off the canvas is drawn as far off, clipped. What still
+// fails (a zero scale, out of memory) reaches the caller with the drawing
+// so far kept.
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string>
 
@@ -44,10 +48,13 @@ public:
     // Clears the canvas and draws the axes, the grid lines and their labels.
     void DrawAxes() override;
     // Plots one expression over 2002 columns around the origin; true when at
-    // least one step completed without an evaluation error.
+    // least one step completed without an evaluation error. A failure other
+    // than a sample's own ends the plot and reaches the caller.
     bool DrawFunction(const std::string& expr, Color color, std::int32_t width,
                       bool report) override;
-    // Plots every table entry in table order over the current picture.
+    // Plots every table entry in table order over the current picture. An
+    // entry that fails does not stop the others: the first failure reaches
+    // the caller after the last entry, with every curve drawn kept.
     void DrawAllFunctions(bool report) override;
 
     // "Перестроить список": the empty plane, then every curve with progress.
@@ -80,7 +87,7 @@ private:
     bool DrawFunctionStraightforward(const std::string& expr);
     bool DrawCurve(const CurveSamples& samples);
     void BeginCurve(const std::string& expr, Color color, std::int32_t width, bool report);
-    void DrawAllOncePerSample(bool report);
+    std::exception_ptr DrawAllOncePerSample(bool report);
 
     ViewState& view_;
     GridSettings& grid_;

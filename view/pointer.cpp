@@ -1,6 +1,7 @@
 #include "view/pointer.h"
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 
 #include "engine/solver.h"
@@ -28,7 +29,16 @@ std::string PointerHandler::CoordinateText(std::int32_t x, std::int32_t y) const
 }
 
 void PointerHandler::Image1MouseMove(std::int32_t x, std::int32_t y) {
-    plot_.Status().ShowStatus(CoordinateText(x, y));
+    // A move over the picture never ends in an error box: coordinates that
+    // cannot be made (no view a command allows) leave the status line as
+    // it was.
+    std::string coordinates;
+    try {
+        coordinates = CoordinateText(x, y);
+    } catch (const std::exception&) {
+        return;
+    }
+    plot_.Status().ShowStatus(coordinates);
     PointerReadout = true;
     if (plot_.Table().FuncCount != 0) {
         ShowValuesAtPointer(x, y);
@@ -41,20 +51,26 @@ void PointerHandler::ShowValuesAtPointer(std::int32_t x, std::int32_t y) {
     std::string names;
     const int count = std::min<std::int32_t>(table.FuncCount, kFunctionCapacity);
     for (int k = 0; k < count; ++k) {
-        const std::string expr = GetRecordText(table.Functions[k].Expr);
         try {
+            const std::string expr = GetRecordText(table.Functions[k].Expr);
             const double a = OffsetToValue(view, std::int64_t{x} - view.CenterX);
             const long double v = EvaluateFormula(PrepareFormula(expr), a);
-            // The row is compared as its low 32 bits, as the original did.
-            const auto row = static_cast<std::int32_t>(ValueToRow(view, v));
-            if (row == y) {
+            const std::int64_t row = ValueToRow(view, v);
+            // A value far off the canvas passes through no pixel; any other
+            // row is compared as its low 32 bits, as the original did.
+            if (!IsFarOff(row) && static_cast<std::int32_t>(row) == y) {
                 names += "; y=" + expr;
             }
-        } catch (const solver::Error&) {
-            // A function without a value here is left out silently.
+        } catch (const std::exception&) {
+            // A function without a value or a row here is left out silently,
+            // whatever the failure.
         }
     }
-    plot_.Status().ShowStatus(CoordinateText(x, y) + " " + names);
+    try {
+        plot_.Status().ShowStatus(CoordinateText(x, y) + " " + names);
+    } catch (const std::exception&) {
+        // Coordinates that cannot be made: the status line keeps its text.
+    }
 }
 
 void PointerHandler::FormMouseMove() {

@@ -25,7 +25,9 @@ public:
     explicit PointerHandler(PlotView& plot) : plot_(plot) {}
 
     // Shows the pointer's coordinates and, with a non-empty list, the
-    // functions whose row at the pointer's column is the pointer's row.
+    // functions whose row at the pointer's column is the pointer's row. A
+    // function that cannot be evaluated or mapped there is left out; nothing
+    // here raises.
     void Image1MouseMove(std::int32_t x, std::int32_t y);
     void ShowValuesAtPointer(std::int32_t x, std::int32_t y);
     // The pointer on the window's bare background: "Готово" replaces a

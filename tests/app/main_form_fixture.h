@@ -38,7 +38,13 @@ protected:
     }
 
     void TearDown() override {
-        if (form_ != nullptr) {
+        // A window still open is closed, saying yes to the question that a
+        // listed function brings.
+        if (form_ != nullptr && form_->isVisible()) {
+            if (form_->Table().FuncCount != 0) {
+                dialogs_.ExpectQuestion(ScriptedDialogs::Kind::YesNo,
+                                        "Вы действительно хотите выйти?", Answer::Yes);
+            }
             form_->close();
         }
         EXPECT_TRUE(dialogs_.AllAnswered()) << "a scripted answer was not asked for";

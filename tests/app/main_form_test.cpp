@@ -3,6 +3,9 @@
 // questions are answered by the scripted dialogs.
 #include <cmath>
 #include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +26,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include "main_form_fixture.h"
 #include "tests/support/case_name.h"
@@ -125,22 +129,100 @@ TEST_F(MainFormTest, AnUnwritableSettingsFileIsReportedAndTheWindowClosesAnyway)
     dialogs_.reports.clear();
 }
 
-TEST_F(MainFormTest, ACanvasTooLargeToMakeIsReportedAndTheBuiltInSizeTaken) {
-    WriteSettings("[OPTIONS]\nHEIGHT=2000\nWIDTH=2147483647\n");
+struct CanvasSizeCase {
+    const char* name;
+    const char* height;
+    const char* width;
+    int canvasHeight, canvasWidth;  // the canvas made
+};
+
+// The case's name, so that the test list reads as text.
+void PrintTo(const CanvasSizeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class CanvasSizeTest : public MainFormTest, public ::testing::WithParamInterface<CanvasSizeCase> {};
+
+// A size from the settings file beyond what the program makes is reported
+// once; the built-in size is used and written back on close.
+TEST_P(CanvasSizeTest, ASizeOutsideTheLimitsGivesWayToTheBuiltInOne) {
+    const CanvasSizeCase& c = GetParam();
+    WriteSettings(QByteArray("[OPTIONS]\nHEIGHT=") + c.height + "\nWIDTH=" + c.width + "\n");
     Start();
-    ASSERT_EQ(dialogs_.reports.size(), 1u);
-    EXPECT_EQ(dialogs_.reports[0], "Out of memory.");
-    dialogs_.reports.clear();
-    EXPECT_EQ(form_->Plot().GetCanvas().Width(), 2000);
-    EXPECT_EQ(form_->View().PoleWidth, 2000);
-    EXPECT_EQ(form_->View().CenterX, 1000);
+    const bool refused = c.canvasHeight == 2000 && c.canvasWidth == 2000;
+    if (refused) {
+        ASSERT_EQ(dialogs_.informations.size(), 1u);
+        EXPECT_EQ(dialogs_.informations[0],
+                  std::string("Размер холста в файле настроек недопустим (") + c.height + "×" +
+                      c.width + "); используется 2000×2000.");
+    } else {
+        EXPECT_TRUE(dialogs_.informations.empty());
+    }
+    EXPECT_EQ(form_->Plot().GetCanvas().Height(), c.canvasHeight);
+    EXPECT_EQ(form_->Plot().GetCanvas().Width(), c.canvasWidth);
+    EXPECT_EQ(form_->View().CenterX, c.canvasWidth / 2);
     // Every command works on the canvas that was made.
     Build("x^2", kRed);
     EXPECT_EQ(ListLines(), QStringList{"y=x^2"});
-    EXPECT_EQ(Pixel(1020, 980), clRed);
+    EXPECT_EQ(Pixel(form_->View().CenterX + 20, form_->View().CenterY - 20), clRed);
+    dialogs_.ExpectQuestion(ScriptedDialogs::Kind::YesNo, "Вы действительно хотите выйти?",
+                            Answer::Yes);
     form_->close();
-    EXPECT_TRUE(SettingsText().contains("WIDTH=2000")) << SettingsText().toStdString();
+    const QByteArray written = SettingsText();
+    EXPECT_TRUE(written.contains("HEIGHT=" + QByteArray::number(c.canvasHeight)))
+        << written.toStdString();
+    EXPECT_TRUE(written.contains("WIDTH=" + QByteArray::number(c.canvasWidth)))
+        << written.toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, CanvasSizeTest,
+    ::testing::Values(CanvasSizeCase{"TallAndThin", "2147483647", "1", 2000, 2000},
+                      CanvasSizeCase{"AreaTooLarge", "46341", "46341", 2000, 2000},
+                      CanvasSizeCase{"SideTooLong", "20001", "100", 2000, 2000},
+                      CanvasSizeCase{"ZeroHeight", "0", "2000", 2000, 2000},
+                      CanvasSizeCase{"NegativeWidth", "2000", "-5", 2000, 2000},
+                      CanvasSizeCase{"Supported", "1500", "3000", 1500, 3000},
+                      CanvasSizeCase{"LongestSide", "20000", "400", 20000, 400}),
+    kurvana::testing::CaseName{});
+
+struct ZeroScaleSettingsCase {
+    const char* name;
+    const char* options;
+    const char* edin;
+    const char* zena;
+};
+
+// The case's name, so that the test list reads as text.
+void PrintTo(const ZeroScaleSettingsCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ZeroScaleSettingsTest : public MainFormTest,
+                              public ::testing::WithParamInterface<ZeroScaleSettingsCase> {};
+
+TEST_P(ZeroScaleSettingsTest, StartsWithTheBuiltInScaleAndWritesItBack) {
+    const ZeroScaleSettingsCase& c = GetParam();
+    WriteSettings(QByteArray("[OPTIONS]\n") + c.options);
+    Start();
+    EXPECT_EQ(Find<QLineEdit>("EdinEdit")->text(), c.edin);
+    EXPECT_EQ(Find<QLineEdit>("ZenaEdit")->text(), c.zena);
+    EXPECT_TRUE(dialogs_.informations.empty());
+    EXPECT_TRUE(dialogs_.reports.empty()) << "the empty plane is drawn";
+    form_->close();
+    const QByteArray written = SettingsText();
+    EXPECT_TRUE(written.contains(QByteArray("EDIN=") + c.edin)) << written.toStdString();
+    EXPECT_TRUE(written.contains(QByteArray("ZENA=") + c.zena)) << written.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ZeroScaleSettingsTest,
+    ::testing::Values(ZeroScaleSettingsCase{"EdinZero", "EDIN=0\n", "20", "1"},
+                      ZeroScaleSettingsCase{"ZenaZero", "ZENA=0\n", "20", "1"},
+                      ZeroScaleSettingsCase{"BothZero", "EDIN=0\nZENA=0x0\n", "20", "1"},
+                      // A negative scale mirrors the view and is kept.
+                      ZeroScaleSettingsCase{"NegativeKept", "EDIN=-20\nZENA=0\n", "-20", "1"}),
+    kurvana::testing::CaseName{});
 
 TEST_F(MainFormTest, BuildListsTheFunctionAndDrawsItInTheChosenColour) {
     Start();
@@ -298,6 +380,26 @@ TEST_F(MainFormTest, ANewUnitSegmentRedrawsAndReportsOrSaysTheListIsEmpty) {
     EXPECT_EQ(form_->View().Zena, 2);
 }
 
+TEST_F(MainFormTest, ZeroInEitherScaleFieldIsRefusedAndChangesNothing) {
+    Start();
+    Build("x^2", kRed);
+    Find<QTabWidget>("MultiPages")->setCurrentIndex(1);
+    const QString status = StatusText();
+    const QImage before = form_->Plot().GetCanvas().Image().copy();
+    Type("EdinEdit", "0");
+    Click("EdinRefresh");
+    Type("ZenaEdit", "0");
+    Click("ZenaRefresh");
+    EXPECT_EQ(dialogs_.informations,
+              (std::vector<std::string>{"Единичный отрезок не может быть равен нулю.",
+                                        "Цена деления не может быть равна нулю."}));
+    EXPECT_EQ(form_->View().Edin, 20);
+    EXPECT_EQ(form_->View().Zena, 1);
+    EXPECT_EQ(StatusText(), status);
+    EXPECT_EQ(form_->Plot().GetCanvas().Image(), before);
+    EXPECT_TRUE(dialogs_.reports.empty());
+}
+
 struct StyleCase {
     const char* option;
     std::int32_t code;
@@ -374,12 +476,31 @@ TEST_F(MainFormTest, ExitWithAListedFunctionAsksFirst) {
     EXPECT_FALSE(form_->isVisible());
 }
 
-TEST_F(MainFormTest, ClosingByTheTitleBarAsksNothing) {
+// The window manager's close (the title-bar button, the system menu) asks
+// as "Выход" does.
+TEST_F(MainFormTest, ClosingByTheTitleBarAsksLikeExit) {
     Start();
     Build("x");
-    form_->close();
+    dialogs_.ExpectQuestion(ScriptedDialogs::Kind::YesNo, "Вы действительно хотите выйти?",
+                            Answer::No);
+    form_->windowHandle()->close();
+    EXPECT_TRUE(form_->isVisible());
+    EXPECT_EQ(ListLines(), QStringList{"y=x"});
+    EXPECT_TRUE(SettingsText().isEmpty()) << "nothing is written while the window stays";
+    dialogs_.ExpectQuestion(ScriptedDialogs::Kind::YesNo, "Вы действительно хотите выйти?",
+                            Answer::Yes);
+    form_->windowHandle()->close();
+    EXPECT_FALSE(form_->isVisible());
+    EXPECT_TRUE(SettingsText().contains("EDIN=20")) << SettingsText().toStdString();
+    EXPECT_EQ(dialogs_.asked.size(), 2u);
+}
+
+TEST_F(MainFormTest, ClosingByTheTitleBarWithAnEmptyListClosesAtOnce) {
+    Start();
+    form_->windowHandle()->close();
     EXPECT_FALSE(form_->isVisible());
     EXPECT_TRUE(dialogs_.asked.empty());
+    EXPECT_TRUE(SettingsText().contains("EDIN=20")) << SettingsText().toStdString();
 }
 
 TEST_F(MainFormTest, KeysReachTheMenuCommands) {

@@ -43,6 +43,9 @@ public:
     void ShowInformation(const std::string& text) override {
         informations.push_back(Cp1251ToUtf8(text));
     }
+    void ShowInformationText(const QString& text) override {
+        informations.push_back(text.toStdString());
+    }
     void ShowError(const std::string& text) override { errors.push_back(Cp1251ToUtf8(text)); }
     void ReportError(const std::string& text) override { reports.push_back(Cp1251ToUtf8(text)); }
 

@@ -92,26 +92,48 @@ TEST_F(WiringTest, AClickOnThePictureRedrawsAndEndsTheSelection) {
 
 // The click and the release of one left-button release are one event of the
 // picture: a click whose redraw fails ends it before the release's frame.
+// No command sets a zero unit segment any more; the view is given one
+// directly, so that the redraw fails.
 TEST_F(WiringTest, AClickThatFailsEndsTheReleaseBeforeItsFrame) {
     Start();
-    Find<QTabWidget>("MultiPages")->setCurrentIndex(1);
-    Type("EdinEdit", "0");
-    Click("EdinRefresh");
-    ASSERT_EQ(dialogs_.reports.size(), 1u);
+    form_->Plot().View().Edin = 0;
     QTest::mousePress(Picture(), Qt::LeftButton, {}, QPoint(900, 900));
     QTest::mouseRelease(Picture(), Qt::LeftButton, {}, QPoint(950, 940));
-    ASSERT_EQ(dialogs_.reports.size(), 2u);
-    EXPECT_EQ(dialogs_.reports[1], "Floating point division by zero.");
+    ASSERT_EQ(dialogs_.reports.size(), 1u);
+    EXPECT_EQ(dialogs_.reports[0], "Floating point division by zero.");
     EXPECT_FALSE(form_->Pointer().SelectionActive);
     EXPECT_EQ(RedOnRow(900, 900, 950), 0);
     dialogs_.reports.clear();
 
     // The next release is handled in full again.
-    Type("EdinEdit", "20");
-    Click("EdinRefresh");
+    form_->Plot().View().Edin = 20;
     Drag(QPoint(900, 900), QPoint(950, 940));
     EXPECT_TRUE(form_->Pointer().SelectionActive);
     EXPECT_GT(RedOnRow(900, 900, 950), 0);
+}
+
+// Curves that leave the canvas far above it, or whose evaluation overflows
+// there, are drawn and listed, and the pointer moves over them without a box.
+TEST_F(WiringTest, FarCurvesPlotAndThePointerMovesOverThemWithoutABox) {
+    Start();
+    Build("exp(x)", kRed);
+    Build("x^12", kBlue);
+    Build("exp(exp(x))", kGreen);
+    EXPECT_EQ(ListLines(), (QStringList{"y=exp(x)", "y=x^12", "y=exp(exp(x))"}));
+    EXPECT_EQ(StatusText(), "Готово");
+    EXPECT_EQ(Pixel(1040, 852), clRed);
+    EXPECT_EQ(Pixel(1020, 980), clBlue);
+    EXPECT_EQ(Pixel(1000, 946), kGreenValue);
+    for (const QPoint point :
+         {QPoint(1900, 0), QPoint(0, 0), QPoint(1990, 1990), QPoint(1000, 980)}) {
+        SendMove(Picture(), point);
+    }
+    EXPECT_EQ(StatusText(), "0;1 ; y=exp(x)");
+    Click("ReBuildAll");
+    EXPECT_EQ(StatusText(), "Все графики из списка построены");
+    EXPECT_TRUE(dialogs_.errors.empty());
+    EXPECT_TRUE(dialogs_.reports.empty());
+    EXPECT_TRUE(dialogs_.informations.empty());
 }
 
 TEST_F(WiringTest, TheCrossingsPageListsTheFunctionsOnceAndEmptiesWhenLeft) {

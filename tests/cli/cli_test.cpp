@@ -22,10 +22,11 @@ struct CliRun {
     int exitCode = -1;
 };
 
-// Runs the program with a shell-quoted argument text, standard error dropped.
-CliRun RunCli(const std::string& arguments) {
-    std::string command =
-        std::string("QT_QPA_PLATFORM=offscreen ") + KURVANA_CLI + " " + arguments + " 2>/dev/null";
+// Runs the program with a shell-quoted argument text, standard error dropped
+// or, with errors, merged into the output.
+CliRun RunCli(const std::string& arguments, bool errors = false) {
+    std::string command = std::string("QT_QPA_PLATFORM=offscreen ") + KURVANA_CLI + " " +
+                          arguments + (errors ? " 2>&1" : " 2>/dev/null");
     CliRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) {
@@ -105,10 +106,26 @@ TEST_F(CliTest, CrossingsPrintFarRowsAsTheWholeNumbersStored) {
         << run.output.substr(run.output.size() - std::min<std::size_t>(run.output.size(), 200));
 }
 
-TEST_F(CliTest, CrossingsEndedByAnArithmeticErrorExitWithOne) {
-    CliRun run = RunCli("--edin 0 crossings x x");
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.output, "error: Floating point division by zero\n");
+TEST_F(CliTest, CrossingsGoOnPastSamplesFarOffTheCanvas) {
+    CliRun run = RunCli("--separator . crossings 'exp(x)' 'x^2'");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.output, "-0.7 ; 0.49658530379141\t986,990\nstatus: \n");
+}
+
+TEST_F(CliTest, AZeroScaleIsAWrongArgumentWithItsRefusal) {
+    for (const char* arguments : {"--edin 0 crossings x x", "--edin=-0 readout 1000 1000"}) {
+        CliRun run = RunCli(arguments, true);
+        EXPECT_EQ(run.exitCode, 2) << arguments;
+        EXPECT_NE(run.output.find("Единичный отрезок не может быть равен нулю."), std::string::npos)
+            << run.output;
+    }
+    for (const char* arguments :
+         {"--zena 0 readout -f x 1000 1000", "--zena 0x0 render -o a.png"}) {
+        CliRun run = RunCli(arguments, true);
+        EXPECT_EQ(run.exitCode, 2) << arguments;
+        EXPECT_NE(run.output.find("Цена деления не может быть равна нулю."), std::string::npos)
+            << run.output;
+    }
 }
 
 TEST_F(CliTest, ReadoutNamesTheFunctionsThroughThePixel) {
@@ -120,15 +137,12 @@ TEST_F(CliTest, ReadoutNamesTheFunctionsThroughThePixel) {
     EXPECT_EQ(run.output, "0,05;0,05\n");
 }
 
-TEST_F(CliTest, ReadoutEndedByAnArithmeticErrorExitsWithOne) {
-    // With Edin 0 the coordinates cannot be computed: nothing was shown.
-    CliRun run = RunCli("--edin 0 readout 1000 1000");
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.output, "error: Invalid floating point operation\n");
-    // With Zena 0 the coordinates are shown, then the row of x fails.
-    run = RunCli("--zena 0 readout -f x 1000 1000");
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.output, "0;0\nerror: Invalid floating point operation\n");
+TEST_F(CliTest, ReadoutLeavesOutValuesFarOffTheCanvasSilently) {
+    // exp(45) lies far above the canvas; row 0 is where a wrapped row of it
+    // would land.
+    CliRun run = RunCli("--separator . readout -f 'exp(x)' -f 'exp(exp(x))' 1900 0");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.output, "45;50 \n");
 }
 
 TEST_F(CliTest, RenderDrawsTheCurveInItsColourAndListsIt) {
@@ -146,6 +160,17 @@ TEST_F(CliTest, RenderDrawsTheCurveInItsColourAndListsIt) {
         EXPECT_EQ(image.pixelColor(1000 + offset, row), QColor(Qt::red)) << "offset " << offset;
     }
     EXPECT_EQ(image.pixelColor(5, 5), QColor(Qt::white));
+}
+
+TEST_F(CliTest, RenderDrawsTheVisiblePartOfACurveThatLeavesTheCanvas) {
+    std::string picture = Path("e.png");
+    CliRun run = RunCli("render -f 'exp(x);clRed;1' -o " + picture);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output, "Построение графикаexp(x)\nГотово\nfunctions: 1\n");
+    QImage image(QString::fromStdString(picture));
+    ASSERT_EQ(image.size(), QSize(2000, 2000));
+    EXPECT_EQ(image.pixelColor(1000, 980), QColor(Qt::red));  // e^0 = 1
+    EXPECT_EQ(image.pixelColor(1040, 852), QColor(Qt::red));  // e^2 = 7.39
 }
 
 TEST_F(CliTest, RenderReportsAFunctionWithoutPointsAndGoesOn) {

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <exception>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -206,6 +208,7 @@ struct FailureCase {
 
 class FailureTest : public SearchTest, public ::testing::WithParamInterface<FailureCase> {};
 
+// A zero scale (which the commands refuse) fails at the first sample.
 TEST_P(FailureTest, EndsTheSearchKeepingWhatWasFound) {
     const FailureCase& c = GetParam();
     const Outcome outcome = Search(Scale(c.edin, c.zena), c.first, c.second);
@@ -226,39 +229,90 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FailureCase{"EdinZero", 0, 1, "x", "2*x", Kind::DivisionByZero, {}, {}, -1},
                       // 0 / 0 when the heights are scaled.
                       FailureCase{
-                          "ZenaZero", 20, 0, "x", "2*x", Kind::InvalidOperation, {}, {}, -1},
-                      // 10 * f beyond the 64-bit range cannot be rounded (from x = 0.15).
-                      FailureCase{"TenfoldBeyondRange",
-                                  20,
-                                  1,
-                                  "exp(x*300)",
-                                  "1",
-                                  Kind::InvalidOperation,
-                                  {"0 ; 1"},
-                                  {{1000, 980}},
-                                  0},
-                      // The evaluator's own overflow at x+ = 40.05.
-                      FailureCase{"EvaluationOverflow",
-                                  20,
-                                  1,
-                                  "x+exp(300000*(x-40))",
-                                  "0",
-                                  Kind::Overflow,
-                                  {"0 ; 0"},
-                                  {{1000, 1000}},
-                                  0},
-                      // The line is listed, then its row cannot be rounded: the entry
-                      // keeps its old value.
-                      FailureCase{"RowBeyondRange",
-                                  20,
-                                  1,
-                                  "500000000000000000",
-                                  "500000000000000000",
-                                  Kind::InvalidOperation,
-                                  {"-50 ; 5E17"},
-                                  {{0, 0}},
-                                  0}),
+                          "ZenaZero", 20, 0, "x", "2*x", Kind::InvalidOperation, {}, {}, -1}),
     kurvana::testing::CaseName{});
+
+struct GoingOnCase {
+    const char* name;
+    const char* first;
+    const char* second;
+    std::vector<std::string> lines;  // the first lines found
+    std::size_t lineCount;
+    std::vector<Point> points;  // of the first lines
+    const char* status;         // the message of the failing samples, if any
+};
+
+// The case's name, so that the test list reads as text.
+void PrintTo(const GoingOnCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class GoingOnTest : public SearchTest, public ::testing::WithParamInterface<GoingOnCase> {};
+
+// Samples far off the canvas and samples whose evaluation overflows are
+// skipped; the search goes on to its last sample.
+TEST_P(GoingOnTest, SkipsFarAndFailingSamplesAndGoesOn) {
+    const GoingOnCase& c = GetParam();
+    for (const CrossingEvaluation evaluation :
+         {CrossingEvaluation::Reuse, CrossingEvaluation::Straightforward}) {
+        const Outcome outcome = Search(Scale(20, 1), c.first, c.second, evaluation);
+        ASSERT_FALSE(outcome.failure) << outcome.failureText;
+        ASSERT_EQ(outcome.lines.size(), c.lineCount);
+        EXPECT_EQ(
+            std::vector<std::string>(outcome.lines.begin(), outcome.lines.begin() + c.lines.size()),
+            c.lines);
+        EXPECT_EQ(outcome.state.LastCrossing, static_cast<int>(c.lineCount) - 1);
+        for (std::size_t k = 0; k < c.points.size(); ++k) {
+            EXPECT_EQ(outcome.state.CrossingPoints[k].X, c.points[k].X) << "entry " << k;
+            EXPECT_EQ(outcome.state.CrossingPoints[k].Y, c.points[k].Y) << "entry " << k;
+        }
+        if (c.status == nullptr) {
+            EXPECT_TRUE(outcome.statuses.empty()) << outcome.statuses.front();
+        } else {
+            ASSERT_FALSE(outcome.statuses.empty());
+            EXPECT_EQ(std::count(outcome.statuses.begin(), outcome.statuses.end(), c.status),
+                      static_cast<std::ptrdiff_t>(outcome.statuses.size()));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GoingOnTest,
+                         ::testing::Values(
+                             // exp(x) leaves the range of the scaled heights from x = 41.4 on.
+                             GoingOnCase{"ExponentialAgainstSquare",
+                                         "exp(x)",
+                                         "x^2",
+                                         {"-0.7 ; 0.49658530379141"},
+                                         1,
+                                         {{986, 990}},
+                                         nullptr},
+                             // 10 * f beyond the 64-bit range cannot be rounded (from x = 0.15);
+                             // from about x = 37.9 on the evaluation itself overflows.
+                             GoingOnCase{"TenfoldBeyondRange",
+                                         "exp(x*300)",
+                                         "1",
+                                         {"0 ; 1"},
+                                         1,
+                                         {{1000, 980}},
+                                         "Floating point overflow"},
+                             // The evaluator's own overflow from x+ = 40.05 on.
+                             GoingOnCase{"EvaluationOverflow",
+                                         "x+exp(300000*(x-40))",
+                                         "0",
+                                         {"0 ; 0"},
+                                         1,
+                                         {{1000, 1000}},
+                                         "Floating point overflow"},
+                             // Every sample meets; the rows lie beyond the 64-bit range, so the
+                             // points are held far above the canvas.
+                             GoingOnCase{"RowBeyondRange",
+                                         "500000000000000000",
+                                         "500000000000000000",
+                                         {"-50 ; 5E17", "-49.95 ; 5E17"},
+                                         2001,
+                                         {{0, -9223372036854775808.0}, {1, -9223372036854775808.0}},
+                                         nullptr}),
+                         kurvana::testing::CaseName{});
 
 // Reusing values must leave exactly what evaluating every sample afresh
 // leaves: lines, points, each "Error!" at its moment, and the failure.

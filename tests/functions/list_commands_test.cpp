@@ -91,18 +91,27 @@ TEST(BuildClick, NoPointDrawnShowsTheErrorBoxAndListsNothing) {
     EXPECT_TRUE(window.list.lines.empty());
 }
 
-TEST(BuildClick, AFullTableKeepsTheCurveAndListsNothing) {
+TEST(BuildClick, AFullTableIsRefusedBeforeAnythingIsDrawn) {
     auto window = std::make_unique<Window>();
     for (int i = 0; i < kFunctionCapacity; ++i) {
         window->Add("x");
     }
     BuildClick(window->Ports(), "sin(x)", "2", 5);
-    EXPECT_THAT(window->log,
-                ElementsAre("draw sin(x) color=5 width=2 report",
-                            "information: Список функций заполнен: можно построить не более "
-                            "257 графиков."));
+    EXPECT_THAT(window->log, ElementsAre("information: Список функций заполнен: можно построить "
+                                         "не более 257 графиков."));
     EXPECT_EQ(window->table.FuncCount, kFunctionCapacity);
     EXPECT_EQ(window->list.lines.size(), static_cast<std::size_t>(kFunctionCapacity));
+}
+
+TEST(BuildClick, TheLastFreeSlotIsStillFilled) {
+    auto window = std::make_unique<Window>();
+    for (int i = 0; i + 1 < kFunctionCapacity; ++i) {
+        window->Add("x");
+    }
+    BuildClick(window->Ports(), "sin(x)", "2", 5);
+    EXPECT_THAT(window->log, ElementsAre("draw sin(x) color=5 width=2 report"));
+    EXPECT_EQ(window->table.FuncCount, kFunctionCapacity);
+    EXPECT_EQ(window->list.lines.back(), "y=sin(x)");
 }
 
 TEST(DeleteSelectedClick, WithoutASelectionOnlyTellsSo) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,7 @@ namespace {
 using OptionsTest = PlaneTest;
 
 TEST_F(OptionsTest, NewEdinWithAnEmptyListConfirmsThenSaysTheListIsEmpty) {
-    EdinRefreshClick(plot, "40");
+    EdinRefreshClick(plot, dialogs, "40");
     EXPECT_EQ(view.Edin, 40);
     EXPECT_EQ(status.texts,
               (std::vector<std::string>{Cp("значение единичного отрезка изменено на 40 пикселей"),
@@ -28,7 +29,7 @@ TEST_F(OptionsTest, NewEdinWithAnEmptyListConfirmsThenSaysTheListIsEmpty) {
 TEST_F(OptionsTest, NewZenaRedrawsTheListAndLeavesTheLastEvaluationError) {
     List("5");
     List("1/x");
-    ZenaRefreshClick(plot, " 5");
+    ZenaRefreshClick(plot, dialogs, " 5");
     EXPECT_EQ(view.Zena, 5);
     EXPECT_EQ(status.texts, (std::vector<std::string>{Cp("значение цены деления изменено на 5"),
                                                       "Error!", "Error!"}));
@@ -39,13 +40,13 @@ TEST_F(OptionsTest, TextThatIsNoIntegerFailsAndChangesNothing) {
     const QImage before = Picture().copy();
     for (const char* text : {"abc", "", "5 ", "99999999999"}) {
         try {
-            EdinRefreshClick(plot, text);
+            EdinRefreshClick(plot, dialogs, text);
             FAIL() << "'" << text << "' was accepted";
         } catch (const ConvertError& error) {
             EXPECT_EQ(std::string(error.what()),
                       "'" + std::string(text) + "' is not a valid integer value");
         }
-        EXPECT_THROW(ZenaRefreshClick(plot, text), ConvertError);
+        EXPECT_THROW(ZenaRefreshClick(plot, dialogs, text), ConvertError);
     }
     EXPECT_EQ(view.Edin, 20);
     EXPECT_EQ(view.Zena, 1);
@@ -53,30 +54,55 @@ TEST_F(OptionsTest, TextThatIsNoIntegerFailsAndChangesNothing) {
     EXPECT_EQ(Picture(), before);
 }
 
-TEST_F(OptionsTest, EdinZeroConfirmsThenFailsBeforeTheFunctionsAreRedrawn) {
-    List("5");
-    EXPECT_THROW(EdinRefreshClick(plot, "0"), solver::ArithmeticError);
-    EXPECT_EQ(view.Edin, 0);
-    EXPECT_EQ(status.texts,
-              std::vector<std::string>{Cp("значение единичного отрезка изменено на 0 пикселей")});
-    EXPECT_NE(At(300, 900), kCurve);
+struct ZeroCase {
+    const char* name;
+    std::function<void(PlotView&, DialogPort&, const std::string&)> click;
+    const char* text;
+    const char* message;
+};
+
+// The case's name, so that the test list reads as text.
+void PrintTo(const ZeroCase& c, std::ostream* out) {
+    *out << c.name;
 }
 
-TEST_F(OptionsTest, ZenaZeroLabelsZeroAndStopsAtTheFirstFunctionWithAValueAtZero) {
-    List("ln(x)");  // no value at 0: every step fails with Error
+class ZeroScaleTest : public PlaneTest, public ::testing::WithParamInterface<ZeroCase> {};
+
+// A zero unit segment or division value would leave no picture: it is
+// refused in a box, and the value, the picture and the status line stay.
+TEST_P(ZeroScaleTest, IsRefusedAndChangesNothing) {
+    const ZeroCase& c = GetParam();
     List("5");
-    List("x+1");
-    try {
-        ZenaRefreshClick(plot, "0");
-        FAIL() << "Zena 0 did not fail";
-    } catch (const solver::ArithmeticError& error) {
-        EXPECT_EQ(error.kind(), solver::ArithmeticError::Kind::DivisionByZero);
-    }
-    EXPECT_EQ(view.Zena, 0);
-    std::vector<std::string> expected{Cp("значение цены деления изменено на 0")};
-    expected.insert(expected.end(), 2001, "Error!");
-    EXPECT_EQ(status.texts, expected);
-    EXPECT_EQ(At(1020, 500), clMedGray);  // the grid is there
+    plot.DrawAllFunctions(false);
+    status.texts.clear();
+    const QImage before = Picture().copy();
+    c.click(plot, dialogs, c.text);
+    EXPECT_EQ(dialogs.informations, std::vector<std::string>{Cp(c.message)});
+    EXPECT_EQ(view.Edin, 20);
+    EXPECT_EQ(view.Zena, 1);
+    EXPECT_TRUE(status.texts.empty());
+    EXPECT_EQ(Picture(), before);
+    EXPECT_EQ(At(300, 900), kCurve);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, ZeroScaleTest,
+                         ::testing::Values(ZeroCase{"Edin", EdinRefreshClick, "0",
+                                                    "Единичный отрезок не может быть равен нулю."},
+                                           ZeroCase{"EdinSignedHex", EdinRefreshClick, " -0x0",
+                                                    "Единичный отрезок не может быть равен нулю."},
+                                           ZeroCase{"Zena", ZenaRefreshClick, "0",
+                                                    "Цена деления не может быть равна нулю."},
+                                           ZeroCase{"ZenaDollarHex", ZenaRefreshClick, "$0",
+                                                    "Цена деления не может быть равна нулю."}),
+                         kurvana::testing::CaseName{});
+
+TEST_F(OptionsTest, NegativeScaleIsAppliedAndMirrorsTheCurves) {
+    List("5");
+    ZenaRefreshClick(plot, dialogs, "-1");
+    EXPECT_EQ(view.Zena, -1);
+    EXPECT_EQ(status.texts.front(), Cp("значение цены деления изменено на -1"));
+    EXPECT_EQ(At(300, 1100), kCurve);  // 5 is drawn five divisions below the axis
+    EXPECT_TRUE(dialogs.informations.empty());
 }
 
 struct StyleCase {

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <new>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/solver.h"
@@ -138,23 +141,70 @@ INSTANTIATE_TEST_SUITE_P(
                       JumpCase{"OverAThousandIsLeftOut", "|x-0.025|/(x-0.025)*26", false}),
     kurvana::testing::CaseName{});
 
-TEST_F(PlotTest, RowsBeyondTheSixtyFourBitRangeEndThePlotWithNothingDrawn) {
-    const QImage before = Picture().copy();
-    try {
-        plot.DrawFunction("x^12", kCurve, 1, true);
-        FAIL() << "x^12 did not fail";
-    } catch (const solver::ArithmeticError& error) {
-        EXPECT_EQ(error.kind(), Kind::InvalidOperation);
-    }
-    EXPECT_EQ(Picture(), before);
-    EXPECT_EQ(status.texts, std::vector<std::string>{Cp("Построение графикаx^12")});
+struct FarCase {
+    const char* name;
+    const char* expr;
+    int column, row;    // a sample on the canvas, drawn as the start of its step
+    int emptyColumn;    // a column whose values lie far off the canvas
+    const char* error;  // the message of the samples that fail, if any
+};
+
+// The case's name, so that the test list reads as text.
+void PrintTo(const FarCase& c, std::ostream* out) {
+    *out << c.name;
 }
 
-TEST_F(PlotTest, ArithmeticErrorMidwayKeepsTheCurveDrawnSoFar) {
-    // exp(x) leaves the 64-bit row range a little beyond x = 40.6.
-    EXPECT_THROW(plot.DrawFunction("exp(x)", kCurve, 1, false), solver::ArithmeticError);
-    EXPECT_FALSE(CurveRows(plot.GetCanvas(), 900).empty());
-    EXPECT_TRUE(CurveRows(plot.GetCanvas(), 1900).empty());
+class FarValueTest : public PlaneTest, public ::testing::WithParamInterface<FarCase> {};
+
+// Values whose rows lie beyond the 64-bit range are far off the canvas, and
+// an overflow of the evaluation skips only its sample: the visible part of
+// the curve is drawn and the result is true.
+TEST_P(FarValueTest, DrawsTheVisiblePartWithResultTrue) {
+    const FarCase& c = GetParam();
+    for (const EvaluationOrder order :
+         {EvaluationOrder::Straightforward, EvaluationOrder::OncePerSample}) {
+        plot.SetEvaluationOrder(order);
+        plot.DrawAxes();
+        status.texts.clear();
+        EXPECT_TRUE(plot.DrawFunction(c.expr, kCurve, 1, true));
+        EXPECT_EQ(At(c.column, c.row), kCurve);
+        EXPECT_TRUE(CurveRows(plot.GetCanvas(), c.emptyColumn).empty());
+        ASSERT_GE(status.texts.size(), 2u);
+        EXPECT_EQ(status.texts.front(), Cp("Построение графика") + c.expr);
+        EXPECT_EQ(status.texts.back(), Cp("Готово"));
+        const std::vector<std::string> middle(status.texts.begin() + 1, status.texts.end() - 1);
+        if (c.error == nullptr) {
+            EXPECT_TRUE(middle.empty()) << middle.front();
+        } else {
+            EXPECT_FALSE(middle.empty());
+            EXPECT_EQ(std::count(middle.begin(), middle.end(), c.error),
+                      static_cast<std::ptrdiff_t>(middle.size()));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FarValueTest,
+    ::testing::Values(FarCase{"PowerTwelve", "x^12", 1020, 980, 100, nullptr},
+                      FarCase{"PowerEleven", "x^11", 980, 1020, 100, nullptr},
+                      FarCase{"Exponential", "exp(x)", 1040, 852, 1900, nullptr},
+                      FarCase{"PowerOfTen", "10^x", 1020, 800, 1900, nullptr},
+                      // exp(x) beyond about 11356 overflows the evaluation.
+                      FarCase{"ExponentialOfExponential", "exp(exp(x))", 1000, 946, 1900,
+                              "Floating point overflow"},
+                      FarCase{"PowerOfTenOfSquare", "10^(x^2)", 1020, 800, 1900, nullptr}),
+    kurvana::testing::CaseName{});
+
+TEST_F(PlotTest, ArithmeticErrorAtASampleSkipsItWithItsOwnMessage) {
+    // The exponent reaches 100000 only at x = 1 (column 1020), where the
+    // evaluation overflows; elsewhere the value is 0, on the axis row.
+    EXPECT_TRUE(plot.DrawFunction("exp(100000-100000000*(x-1)^2)", kCurve, 1, false));
+    EXPECT_EQ(At(1018, 1000), kCurve);
+    EXPECT_NE(At(1019, 1000), kCurve);  // the step to x = 1 is not drawn
+    EXPECT_NE(At(1020, 1000), kCurve);
+    EXPECT_EQ(At(1021, 1000), kCurve);
+    EXPECT_EQ(status.texts,
+              std::vector<std::string>(2, "Floating point overflow"));  // as end and as start
 }
 
 TEST_F(PlotTest, RowsFarOutsideTheThirtyTwoBitRangeAreNotWrappedOntoTheCanvas) {
@@ -330,15 +380,26 @@ Outcome RunMix(const std::vector<std::string>& exprs, EvaluationOrder order, int
     return outcome;
 }
 
-// Curves with failing points, poles, steep parts and, in the middle of the
-// list, one whose rows leave the 64-bit range partway along.
-const std::vector<std::string> kMix = {"sin(x)", "1/x",     "ln(x)",  "x^2", "tg(x)", "|x|-3",
-                                       "ln(0)",  "1/(x-1)", "exp(x)", "x^3", "cos(x)"};
+// Curves with failing points, poles, steep parts, rows that leave the 64-bit
+// range partway along and samples whose evaluation overflows.
+const std::vector<std::string> kMix = {"sin(x)",
+                                       "1/x",
+                                       "ln(x)",
+                                       "x^2",
+                                       "tg(x)",
+                                       "|x|-3",
+                                       "ln(0)",
+                                       "1/(x-1)",
+                                       "exp(x)",
+                                       "x^3",
+                                       "cos(x)",
+                                       "exp(exp(x))",
+                                       "exp(100000-100000000*(x-1)^2)"};
 
 TEST_P(EvaluationOrderTest, OncePerSampleGivesTheStraightforwardPixelsTextsAndErrors) {
     const int threads = GetParam();
     for (const bool report : {false, true}) {
-        for (const std::int32_t zena : {1, 3}) {
+        for (const std::int32_t zena : {1, 3, 0}) {
             const Outcome reference =
                 RunMix(kMix, EvaluationOrder::Straightforward, 1, report, zena);
             const Outcome fast =
@@ -348,13 +409,21 @@ TEST_P(EvaluationOrderTest, OncePerSampleGivesTheStraightforwardPixelsTextsAndEr
             EXPECT_EQ(fast.failure, reference.failure) << "report " << report << " zena " << zena;
         }
     }
-    // The mix really has failing points, and at Zena 1 the arithmetic error
-    // stops the list at exp(x), before x^3 and cos(x) are drawn.
+    // The mix really has failing points of both kinds, and none of them
+    // stops the list: every curve is drawn.
     const Outcome reference = RunMix(kMix, EvaluationOrder::Straightforward, 1, true, 1);
-    EXPECT_EQ(reference.failure, Kind::InvalidOperation);
+    EXPECT_FALSE(reference.failure);
     EXPECT_NE(std::find(reference.texts.begin(), reference.texts.end(), "Error!"),
               reference.texts.end());
-    EXPECT_EQ(reference.texts.back(), Cp("Построение графикаexp(x)"));
+    EXPECT_NE(std::find(reference.texts.begin(), reference.texts.end(), "Floating point overflow"),
+              reference.texts.end());
+    EXPECT_EQ(reference.texts.back(), Cp("Все графики из списка построены"));
+    // At Zena 0 every curve that reaches the mapping fails; each is tried.
+    const Outcome zero = RunMix(kMix, EvaluationOrder::Straightforward, 1, true, 0);
+    EXPECT_EQ(zero.failure, Kind::InvalidOperation);
+    EXPECT_NE(std::find(zero.texts.begin(), zero.texts.end(),
+                        Cp("строится график exp(100000-100000000*(x-1)^2)")),
+              zero.texts.end());
 }
 
 TEST_P(EvaluationOrderTest, SingleCurvesGiveTheStraightforwardResultsToo) {
@@ -409,8 +478,68 @@ TEST(EvaluationOrderEdgeTest, EdinZeroFailsAlikeInBothOrders) {
         } catch (const solver::ArithmeticError& error) {
             EXPECT_EQ(error.kind(), Kind::DivisionByZero);
         }
-        EXPECT_EQ(status.texts,
-                  (std::vector<std::string>{Cp("строится график x"), Cp("Построение графикаx")}));
+        // Each entry is tried; the failure comes once, after the last.
+        EXPECT_EQ(status.texts, (std::vector<std::string>{
+                                    Cp("строится график x"), Cp("Построение графикаx"),
+                                    Cp("строится график x+1"), Cp("Построение графикаx+1")}));
+    }
+}
+
+// A status line that fails (as when memory runs out) on one text.
+class FailingStatus : public StatusSink {
+public:
+    explicit FailingStatus(std::string failOn) : failOn_(std::move(failOn)) {}
+    void ShowStatus(const std::string& text) override {
+        if (text == failOn_) {
+            throw std::bad_alloc();
+        }
+        texts.push_back(text);
+    }
+    std::vector<std::string> texts;
+
+private:
+    std::string failOn_;
+};
+
+TEST_P(EvaluationOrderTest, AFailingEntryLeavesTheOthersDrawnAndFailsOnceAfterTheLast) {
+    for (const EvaluationOrder order :
+         {EvaluationOrder::Straightforward, EvaluationOrder::OncePerSample}) {
+        solver::SetDecimalSeparator('.');
+        ViewState view;
+        GridSettings grid;
+        FunctionTable table;
+        FailingStatus status(Cp("Построение графика5"));
+        RecordingList list;
+        PlotView plot(view, grid, table, status);
+        plot.SetupCanvas(view.PoleHeight, view.PoleWidth);
+        plot.SetEvaluationOrder(order);
+        plot.SetEvaluationThreads(GetParam());
+        AddFunction(table, list, "function", "x", kCurve, 1);
+        AddFunction(table, list, "function", "5", kCurve, 1);
+        AddFunction(table, list, "function", "-x", kCurve, 1);
+        EXPECT_THROW(plot.DrawAllFunctions(true), std::bad_alloc);
+        const Canvas& canvas = plot.GetCanvas();
+        EXPECT_EQ(canvas.Pixel(1040, 960), kCurve) << "x, before the failure, stays";
+        EXPECT_EQ(canvas.Pixel(1040, 1040), kCurve) << "-x, after it, is drawn";
+        EXPECT_NE(canvas.Pixel(300, 900), kCurve) << "5 failed before it was drawn";
+        EXPECT_EQ(status.texts.back(), Cp("Готово"));
+        EXPECT_NE(std::find(status.texts.begin(), status.texts.end(), Cp("строится график -x")),
+                  status.texts.end());
+        solver::SetDecimalSeparator('\0');
+    }
+}
+
+TEST_F(PlotTest, AListWithAnOverflowingCurveFirstRedrawsTheNextToo) {
+    constexpr Color kSine = 0x0000C0;
+    List("exp(exp(x))");
+    List("sin(x)", kSine);
+    for (const EvaluationOrder order :
+         {EvaluationOrder::Straightforward, EvaluationOrder::OncePerSample}) {
+        plot.SetEvaluationOrder(order);
+        plot.DrawAxes();
+        plot.DrawAllFunctions(false);
+        EXPECT_EQ(At(1000, 946), kCurve);  // e at x = 0
+        EXPECT_EQ(At(1031, 980), kSine);   // sin(1.55) is about 1
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -74,12 +75,38 @@ TEST_F(PointerTest, RowTestComparesTheLowThirtyTwoBits) {
     EXPECT_EQ(status.Last(), "0;25 ; y=214748389.8");
 }
 
-TEST_F(PointerTest, ValueBeyondTheRowRangeLeavesThePlainCoordinates) {
-    List("x");
-    List("x^12");
-    EXPECT_THROW(pointer.Image1MouseMove(0, 1000), solver::ArithmeticError);
-    EXPECT_EQ(status.texts, std::vector<std::string>{"-50;0"});
+struct FarPointerCase {
+    const char* name;
+    const char* expr;
+    int x, y;
+    const char* readout;
+};
+
+// The case's name, so that the test list reads as text.
+void PrintTo(const FarPointerCase& c, std::ostream* out) {
+    *out << c.name;
 }
+
+class FarPointerTest : public PointerTest, public ::testing::WithParamInterface<FarPointerCase> {};
+
+// A value beyond the 64-bit row range, or one whose evaluation fails, names
+// nothing and raises nothing. Row 0 is where the held row's low 32 bits
+// would land.
+TEST_P(FarPointerTest, NamesNothingAndRaisesNothing) {
+    const FarPointerCase& c = GetParam();
+    List("x");
+    List(c.expr);
+    EXPECT_NO_THROW(pointer.Image1MouseMove(c.x, c.y));
+    EXPECT_EQ(status.Last(), c.readout);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FarPointerTest,
+    ::testing::Values(FarPointerCase{"PowerTwelveLeft", "x^12", 0, 0, "-50;50 "},
+                      FarPointerCase{"ExponentialRight", "exp(x)", 1900, 0, "45;50 "},
+                      FarPointerCase{"OverflowingEvaluation", "exp(exp(x))", 1900, 0, "45;50 "},
+                      FarPointerCase{"PowerOfTenOfSquare", "10^(x^2)", 1900, 0, "45;50 "}),
+    kurvana::testing::CaseName{});
 
 TEST_F(PointerTest, BareBackgroundRestoresReadyOnlyAfterAReadout) {
     pointer.FormMouseMove();
@@ -91,10 +118,12 @@ TEST_F(PointerTest, BareBackgroundRestoresReadyOnlyAfterAReadout) {
     EXPECT_FALSE(pointer.PointerReadout);
 }
 
-TEST_F(PointerTest, EdinZeroFailsInTheCoordinates) {
+TEST_F(PointerTest, EdinZeroShowsNoReadoutAndRaisesNothing) {
+    List("x");
     view.Edin = 0;
-    EXPECT_THROW(pointer.Image1MouseMove(1000, 1000), solver::ArithmeticError);
+    EXPECT_NO_THROW(pointer.Image1MouseMove(1000, 1000));
     EXPECT_TRUE(status.texts.empty());
+    EXPECT_FALSE(pointer.PointerReadout);
 }
 
 // The frame tests draw on a green canvas, so the white gaps show.

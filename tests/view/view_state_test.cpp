@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
 #include <functional>
+#include <optional>
+#include <ostream>
 #include <string>
 
 #include "engine/solver.h"
@@ -179,15 +182,115 @@ INSTANTIATE_TEST_SUITE_P(
                                   Kind::InvalidOperation},
                       FailureCase{"ValueToRow Zena 0", [] { ValueToRow(Scale(20, 0), -3); },
                                   Kind::DivisionByZero},
-                      FailureCase{"ValueToRow beyond 64 bits",
-                                  [] { ValueToRow(Scale(20, 1), 4.7e17L); },
+                      FailureCase{"ValueToRow NaN", [] { ValueToRow(Scale(20, 1), NAN); },
                                   Kind::InvalidOperation},
-                      FailureCase{"ValueToRow overflow", [] { ValueToRow(Scale(20, 1), LDBL_MAX); },
-                                  Kind::Overflow},
                       FailureCase{"CrossingPosition Zena 0",
                                   [] { CrossingPosition(Scale(20, 0), 1, 1); },
                                   Kind::DivisionByZero}),
     kurvana::testing::CaseName{});
+
+struct FarMappingCase {
+    const char* name;
+    std::function<std::int64_t()> map;
+    std::int64_t coordinate;
+};
+
+// The case's name, so that the test list reads as text.
+void PrintTo(const FarMappingCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FarMappingTest : public ::testing::TestWithParam<FarMappingCase> {};
+
+// Beyond the 64-bit range a value is far off the canvas on its side, whatever
+// the extended arithmetic gives on the way (an overflow included).
+TEST_P(FarMappingTest, IsHeldFarOffOnItsSide) {
+    EXPECT_EQ(GetParam().map(), GetParam().coordinate);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FarMappingTest,
+    ::testing::Values(FarMappingCase{"RowBeyondTheTop",
+                                     [] { return ValueToRow(Scale(20, 1), 4.7e17L); }, kFarBefore},
+                      FarMappingCase{"RowBeyondTheBottom",
+                                     [] { return ValueToRow(Scale(20, 1), -4.7e17L); }, kFarAfter},
+                      FarMappingCase{"RowWhoseProductOverflows",
+                                     [] { return ValueToRow(Scale(20, 1), LDBL_MAX); }, kFarBefore},
+                      FarMappingCase{"RowMirroredByANegativeEdin",
+                                     [] { return ValueToRow(Scale(-20, 1), LDBL_MAX); }, kFarAfter},
+                      FarMappingCase{"RowMirroredByANegativeZena",
+                                     [] { return ValueToRow(Scale(20, -1), 4.7e17L); }, kFarAfter},
+                      FarMappingCase{"RowJustWithinTheRange",
+                                     [] { return ValueToRow(Scale(20, 1), 4.6e17L); },
+                                     1000 - 9200000000000000000},
+                      FarMappingCase{"ColumnBeyondTheRight",
+                                     [] { return ValueToColumn(Scale(1, 1), 1e19); }, kFarAfter},
+                      FarMappingCase{"ColumnBeyondTheLeft",
+                                     [] { return ValueToColumn(Scale(1, 1), -1e19); }, kFarBefore},
+                      FarMappingCase{"CrossingRowBeyondTheTop",
+                                     [] {
+                                         // -2^63 as a double converts back exactly.
+                                         return static_cast<std::int64_t>(
+                                             CrossingPosition(Scale(20, 1), 0, 4.7e17L).Y);
+                                     },
+                                     kFarBefore}),
+    kurvana::testing::CaseName{});
+
+struct RoundingCase {
+    const char* name;
+    long double value;
+    std::optional<std::int64_t> rounded;
+};
+
+// The case's name, so that the test list reads as text.
+void PrintTo(const RoundingCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class NearestInRangeTest : public ::testing::TestWithParam<RoundingCase> {};
+
+TEST_P(NearestInRangeTest, RoundsWithinTheSixtyFourBitRangeOnly) {
+    EXPECT_EQ(NearestInRange(GetParam().value), GetParam().rounded);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NearestInRangeTest,
+    ::testing::Values(RoundingCase{"HalfToEven", 2.5L, 2},
+                      RoundingCase{"LargestBelowTheTop", 0x1p63L - 1, 9223372036854775807},
+                      RoundingCase{"TheTop", 0x1p63L, std::nullopt},
+                      RoundingCase{"TheBottom", -0x1p63L, -9223372036854775807 - 1},
+                      RoundingCase{"BelowTheBottom", -0x1p63L - 2, std::nullopt},
+                      RoundingCase{"Infinity", -INFINITY, std::nullopt}),
+    kurvana::testing::CaseName{});
+
+struct SizeCase {
+    const char* name;
+    std::int64_t width, height;
+    bool supported;
+};
+
+// The case's name, so that the test list reads as text.
+void PrintTo(const SizeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class CanvasSizeTest : public ::testing::TestWithParam<SizeCase> {};
+
+TEST_P(CanvasSizeTest, EachSideFromOneToTwentyThousandAndAtMostAHundredMillionPixels) {
+    EXPECT_EQ(IsSupportedCanvasSize(GetParam().width, GetParam().height), GetParam().supported);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CanvasSizeTest,
+                         ::testing::Values(SizeCase{"Default", 2000, 2000, true},
+                                           SizeCase{"OnePixel", 1, 1, true},
+                                           SizeCase{"LongestSide", 20000, 1, true},
+                                           SizeCase{"LargestArea", 10000, 10000, true},
+                                           SizeCase{"SideTooLong", 1, 20001, false},
+                                           SizeCase{"AreaTooLarge", 10001, 10000, false},
+                                           SizeCase{"ZeroWidth", 0, 2000, false},
+                                           SizeCase{"NegativeHeight", 2000, -5, false},
+                                           SizeCase{"Huge", 2147483647, 2147483647, false}),
+                         kurvana::testing::CaseName{});
 
 struct CenterCase {
     std::int32_t width, height, centerX, centerY;
