@@ -1,7 +1,12 @@
 // The help window: a table of contents beside a page viewer. The pages are
 // Russian HTML bundled as resources, so help needs nothing installed.
+// A window of its own: it opens centred over the window it belongs to the
+// first time, and where the user left it after that; Escape closes it.
 #pragma once
 
+#include <optional>
+
+#include <QPoint>
 #include <QWidget>
 
 class QListWidget;
@@ -23,11 +28,18 @@ public:
     QTextBrowser* Browser() const { return browser_; }
     QListWidget* Contents() const { return contents_; }
 
+protected:
+    void hideEvent(QHideEvent* event) override;
+
 private:
     void OpenPage(const QString& name);
+    // Centres the window over its owner, within the owner's screen.
+    void PlaceOverOwner();
 
     QListWidget* contents_;
     QTextBrowser* browser_;
+    // Where the window stood when it was last hidden.
+    std::optional<QPoint> lastPosition_;
 };
 
 }  // namespace kurvana

@@ -119,6 +119,8 @@ private:
     std::unique_ptr<CrossingsPage> crossingsPage_;
     PictureOutput output_;
     bool formReady_ = false;
+    // The page control's width at the window's font, fixed after start-up.
+    int panelWidth_ = 0;
     // The page that was current before the page control changed it.
     int currentPage_ = 0;
 

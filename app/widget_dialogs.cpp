@@ -1,6 +1,7 @@
 #include "app/widget_dialogs.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QImageReader>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <QPushButton>
 
 #include "app/application_title.h"
+#include "app/busy_cursor.h"
 #include "platform/codepage.h"
 
 namespace kurvana {
@@ -64,6 +66,7 @@ void PrepareBox(QMessageBox& box) {
 }
 
 void ShowBox(QWidget* parent, QMessageBox::Icon icon, const std::string& text) {
+    const ArrowWhileAsking arrow;
     QMessageBox box(icon, Caption(), FromCp1251(text), QMessageBox::Ok, parent);
     PrepareBox(box);
     box.exec();
@@ -84,6 +87,7 @@ void WidgetDialogs::ReportError(const std::string& text) {
 }
 
 Answer WidgetDialogs::AskYesNo(const std::string& text) {
+    const ArrowWhileAsking arrow;
     QMessageBox box(QMessageBox::Question, Caption(), FromCp1251(text),
                     QMessageBox::Yes | QMessageBox::No, parent_);
     PrepareBox(box);
@@ -92,6 +96,7 @@ Answer WidgetDialogs::AskYesNo(const std::string& text) {
 }
 
 Answer WidgetDialogs::AskYesNoCancel(const std::string& text) {
+    const ArrowWhileAsking arrow;
     QMessageBox box(QMessageBox::Question, Caption(), FromCp1251(text),
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent_);
     PrepareBox(box);
@@ -124,20 +129,35 @@ std::optional<FileChoice> WidgetDialogs::ChooseFile(const FileDialogRequest& req
         dialog.setOption(QFileDialog::DontUseNativeDialog, true);
         AddPicturePreview(dialog);
     }
+    const QString key = request.filters.join(QStringLiteral(";;"));
+    const auto last = lastChoices_.constFind(key);
+    // The type first: choosing it in a save dialog would change the
+    // extension of a name already given.
+    if (last != lastChoices_.constEnd()) {
+        if (request.filters.contains(last->filter)) {
+            dialog.selectNameFilter(last->filter);
+        }
+        if (QFileInfo(last->folder).isDir()) {
+            dialog.setDirectory(last->folder);
+        }
+    }
     if (!request.initialPath.isEmpty()) {
         dialog.selectFile(request.initialPath);
     }
+    const ArrowWhileAsking arrow;
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
     FileChoice choice;
     choice.path = dialog.selectedFiles().constFirst();
-    choice.filterIndex =
-        std::max<qsizetype>(0, request.filters.indexOf(dialog.selectedNameFilter()));
+    const QString filter = dialog.selectedNameFilter();
+    choice.filterIndex = std::max<qsizetype>(0, request.filters.indexOf(filter));
+    lastChoices_.insert(key, LastChoice{filter, QFileInfo(choice.path).absolutePath()});
     return choice;
 }
 
 bool WidgetDialogs::RunPrintDialog(QPrinter& printer) {
+    const ArrowWhileAsking arrow;
     printer.setCopyCount(1);
     QPrintDialog dialog(&printer, parent_);
     return dialog.exec() == QDialog::Accepted;

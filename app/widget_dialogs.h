@@ -1,8 +1,14 @@
 // The real dialogs: message boxes captioned with the application title and
 // Qt's file dialogs. Texts arrive in Windows-1251 and are shown as QStrings.
+// A file dialog opens with the file type and the folder that the user chose
+// last in a dialog of the same filters, for as long as the object lives.
+// Every box and dialog shows the ordinary arrow, also when it is opened by a
+// command that shows the busy cursor.
 #pragma once
 
+#include <QHash>
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 
 #include "app/app_dialogs.h"
@@ -27,7 +33,14 @@ public:
 private:
     std::optional<FileChoice> ChooseFile(const FileDialogRequest& request, bool save);
 
+    // The last choice in a dialog, by its filters joined with ";;".
+    struct LastChoice {
+        QString filter;
+        QString folder;
+    };
+
     QPointer<QWidget> parent_;
+    QHash<QString, LastChoice> lastChoices_;
 };
 
 }  // namespace kurvana
