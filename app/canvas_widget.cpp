@@ -49,7 +49,7 @@ void CanvasWidget::SetPicture(const QImage* picture) {
 }
 
 std::optional<QRect> CanvasWidget::RubberBand() const {
-    if (!leftPressedHere_ || bandEnd_ == bandStart_) {
+    if (!banding_ || bandEnd_ == bandStart_) {
         return std::nullopt;
     }
     // QRect's right and bottom are the last column and row it holds.
@@ -146,6 +146,7 @@ void CanvasWidget::Press(QMouseEvent* event, bool secondOfDoubleClick) {
         const std::optional<QRect> before = RubberBand();
         leftPressedHere_ = true;
         leftPressEndsDoubleClick_ = secondOfDoubleClick;
+        banding_ = true;
         bandStart_ = point;
         bandEnd_ = point;
         UpdateBand(before);
@@ -170,10 +171,18 @@ void CanvasWidget::mouseMoveEvent(QMouseEvent* event) {
         !visibleRegion().contains(point)) {
         return;
     }
-    if (leftPressedHere_ && (event->buttons() & Qt::LeftButton) && point != bandEnd_) {
+    if (banding_) {
         const std::optional<QRect> before = RubberBand();
-        bandEnd_ = point;
-        UpdateBand(before);
+        if (event->buttons() & Qt::LeftButton) {
+            bandEnd_ = point;
+        } else {
+            // The release went elsewhere (to a box that opened meanwhile):
+            // the drag is over.
+            banding_ = false;
+        }
+        if (RubberBand() != before) {
+            UpdateBand(before);
+        }
     }
     emit moved(point.x(), point.y());
 }
@@ -190,6 +199,7 @@ void CanvasWidget::mouseReleaseEvent(QMouseEvent* event) {
         const std::optional<QRect> band = RubberBand();
         leftPressedHere_ = false;
         leftPressEndsDoubleClick_ = false;
+        banding_ = false;
         UpdateBand(band);
         if (click) {
             emit clicked();

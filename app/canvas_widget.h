@@ -74,6 +74,7 @@ private:
     const QImage* picture_ = nullptr;
     bool leftPressedHere_ = false;
     bool leftPressEndsDoubleClick_ = false;
+    bool banding_ = false;  // a left drag from here is under way
     QPoint bandStart_;
     QPoint bandEnd_;
     std::optional<QPoint> mark_;

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include <QHBoxLayout>
-#include <QHideEvent>
 #include <QKeySequence>
 #include <QListWidget>
 #include <QScreen>
@@ -99,21 +98,13 @@ void HelpWindow::OpenPage(const QString& name) {
 void HelpWindow::ShowContents() {
     contents_->setCurrentRow(0);
     OpenPage(QStringLiteral("index"));
-    if (!isVisible()) {
-        if (lastPosition_) {
-            move(*lastPosition_);
-        } else {
-            PlaceOverOwner();
-        }
+    if (!placed_) {
+        PlaceOverOwner();
+        placed_ = true;
     }
     show();
     raise();
     activateWindow();
-}
-
-void HelpWindow::hideEvent(QHideEvent* event) {
-    QWidget::hideEvent(event);
-    lastPosition_ = pos();
 }
 
 void HelpWindow::PlaceOverOwner() {

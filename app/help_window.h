@@ -4,9 +4,6 @@
 // first time, and where the user left it after that; Escape closes it.
 #pragma once
 
-#include <optional>
-
-#include <QPoint>
 #include <QWidget>
 
 class QListWidget;
@@ -28,9 +25,6 @@ public:
     QTextBrowser* Browser() const { return browser_; }
     QListWidget* Contents() const { return contents_; }
 
-protected:
-    void hideEvent(QHideEvent* event) override;
-
 private:
     void OpenPage(const QString& name);
     // Centres the window over its owner, within the owner's screen.
@@ -38,8 +32,9 @@ private:
 
     QListWidget* contents_;
     QTextBrowser* browser_;
-    // Where the window stood when it was last hidden.
-    std::optional<QPoint> lastPosition_;
+    // Placed once; from then on the window stays where the user puts it,
+    // hidden or shown, for as long as it lives.
+    bool placed_ = false;
 };
 
 }  // namespace kurvana

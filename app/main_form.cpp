@@ -5,7 +5,6 @@
 #include <utility>
 
 #include <QCloseEvent>
-#include <QCompleter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>

@@ -1,7 +1,6 @@
 #include "app/widget_dialogs.h"
 
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QImageReader>
 #include <QLabel>
@@ -130,16 +129,11 @@ std::optional<FileChoice> WidgetDialogs::ChooseFile(const FileDialogRequest& req
         AddPicturePreview(dialog);
     }
     const QString key = request.filters.join(QStringLiteral(";;"));
-    const auto last = lastChoices_.constFind(key);
     // The type first: choosing it in a save dialog would change the
     // extension of a name already given.
-    if (last != lastChoices_.constEnd()) {
-        if (request.filters.contains(last->filter)) {
-            dialog.selectNameFilter(last->filter);
-        }
-        if (QFileInfo(last->folder).isDir()) {
-            dialog.setDirectory(last->folder);
-        }
+    const QString lastFilter = lastFilters_.value(key);
+    if (request.filters.contains(lastFilter)) {
+        dialog.selectNameFilter(lastFilter);
     }
     if (!request.initialPath.isEmpty()) {
         dialog.selectFile(request.initialPath);
@@ -152,7 +146,7 @@ std::optional<FileChoice> WidgetDialogs::ChooseFile(const FileDialogRequest& req
     choice.path = dialog.selectedFiles().constFirst();
     const QString filter = dialog.selectedNameFilter();
     choice.filterIndex = std::max<qsizetype>(0, request.filters.indexOf(filter));
-    lastChoices_.insert(key, LastChoice{filter, QFileInfo(choice.path).absolutePath()});
+    lastFilters_.insert(key, filter);
     return choice;
 }
 

@@ -104,17 +104,19 @@ public:
     }
 
     // The pages, a drag held in its middle, and a chosen crossing point.
-    bool Pictures(const QString& size) {
-        bool ok = ShowPage(0) && Shot(folder_, size + "-1-building");
-
-        // The real pointer drags over the picture; the shot is taken with
-        // the button still held.
+    bool Pictures(const QString& size, QPoint dragStart, QPoint dragStep) {
         auto& picture = Find<CanvasWidget>("Image1");
         auto& view = Find<QScrollArea>("ScrollBox1");
         const QPoint middle = Centre(*view.viewport());
-        ok = ok && MoveTo(middle - QPoint(60, 50)) && Xdotool({"mousedown", "1"});
+        // A click on the picture redraws it without any frame drawn before.
+        bool ok =
+            ShowPage(0) && ClickAt(middle + QPoint(0, 100)) && Shot(folder_, size + "-1-building");
+
+        // The real pointer drags over the picture; the shot is taken with
+        // the button still held.
+        ok = ok && MoveTo(middle + dragStart) && Xdotool({"mousedown", "1"});
         for (int step = 1; step <= 4; ++step) {
-            ok = ok && MoveTo(middle - QPoint(60, 50) + step * QPoint(30, 22));
+            ok = ok && MoveTo(middle + dragStart + step * dragStep);
         }
         std::printf("rubber band held: %s\n", picture.RubberBand() ? "yes" : "no");
         ok = ok && Shot(folder_, size + "-2-rubber-band");
@@ -122,7 +124,7 @@ public:
 
         ok = ok && ShowPage(1) && Shot(folder_, size + "-4-options");
 
-        ok = ok && ShowPage(2);
+        ok = ok && ShowPage(2) && Shot(folder_, size + "-5-crossings-prompts");
         ok = ok && TypeInto(Find<QComboBox>("FirstFunc"), "sin(x)");
         ok = ok && TypeInto(Find<QComboBox>("SecondFunc"), "cos(x)");
         ok = ok && ClickAt(Centre(Find<QAbstractButton>("Button1")));
@@ -137,7 +139,7 @@ public:
         }
         std::printf("%d crossing lines, the widest %d of %d pixels\n", lines.count(), Widest(lines),
                     lines.viewport()->width());
-        ok = ok && Shot(folder_, size + "-5-crossings");
+        ok = ok && Shot(folder_, size + "-6-crossings");
         return ok;
     }
 
@@ -185,17 +187,39 @@ int main(int argc, char** argv) {
     driver.Find<QComboBox>("FuncColor").setCurrentIndex(9);
     ok = ok && TypeInto(input, "cos(x)") && Xdotool({"key", "Return"});
 
-    ok = driver.Pictures("maximised") && ok;
+    ok = driver.Pictures("maximised", QPoint(-60, -50), QPoint(30, 22)) && ok;
 
-    ok = ok && Xdotool({"key", "F1"}) && Shot(folder, "maximised-6-help");
+    // The help window: centred the first time; moved by the user (through
+    // the window manager), closed with Escape and opened again with F1, it
+    // comes back where it was put.
+    ok = ok && Xdotool({"key", "F1"}) && Shot(folder, "maximised-7-help");
+    HelpWindow* help = form.Help();
+    if (help == nullptr) {
+        return 1;
+    }
+    std::printf("help centre %d,%d, window centre %d,%d\n", help->frameGeometry().center().x(),
+                help->frameGeometry().center().y(), form.frameGeometry().center().x(),
+                form.frameGeometry().center().y());
+    const QString helpWindow = QString::number(help->winId());
+    ok = ok && Xdotool({"windowmove", helpWindow, "40", "300"});
+    const QPoint moved = help->pos();
     ok = ok && Xdotool({"key", "Escape"});
-    if (form.Help() != nullptr && form.Help()->isVisible()) {
+    if (help->isVisible()) {
         std::printf("Escape left the help window open\n");
         ok = false;
     }
+    ok = ok && ClickAt(Centre(driver.Find<QAbstractButton>("EndCrossing"))) &&
+         Xdotool({"key", "F1"}) && Shot(folder, "maximised-8-help-again");
+    std::printf("help moved to %d,%d, shown again at %d,%d\n", moved.x(), moved.y(),
+                help->pos().x(), help->pos().y());
+    ok = ok && Xdotool({"key", "Escape"});
+
     form.findChild<QAction*>(QStringLiteral("MAbout"))->trigger();
-    ok = ok && Shot(folder, "maximised-7-about");
-    about->hide();
+    ok = ok && Shot(folder, "maximised-9-about") && Xdotool({"key", "Escape"});
+    if (about->isVisible()) {
+        std::printf("Escape left the About box open\n");
+        ok = false;
+    }
 
     form.showNormal();
     Settle(800);
@@ -204,6 +228,6 @@ int main(int argc, char** argv) {
     Settle(800);
     std::printf("smallest window: %dx%d outside\n", form.frameGeometry().width(),
                 form.frameGeometry().height());
-    ok = driver.Pictures("minimum") && ok;
+    ok = driver.Pictures("minimum", QPoint(-55, -120), QPoint(25, 30)) && ok;
     return ok ? 0 : 1;
 }

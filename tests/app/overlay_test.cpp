@@ -31,6 +31,11 @@ protected:
                          Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(Picture(), &move);
     }
+    void SendMoveWithoutButtons(QPoint point) {
+        QMouseEvent move(QEvent::MouseMove, point, Picture()->mapToGlobal(point), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(Picture(), &move);
+    }
 };
 
 TEST_F(OverlayTest, ARubberBandFollowsTheHeldButtonOnTheWidgetOnly) {
@@ -62,6 +67,19 @@ TEST_F(OverlayTest, AClickWithoutMovingShowsNoBand) {
     EXPECT_FALSE(Picture()->RubberBand());
     QTest::mouseRelease(Picture(), Qt::LeftButton, {}, QPoint(900, 900));
     const QRect area(880, 880, 40, 40);
+    EXPECT_EQ(Shown(area), Canvas().copy(area));
+}
+
+// A box that opens during a drag takes its release; the band must not stay
+// on the picture after it.
+TEST_F(OverlayTest, ABandWhoseReleaseWentElsewhereEndsAtTheNextMove) {
+    Start();
+    QTest::mousePress(Picture(), Qt::LeftButton, {}, QPoint(900, 900));
+    DragTo(QPoint(950, 940));
+    ASSERT_TRUE(Picture()->RubberBand());
+    SendMoveWithoutButtons(QPoint(960, 950));
+    EXPECT_FALSE(Picture()->RubberBand());
+    const QRect area(880, 880, 100, 100);
     EXPECT_EQ(Shown(area), Canvas().copy(area));
 }
 
