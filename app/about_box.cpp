@@ -17,7 +17,11 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui
     ui_->setupUi(this);
     setFixedSize(size());
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    ui_->Image1->setPixmap(PaintLogo(ui_->Image1->size()));
+    // The logo keeps clear of the name and the version beside it, which start
+    // where the picture's place ends.
+    constexpr int kLogoGap = 8;
+    ui_->Image1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    ui_->Image1->setPixmap(PaintLogo(ui_->Image1->size() - QSize(kLogoGap, 0)));
     // The description was laid out for a narrower face: where it would be cut
     // off, it takes the width of the panel.
     QLabel* comments = ui_->Comments;

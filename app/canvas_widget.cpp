@@ -1,10 +1,12 @@
 #include "app/canvas_widget.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 
 namespace kurvana {
 namespace {
@@ -14,6 +16,22 @@ QPoint PixelOf(const QMouseEvent* event) {
     return QPoint(static_cast<int>(std::floor(position.x())),
                   static_cast<int>(std::floor(position.y())));
 }
+
+// The four one-pixel lines of a band, which are all it paints.
+QRegion BandEdges(const QRect& band) {
+    QRegion edges;
+    edges += QRect(band.left(), band.top(), band.width(), 1);
+    edges += QRect(band.left(), band.bottom(), band.width(), 1);
+    edges += QRect(band.left(), band.top(), 1, band.height());
+    edges += QRect(band.right(), band.top(), 1, band.height());
+    return edges;
+}
+
+// The ring: a purple line on a white rim, so that it shows on any curve and
+// on the white background alike.
+constexpr int kMarkRadius = 6;
+constexpr int kMarkLine = 2;
+constexpr int kMarkRim = 6;
 
 }  // namespace
 
@@ -30,14 +48,90 @@ void CanvasWidget::SetPicture(const QImage* picture) {
     update();
 }
 
+std::optional<QRect> CanvasWidget::RubberBand() const {
+    if (!banding_ || bandEnd_ == bandStart_) {
+        return std::nullopt;
+    }
+    // QRect's right and bottom are the last column and row it holds.
+    return QRect(
+        QPoint(std::min(bandStart_.x(), bandEnd_.x()), std::min(bandStart_.y(), bandEnd_.y())),
+        QPoint(std::max(bandStart_.x(), bandEnd_.x()), std::max(bandStart_.y(), bandEnd_.y())));
+}
+
+QRect CanvasWidget::MarkArea(QPoint point) {
+    // Half the rim beyond the radius, and a pixel for the smoothing.
+    const int reach = kMarkRadius + kMarkRim / 2 + 1;
+    return QRect(point.x() - reach, point.y() - reach, 2 * reach + 1, 2 * reach + 1);
+}
+
+void CanvasWidget::MarkPoint(QPoint point) {
+    ClearMark();
+    mark_ = point;
+    update(MarkArea(point));
+}
+
+void CanvasWidget::ClearMark() {
+    if (mark_) {
+        update(MarkArea(*mark_));
+        mark_.reset();
+    }
+}
+
+void CanvasWidget::UpdateBand(const std::optional<QRect>& before) {
+    QRegion changed;
+    if (before) {
+        changed += BandEdges(*before);
+    }
+    if (const std::optional<QRect> now = RubberBand()) {
+        changed += BandEdges(*now);
+    }
+    if (!changed.isEmpty()) {
+        update(changed);
+    }
+}
+
 void CanvasWidget::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QRect exposed = event->rect();
     if (picture_ == nullptr) {
         painter.fillRect(exposed, Qt::white);
-        return;
+    } else {
+        painter.drawImage(exposed.topLeft(), *picture_, exposed);
     }
-    painter.drawImage(exposed.topLeft(), *picture_, exposed);
+    painter.setClipRegion(event->region());
+    if (const std::optional<QRect> band = RubberBand()) {
+        PaintBand(painter, *band);
+    }
+    if (mark_ && exposed.intersects(MarkArea(*mark_))) {
+        PaintMark(painter, *mark_);
+    }
+}
+
+// Red dots on white, as the frame that the release will draw.
+void CanvasWidget::PaintBand(QPainter& painter, const QRect& band) const {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    QPen pen(Qt::red, 0, Qt::DotLine);
+    pen.setCapStyle(Qt::FlatCap);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.setBackground(Qt::white);
+    painter.setBackgroundMode(Qt::OpaqueMode);
+    // drawRect's outline with a cosmetic pen covers width + 1 columns.
+    painter.drawRect(band.left(), band.top(), band.width() - 1, band.height() - 1);
+    painter.restore();
+}
+
+void CanvasWidget::PaintMark(QPainter& painter, QPoint point) const {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setBrush(Qt::NoBrush);
+    const QPointF centre(point.x() + 0.5, point.y() + 0.5);
+    painter.setPen(QPen(Qt::white, kMarkRim));
+    painter.drawEllipse(centre, kMarkRadius, kMarkRadius);
+    painter.setPen(QPen(QColor(0x80, 0x00, 0x80), kMarkLine));
+    painter.drawEllipse(centre, kMarkRadius, kMarkRadius);
+    painter.restore();
 }
 
 bool CanvasWidget::OnCanvas(QPoint point) const {
@@ -46,11 +140,17 @@ bool CanvasWidget::OnCanvas(QPoint point) const {
 
 void CanvasWidget::Press(QMouseEvent* event, bool secondOfDoubleClick) {
     event->accept();
+    const QPoint point = PixelOf(event);
+    ClearMark();
     if (event->button() == Qt::LeftButton) {
+        const std::optional<QRect> before = RubberBand();
         leftPressedHere_ = true;
         leftPressEndsDoubleClick_ = secondOfDoubleClick;
+        banding_ = true;
+        bandStart_ = point;
+        bandEnd_ = point;
+        UpdateBand(before);
     }
-    const QPoint point = PixelOf(event);
     emit pressed(event->button(), point.x(), point.y());
 }
 
@@ -71,6 +171,19 @@ void CanvasWidget::mouseMoveEvent(QMouseEvent* event) {
         !visibleRegion().contains(point)) {
         return;
     }
+    if (banding_) {
+        const std::optional<QRect> before = RubberBand();
+        if (event->buttons() & Qt::LeftButton) {
+            bandEnd_ = point;
+        } else {
+            // The release went elsewhere (to a box that opened meanwhile):
+            // the drag is over.
+            banding_ = false;
+        }
+        if (RubberBand() != before) {
+            UpdateBand(before);
+        }
+    }
     emit moved(point.x(), point.y());
 }
 
@@ -83,8 +196,11 @@ void CanvasWidget::mouseReleaseEvent(QMouseEvent* event) {
             return;
         }
         const bool click = !leftPressEndsDoubleClick_ && OnCanvas(point);
+        const std::optional<QRect> band = RubberBand();
         leftPressedHere_ = false;
         leftPressEndsDoubleClick_ = false;
+        banding_ = false;
+        UpdateBand(band);
         if (click) {
             emit clicked();
         }

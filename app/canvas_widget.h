@@ -8,11 +8,21 @@
 // released() wherever it happens, preceded by clicked() when it lies on the
 // canvas and does not end a double click; a right or middle release counts
 // only over the visible picture.
+//
+// Two overlays are painted over the picture on the widget only, so the
+// canvas, and every file or page made from it, never holds them: the rubber
+// band of a left drag in progress, and a ring that marks one point.
 #pragma once
+
+#include <optional>
 
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <QWidget>
+
+class QPainter;
+class QRegion;
 
 namespace kurvana {
 
@@ -25,6 +35,20 @@ public:
     // The picture shown; the widget takes its size. nullptr shows white.
     void SetPicture(const QImage* picture);
     const QImage* Picture() const { return picture_; }
+
+    // The dotted rectangle from the press corner to the pointer while the
+    // left button, pressed here, is held and the pointer has left the press
+    // point; columns and rows of both corners included, as the frame the
+    // release draws. nullopt otherwise.
+    std::optional<QRect> RubberBand() const;
+
+    // Marks a canvas pixel with a small ring until the next press on the
+    // picture or ClearMark.
+    void MarkPoint(QPoint point);
+    void ClearMark();
+    std::optional<QPoint> Mark() const { return mark_; }
+    // The pixels the ring of a mark at the point may paint.
+    static QRect MarkArea(QPoint point);
 
 signals:
     void pressed(Qt::MouseButton button, int x, int y);
@@ -42,10 +66,18 @@ protected:
 private:
     void Press(QMouseEvent* event, bool secondOfDoubleClick);
     bool OnCanvas(QPoint point) const;
+    // Repaints where the band is now and where it was.
+    void UpdateBand(const std::optional<QRect>& before);
+    void PaintBand(QPainter& painter, const QRect& band) const;
+    void PaintMark(QPainter& painter, QPoint point) const;
 
     const QImage* picture_ = nullptr;
     bool leftPressedHere_ = false;
     bool leftPressEndsDoubleClick_ = false;
+    bool banding_ = false;  // a left drag from here is under way
+    QPoint bandStart_;
+    QPoint bandEnd_;
+    std::optional<QPoint> mark_;
 };
 
 }  // namespace kurvana

@@ -1,49 +1,33 @@
 #include "app/caption_fit.h"
 
-#include <QAbstractButton>
-#include <QFont>
-#include <QWidget>
+#include <algorithm>
+
+#include <QListWidget>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTabWidget>
+
+#include "app/form_geometry.h"
 
 namespace kurvana {
-namespace {
 
-bool Fits(const QAbstractButton& button) {
-    return button.sizeHint().width() <= button.width();
+void FitCrossingLines(QListWidget& list) {
+    const int text =
+        list.fontMetrics().horizontalAdvance(QString::fromLatin1(kWidestUsualCrossingLine));
+    // The item view keeps a focus-frame margin and one pixel on each side
+    // of an item's text.
+    const int itemMargin =
+        list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1;
+    const int scrollBar = list.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &list);
+    list.setMinimumWidth(text + 2 * itemMargin + scrollBar + 2 * list.frameWidth() + 2);
+    list.setWordWrap(true);
+    list.setTextElideMode(Qt::ElideNone);
+    list.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list.setResizeMode(QListView::Adjust);
 }
 
-void FitCaption(QAbstractButton& button) {
-    if (Fits(button)) {
-        return;
-    }
-    const QFont original = button.font();
-    for (const int stretch : {QFont::SemiCondensed, QFont::Condensed}) {
-        QFont narrower = original;
-        narrower.setStretch(stretch);
-        button.setFont(narrower);
-        if (Fits(button)) {
-            return;
-        }
-    }
-    QFont smaller = button.font();
-    for (qreal points = original.pointSizeF() - 0.5; points >= 6; points -= 0.5) {
-        smaller.setPointSizeF(points);
-        button.setFont(smaller);
-        if (Fits(button)) {
-            return;
-        }
-    }
-}
-
-}  // namespace
-
-void FitButtonCaptions(QWidget* root) {
-    for (QAbstractButton* button : root->findChildren<QAbstractButton*>()) {
-        // Only the designed controls: the tab bar's and the scroll bars'
-        // own buttons have no caption to fit.
-        if (!button->objectName().isEmpty() && !button->text().isEmpty()) {
-            FitCaption(*button);
-        }
-    }
+int PanelWidth(const QTabWidget& pages) {
+    return std::max(kDesignedPanelWidth, pages.minimumSizeHint().width());
 }
 
 }  // namespace kurvana

@@ -1,13 +1,26 @@
-// The window's places were designed for a narrow 8-point face; with a wider
-// system face a button caption could be cut off. FitButtonCaptions narrows
-// the font of each button whose caption does not fit its designed width:
-// condensed first, then smaller, never below 6 points.
+// The window keeps one font for every control; where that font is wider than
+// the one the places were designed for, the page control grows instead of
+// captions shrinking or being cut off.
 #pragma once
 
-class QWidget;
+class QListWidget;
+class QTabWidget;
 
 namespace kurvana {
 
-void FitButtonCaptions(QWidget* root);
+// A crossing line as a search at the default scale writes it: the abscissa a
+// multiple of 0.05 within ±50, the ordinate with fifteen significant digits.
+// Digits have one width in the window's fonts, so it stands for all of them.
+inline constexpr const char* kWidestUsualCrossingLine = "-49.95 ; -0.000000000000000";
+
+// Makes the result list wide enough for kWidestUsualCrossingLine beside its
+// vertical scroll bar; a longer line wraps at its blanks, so no line ever
+// needs a horizontal scroll bar.
+void FitCrossingLines(QListWidget& list);
+
+// The page control's width: the designed width, or more when its page
+// captions side by side without scroll arrows or the controls of its pages
+// at their natural sizes need more.
+int PanelWidth(const QTabWidget& pages);
 
 }  // namespace kurvana

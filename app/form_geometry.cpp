@@ -19,12 +19,13 @@ SizeCorrection CorrectFormSize(int outerWidth, int outerHeight) {
     return correction;
 }
 
-FormLayout LayoutForSize(int outerWidth, int outerHeight) {
+FormLayout LayoutForSize(int outerWidth, int outerHeight, int panelWidth) {
     FormLayout layout;
     layout.PagesHeight = outerHeight - 101;
     layout.ViewportHeight = outerHeight - 101;
-    layout.PagesLeft = outerWidth - 200;
-    layout.ViewportWidth = outerWidth - 215;
+    layout.PagesWidth = panelWidth;
+    layout.PagesLeft = outerWidth - panelWidth - 15;
+    layout.ViewportWidth = outerWidth - panelWidth - 30;
     return layout;
 }
 

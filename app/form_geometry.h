@@ -20,15 +20,22 @@ struct SizeCorrection {
 };
 SizeCorrection CorrectFormSize(int outerWidth, int outerHeight);
 
+// The page control's designed width; a wider window font may need more.
+constexpr int kDesignedPanelWidth = 185;
+
 // The places that follow the window's outer size; the viewport keeps its
-// left edge 8 and top 16, the page control its top 16 and width 185.
+// left edge 8 and top 16, the page control its top 16 and the given width.
+// The page control's right edge stays 15 pixels inside the outer width and
+// the viewport's right edge 7 pixels left of the page control, so a panel of
+// the designed width gives the designed places.
 struct FormLayout {
     int PagesLeft = 0;
+    int PagesWidth = 0;
     int PagesHeight = 0;
     int ViewportWidth = 0;
     int ViewportHeight = 0;
 };
-FormLayout LayoutForSize(int outerWidth, int outerHeight);
+FormLayout LayoutForSize(int outerWidth, int outerHeight, int panelWidth);
 
 // nearest((range - visible) / 2): the position that shows the middle of a
 // scrolled range; the scroll bar holds it within its bounds.

@@ -2,8 +2,13 @@
 
 #include "app/glyphs.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QListWidget>
+#include <QScreen>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTextBrowser>
 #include <QUrl>
@@ -70,6 +75,10 @@ HelpWindow::HelpWindow(QWidget* parent)
         }
     });
     contents_->setCurrentRow(0);
+
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
 }
 
 QStringList HelpWindow::PageNames() {
@@ -89,9 +98,33 @@ void HelpWindow::OpenPage(const QString& name) {
 void HelpWindow::ShowContents() {
     contents_->setCurrentRow(0);
     OpenPage(QStringLiteral("index"));
+    if (!placed_) {
+        PlaceOverOwner();
+        placed_ = true;
+    }
     show();
     raise();
     activateWindow();
+}
+
+void HelpWindow::PlaceOverOwner() {
+    const QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+    if (owner == nullptr) {
+        return;
+    }
+    // Before its first showing the window has no frame yet; the window
+    // manager will give it the frame it gave the owner.
+    const QSize frame = owner->frameGeometry().size() - owner->size();
+    QRect placed(QPoint(0, 0), size() + frame);
+    placed.moveCenter(owner->frameGeometry().center());
+    if (const QScreen* screen = owner->screen()) {
+        const QRect available = screen->availableGeometry();
+        placed.moveRight(std::min(placed.right(), available.right()));
+        placed.moveBottom(std::min(placed.bottom(), available.bottom()));
+        placed.moveLeft(std::max(placed.left(), available.left()));
+        placed.moveTop(std::max(placed.top(), available.top()));
+    }
+    move(placed.topLeft());
 }
 
 }  // namespace kurvana

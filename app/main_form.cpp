@@ -14,6 +14,7 @@
 #include <QStatusBar>
 
 #include "app/about_box.h"
+#include "app/busy_cursor.h"
 #include "app/caption_fit.h"
 #include "app/file_version.h"
 #include "app/form_geometry.h"
@@ -65,6 +66,17 @@ private:
     QListWidget& list_;
 };
 
+namespace {
+
+// A selector's edit text as the program sets it, shown from its first
+// character rather than scrolled to its end.
+void SetEditTextFromStart(QComboBox& box, const QString& text) {
+    box.setEditText(text);
+    box.lineEdit()->setCursorPosition(0);
+}
+
+}  // namespace
+
 // The crossings page's controls as the page logic sees them.
 class TMainForm::CrossingsControls : public CrossingsPagePort {
 public:
@@ -83,15 +95,19 @@ public:
         if (box.currentIndex() != -1) {
             box.setCurrentIndex(-1);
         }
-        box.setEditText(editText);
+        SetEditTextFromStart(box, editText);
     }
     void SetText(CrossingSelector selector, const std::string& text) override {
-        Selector(selector).setEditText(FromCp1251(text));
+        SetEditTextFromStart(Selector(selector), FromCp1251(text));
     }
     std::string Text(CrossingSelector selector) const override {
         return QStringToCp1251(Selector(selector).currentText());
     }
-    void ClearCrossingsList() override { ui_.CrossingsList->clear(); }
+    // Emptied by a search and by leaving the page: no line is chosen any more.
+    void ClearCrossingsList() override {
+        ui_.CrossingsList->clear();
+        ui_.Image1->ClearMark();
+    }
     std::optional<int> SelectedCrossingIndex() const override {
         const QList<QListWidgetItem*> selected = ui_.CrossingsList->selectedItems();
         if (selected.isEmpty()) {
@@ -99,7 +115,12 @@ public:
         }
         return ui_.CrossingsList->row(selected.constFirst());
     }
-    void ScrollToPoint(std::int32_t x, std::int32_t y) override { form_.ScrollToPoint(x, y); }
+    // Shows the point of the chosen line: in the middle of the view as far as
+    // the scroll bounds allow, and marked until the next press on the picture.
+    void ScrollToPoint(std::int32_t x, std::int32_t y) override {
+        form_.ScrollToPoint(x, y);
+        ui_.Image1->MarkPoint(QPoint(x, y));
+    }
     void SetActivePage(CrossingsPageChoice page) override {
         ui_.MultiPages->setCurrentWidget(
             page == CrossingsPageChoice::PageCrossings ? ui_.PageCrossings : ui_.PageFunction);
@@ -180,9 +201,15 @@ void TMainForm::BuildControls() {
     for (QComboBox* selector : {ui_->FirstFunc, ui_->SecondFunc}) {
         selector->lineEdit()->setAttribute(Qt::WA_InputMethodEnabled, false);
         selector->setAttribute(Qt::WA_InputMethodEnabled, false);
+        // The text searched is the text typed: no completion may turn it
+        // into a listed formula. The drop-down list offers those.
+        selector->setCompleter(nullptr);
+        // A chosen formula is shown from its start, as the prompts are.
+        connect(selector, &QComboBox::textActivated, selector,
+                [selector] { selector->lineEdit()->setCursorPosition(0); });
     }
-    ui_->FirstFunc->setEditText(QStringLiteral("Выберите первую функцию"));
-    ui_->SecondFunc->setEditText(QStringLiteral("Выберите вторую функцию"));
+    SetEditTextFromStart(*ui_->FirstFunc, QStringLiteral("Выберите первую функцию"));
+    SetEditTextFromStart(*ui_->SecondFunc, QStringLiteral("Выберите вторую функцию"));
 
     ui_->MOpen->setIcon(MenuGlyph("document-open"));
     ui_->MSave->setIcon(MenuGlyph("document-save"));
@@ -191,8 +218,9 @@ void TMainForm::BuildControls() {
     ui_->MExit->setIcon(MenuGlyph("application-exit"));
     ui_->Mhelp->setIcon(MenuGlyph("help-contents"));
 
-    FitButtonCaptions(this);
+    FitCrossingLines(*ui_->CrossingsList);
     ui_->MultiPages->setCurrentIndex(0);
+    panelWidth_ = PanelWidth(*ui_->MultiPages);
     ui_->centralwidget->setMouseTracking(true);
     ui_->centralwidget->installEventFilter(this);
 }
@@ -235,8 +263,12 @@ void TMainForm::ConnectControls() {
     });
     // The click comes first within the handling of the same release; an
     // error in it ends that handling, so the release's frame is not drawn.
-    connect(picture, &CanvasWidget::clicked, this,
-            [this] { clickFailed_ = !Guarded([this] { pointer_->Image1Click(); }); });
+    connect(picture, &CanvasWidget::clicked, this, [this] {
+        clickFailed_ = !Guarded([this] {
+            const BusyCursor busy;
+            pointer_->Image1Click();
+        });
+    });
     connect(picture, &CanvasWidget::released, this, [this](Qt::MouseButton, int x, int y) {
         if (std::exchange(clickFailed_, false)) {
             return;
@@ -249,7 +281,10 @@ void TMainForm::ConnectControls() {
     auto onStyle = [this](QAbstractButton* option, void (*handler)(PlotView&, bool)) {
         connect(option, &QAbstractButton::toggled, this, [this, handler](bool checked) {
             if (checked) {
-                Guarded([this, handler] { handler(*plot_, formReady_); });
+                Guarded([this, handler] {
+                    const BusyCursor busy;
+                    handler(*plot_, formReady_);
+                });
             }
         });
     };
@@ -272,7 +307,11 @@ void TMainForm::ConnectControls() {
     onMenu(ui_->Mhelp, &TMainForm::MhelpClick);
     onMenu(ui_->MAbout, &TMainForm::MAboutClick);
 
+    // Enter applies the line it is pressed in, as the button beside it does.
     connect(ui_->InputString, &QLineEdit::returnPressed, ui_->Build, &QPushButton::click);
+    connect(ui_->FuncWidth, &QLineEdit::returnPressed, ui_->Build, &QPushButton::click);
+    connect(ui_->EdinEdit, &QLineEdit::returnPressed, ui_->EdinRefresh, &QPushButton::click);
+    connect(ui_->ZenaEdit, &QLineEdit::returnPressed, ui_->ZenaRefresh, &QPushButton::click);
     auto* deleteKey = new QShortcut(QKeySequence::Delete, ui_->FunctionList);
     deleteKey->setContext(Qt::WidgetShortcut);
     connect(deleteKey, &QShortcut::activated, ui_->DeleteSelected, &QPushButton::click);
@@ -420,8 +459,8 @@ void TMainForm::FormResize() {
     }
 
     const QSize outer = frameGeometry().size();
-    const FormLayout layout = LayoutForSize(outer.width(), outer.height());
-    ui_->MultiPages->setGeometry(layout.PagesLeft, ui_->MultiPages->y(), ui_->MultiPages->width(),
+    const FormLayout layout = LayoutForSize(outer.width(), outer.height(), panelWidth_);
+    ui_->MultiPages->setGeometry(layout.PagesLeft, ui_->MultiPages->y(), layout.PagesWidth,
                                  std::max(layout.PagesHeight, 0));
     ui_->ScrollBox1->setGeometry(ui_->ScrollBox1->x(), ui_->ScrollBox1->y(),
                                  std::max(layout.ViewportWidth, 0),
@@ -488,12 +527,14 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TMainForm::BuildClick() {
+    const BusyCursor busy;
     kurvana::BuildClick(Ports(), QStringToCp1251(ui_->InputString->text()),
                         QStringToCp1251(ui_->FuncWidth->text()),
                         ui_->FuncColor->SelectedColor().value_or(clBlack));
 }
 
 void TMainForm::DeleteSelectedClick() {
+    const BusyCursor busy;
     kurvana::DeleteSelectedClick(Ports());
 }
 
@@ -503,22 +544,27 @@ void TMainForm::ClearInputLineClick() {
 }
 
 void TMainForm::ReBuildAllClick() {
+    const BusyCursor busy;
     plot_->ReBuildAllClick();
 }
 
 void TMainForm::ClearPoleButtonClick() {
+    const BusyCursor busy;
     plot_->ClearPoleButtonClick();
 }
 
 void TMainForm::EdinRefreshClick() {
+    const BusyCursor busy;
     kurvana::EdinRefreshClick(*plot_, dialogs_, QStringToCp1251(ui_->EdinEdit->text()));
 }
 
 void TMainForm::ZenaRefreshClick() {
+    const BusyCursor busy;
     kurvana::ZenaRefreshClick(*plot_, dialogs_, QStringToCp1251(ui_->ZenaEdit->text()));
 }
 
 void TMainForm::GridColorChange() {
+    const BusyCursor busy;
     if (const std::optional<Color> color = ui_->GridColor->SelectedColor()) {
         kurvana::GridColorChange(*plot_, *color);
     }
@@ -543,6 +589,7 @@ void TMainForm::MAboutClick() {
 }
 
 void TMainForm::MOpenClick() {
+    const BusyCursor busy;
     kurvana::MOpenClick(Ports());
 }
 

@@ -13,6 +13,7 @@
 
 #include "app/about_box.h"
 #include "app/app_dialogs.h"
+#include "app/form_geometry.h"
 #include "app/help_window.h"
 #include "crossings/crossings_page.h"
 #include "functions/function_commands.h"
@@ -120,6 +121,8 @@ private:
     std::unique_ptr<CrossingsPage> crossingsPage_;
     PictureOutput output_;
     bool formReady_ = false;
+    // The page control's width at the window's font, fixed after start-up.
+    int panelWidth_ = kDesignedPanelWidth;
     // The page that was current before the page control changed it.
     int currentPage_ = 0;
 

@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "app/application_title.h"
+#include "app/busy_cursor.h"
 #include "platform/codepage.h"
 
 namespace kurvana {
@@ -64,6 +65,7 @@ void PrepareBox(QMessageBox& box) {
 }
 
 void ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& text) {
+    const ArrowWhileAsking arrow;
     QMessageBox box(icon, Caption(), text, QMessageBox::Ok, parent);
     PrepareBox(box);
     box.exec();
@@ -92,6 +94,7 @@ void WidgetDialogs::ReportError(const std::string& text) {
 }
 
 Answer WidgetDialogs::AskYesNo(const std::string& text) {
+    const ArrowWhileAsking arrow;
     QMessageBox box(QMessageBox::Question, Caption(), FromCp1251(text),
                     QMessageBox::Yes | QMessageBox::No, parent_);
     PrepareBox(box);
@@ -100,6 +103,7 @@ Answer WidgetDialogs::AskYesNo(const std::string& text) {
 }
 
 Answer WidgetDialogs::AskYesNoCancel(const std::string& text) {
+    const ArrowWhileAsking arrow;
     QMessageBox box(QMessageBox::Question, Caption(), FromCp1251(text),
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent_);
     PrepareBox(box);
@@ -132,20 +136,30 @@ std::optional<FileChoice> WidgetDialogs::ChooseFile(const FileDialogRequest& req
         dialog.setOption(QFileDialog::DontUseNativeDialog, true);
         AddPicturePreview(dialog);
     }
+    const QString key = request.filters.join(QStringLiteral(";;"));
+    // The type first: choosing it in a save dialog would change the
+    // extension of a name already given.
+    const QString lastFilter = lastFilters_.value(key);
+    if (request.filters.contains(lastFilter)) {
+        dialog.selectNameFilter(lastFilter);
+    }
     if (!request.initialPath.isEmpty()) {
         dialog.selectFile(request.initialPath);
     }
+    const ArrowWhileAsking arrow;
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
     FileChoice choice;
     choice.path = dialog.selectedFiles().constFirst();
-    choice.filterIndex =
-        std::max<qsizetype>(0, request.filters.indexOf(dialog.selectedNameFilter()));
+    const QString filter = dialog.selectedNameFilter();
+    choice.filterIndex = std::max<qsizetype>(0, request.filters.indexOf(filter));
+    lastFilters_.insert(key, filter);
     return choice;
 }
 
 bool WidgetDialogs::RunPrintDialog(QPrinter& printer) {
+    const ArrowWhileAsking arrow;
     printer.setCopyCount(1);
     QPrintDialog dialog(&printer, parent_);
     return dialog.exec() == QDialog::Accepted;

@@ -1,8 +1,16 @@
 // The real dialogs: message boxes captioned with the application title and
 // Qt's file dialogs. Texts arrive in Windows-1251 and are shown as QStrings.
+// A file dialog opens with the file type that the user chose last in a
+// dialog of the same filters, for as long as the object lives (the folder of
+// the last choice comes with the name the caller starts the dialog with, or
+// from Qt's own memory of the folder visited last).
+// Every box and dialog shows the ordinary arrow, also when it is opened by a
+// command that shows the busy cursor.
 #pragma once
 
+#include <QHash>
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 
 #include "app/app_dialogs.h"
@@ -29,6 +37,8 @@ private:
     std::optional<FileChoice> ChooseFile(const FileDialogRequest& request, bool save);
 
     QPointer<QWidget> parent_;
+    // The filter chosen last in a dialog, by its filters joined with ";;".
+    QHash<QString, QString> lastFilters_;
 };
 
 }  // namespace kurvana

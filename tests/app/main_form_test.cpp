@@ -555,10 +555,14 @@ TEST_F(MainFormTest, AResizeStretchesTheLayoutAndCentresThePointOfTheDefaultOrig
     form_->resize(QSize(900, 700) - frame);
     QTest::qWait(0);
     ASSERT_EQ(form_->frameGeometry().size(), QSize(900, 700));
+    // The page control keeps the width its font needs, at least the designed
+    // 185 pixels; the viewport takes the rest.
     const QRect pages = Find<QTabWidget>("MultiPages")->geometry();
-    EXPECT_EQ(pages, QRect(700, 16, 185, 599));
+    const int panel = pages.width();
+    EXPECT_GE(panel, 185);
+    EXPECT_EQ(pages, QRect(900 - 15 - panel, 16, panel, 599));
     auto* box = Find<QScrollArea>("ScrollBox1");
-    EXPECT_EQ(box->geometry(), QRect(8, 16, 685, 599));
+    EXPECT_EQ(box->geometry(), QRect(8, 16, 900 - 30 - panel, 599));
     const QWidget* viewport = box->viewport();
     // Halves of the visible extent round to even.
     EXPECT_EQ(box->horizontalScrollBar()->value(), 1000 - std::nearbyint(viewport->width() / 2.0));

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <QPrinter>
 #include <QString>
 #include <ostream>
@@ -42,11 +44,16 @@ public:
 
     void ShowInformation(const std::string& text) override {
         informations.push_back(Cp1251ToUtf8(text));
+        busyAtBoxes.push_back(Busy());
+    }
+    void ShowError(const std::string& text) override {
+        errors.push_back(Cp1251ToUtf8(text));
+        busyAtBoxes.push_back(Busy());
     }
     void ShowInformationText(const QString& text) override {
         informations.push_back(text.toStdString());
+        busyAtBoxes.push_back(Busy());
     }
-    void ShowError(const std::string& text) override { errors.push_back(Cp1251ToUtf8(text)); }
     void ReportError(const std::string& text) override { reports.push_back(Cp1251ToUtf8(text)); }
 
     Answer AskYesNo(const std::string& text) override {
@@ -87,8 +94,16 @@ public:
     std::vector<std::string> reports;
     std::vector<std::string> asked;
     std::vector<FileDialogRequest> requests;
+    // For each information and error box, in order: whether the busy cursor
+    // was showing when it was asked for.
+    std::vector<bool> busyAtBoxes;
 
 private:
+    static bool Busy() {
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        return cursor != nullptr && cursor->shape() == Qt::WaitCursor;
+    }
+
     struct Step {
         Kind kind;
         std::string text;

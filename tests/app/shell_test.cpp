@@ -61,11 +61,23 @@ INSTANTIATE_TEST_SUITE_P(Sizes, SizeCorrectionTest,
                          kurvana::testing::CaseName{});
 
 TEST(FormGeometryTest, LayoutFollowsTheOuterSize) {
-    const FormLayout layout = LayoutForSize(640, 580);
+    const FormLayout layout = LayoutForSize(640, 580, kDesignedPanelWidth);
     EXPECT_EQ(layout.PagesLeft, 440);
+    EXPECT_EQ(layout.PagesWidth, 185);
     EXPECT_EQ(layout.PagesHeight, 479);
     EXPECT_EQ(layout.ViewportWidth, 425);
     EXPECT_EQ(layout.ViewportHeight, 479);
+}
+
+// A panel wider than designed moves the pages left and narrows the viewport
+// by the same amount; the gaps at the right edge and between them stay.
+TEST(FormGeometryTest, AWiderPanelKeepsTheGapsOfTheDesignedOne) {
+    const FormLayout layout = LayoutForSize(640, 580, 250);
+    EXPECT_EQ(layout.PagesLeft, 375);
+    EXPECT_EQ(layout.PagesWidth, 250);
+    EXPECT_EQ(layout.PagesHeight, 479);
+    EXPECT_EQ(layout.ViewportWidth, 360);
+    EXPECT_EQ(8 + layout.ViewportWidth + 7, layout.PagesLeft);
 }
 
 TEST(FormGeometryTest, ScrollPositionsRoundHalvesToEven) {

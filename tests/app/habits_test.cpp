@@ -1,0 +1,401 @@
+// The habits of a desktop window, through the real widgets: Enter applies the
+// field it is pressed in, Escape closes the help and the About box, the help
+// window's place, the crossing fields keep what is typed, the pages show
+// every caption and line at one font, and the busy cursor of a redraw.
+#include <functional>
+#include <optional>
+
+#include <QCursor>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QListView>
+#include <QMessageBox>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+
+#include "app/about_box.h"
+#include "app/busy_cursor.h"
+#include "app/canvas_widget.h"
+#include "app/help_window.h"
+#include "app/widget_dialogs.h"
+#include "main_form_fixture.h"
+#include "output/picture_output.h"
+
+namespace kurvana::testing {
+namespace {
+
+// The window the keys go to. (QWidget::isActiveWindow() is also true for a
+// window whose owner is the active one.)
+bool BecomesTheActiveWindow(QWidget* window) {
+    return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
+}
+
+class HabitsTest : public MainFormTest {
+protected:
+    void ShowPage(int index) { Find<QTabWidget>("MultiPages")->setCurrentIndex(index); }
+    void PressEnter(const char* field) { QTest::keyClick(Find<QLineEdit>(field), Qt::Key_Return); }
+};
+
+struct ScaleFieldCase {
+    const char* field;
+    std::int32_t ViewState::*value;
+    const char* status;
+};
+
+void PrintTo(const ScaleFieldCase& c, std::ostream* out) {
+    *out << c.field;
+}
+
+class ScaleFieldTest : public HabitsTest, public ::testing::WithParamInterface<ScaleFieldCase> {};
+
+TEST_P(ScaleFieldTest, EnterInTheFieldAppliesItsValue) {
+    const ScaleFieldCase& c = GetParam();
+    Start();
+    Build("x");
+    ShowPage(1);
+    Type(c.field, "4");
+    PressEnter(c.field);
+    EXPECT_EQ(form_->View().*c.value, 4);
+    EXPECT_EQ(StatusText(), QString::fromUtf8(c.status));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, ScaleFieldTest,
+    ::testing::Values(ScaleFieldCase{"EdinEdit", &ViewState::Edin,
+                                     "значение единичного отрезка изменено на 4 пикселей"},
+                      ScaleFieldCase{"ZenaEdit", &ViewState::Zena,
+                                     "значение цены деления изменено на 4"}),
+    [](const ::testing::TestParamInfo<ScaleFieldCase>& info) {
+        return std::string(info.param.field);
+    });
+
+TEST_F(HabitsTest, EnterInTheWidthFieldBuildsAsInTheInputLine) {
+    Start();
+    Type("InputString", "x");
+    Type("FuncWidth", "3");
+    PressEnter("FuncWidth");
+    EXPECT_EQ(ListLines(), QStringList{"y=x"});
+    EXPECT_EQ(form_->Table().Functions[0].Width, 3);
+}
+
+TEST_F(HabitsTest, EscapeClosesTheHelpWindowAndTheAboutBox) {
+    Start();
+    ASSERT_TRUE(BecomesTheActiveWindow(form_.get()));
+    Trigger("Mhelp");
+    HelpWindow* help = form_->Help();
+    ASSERT_NE(help, nullptr);
+    ASSERT_TRUE(BecomesTheActiveWindow(help));
+    QTest::keyClick(help->Contents(), Qt::Key_Escape);
+    EXPECT_FALSE(help->isVisible());
+
+    TAboutBox about(form_.get());
+    form_->SetAboutBox(&about);
+    Trigger("MAbout");
+    ASSERT_TRUE(BecomesTheActiveWindow(&about));
+    QTest::keyClick(&about, Qt::Key_Escape);
+    EXPECT_FALSE(about.isVisible());
+    form_->SetAboutBox(nullptr);
+}
+
+TEST(HelpWindowPlaceTest, OpensCentredOverItsOwnerThenWhereItWasLeftAndComesToTheFront) {
+    QWidget owner;
+    owner.setGeometry(100, 80, 500, 400);
+    owner.show();
+    ASSERT_TRUE(BecomesTheActiveWindow(&owner));
+    HelpWindow help(&owner);
+    help.resize(300, 200);
+    help.ShowContents();
+    ASSERT_TRUE(BecomesTheActiveWindow(&help));
+    EXPECT_EQ(help.frameGeometry().center(), owner.frameGeometry().center());
+
+    help.move(30, 40);
+    help.close();
+    owner.activateWindow();
+    ASSERT_TRUE(BecomesTheActiveWindow(&owner));
+    help.ShowContents();
+    EXPECT_TRUE(BecomesTheActiveWindow(&help));
+    EXPECT_EQ(help.pos(), QPoint(30, 40));
+
+    // Shown already, behind its owner: it comes to the front where it is.
+    owner.activateWindow();
+    ASSERT_TRUE(BecomesTheActiveWindow(&owner));
+    help.ShowContents();
+    EXPECT_TRUE(BecomesTheActiveWindow(&help));
+    EXPECT_EQ(help.pos(), QPoint(30, 40));
+}
+
+// Qt's editable combo box completes inline by default: typing "sin(x)" with
+// "sin(x)^2+1" listed would read "sin(x)^2+1", and Tab would accept it.
+TEST_F(HabitsTest, ACrossingFieldKeepsWhatIsTypedAndStillOffersTheList) {
+    Start();
+    Build("sin(x)^2+1");
+    ShowPage(2);
+    auto* first = Find<QComboBox>("FirstFunc");
+    ASSERT_EQ(first->count(), 1);
+    first->setFocus();
+    first->lineEdit()->clear();
+    QTest::keyClicks(first->lineEdit(), "sin(x)");
+    EXPECT_EQ(first->currentText(), "sin(x)");
+    QTest::keyClick(first->lineEdit(), Qt::Key_Tab);
+    QTest::keyClick(first->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(first->currentText(), "sin(x)");
+    EXPECT_EQ(first->count(), 1) << "the drop-down list stays as it was";
+    EXPECT_EQ(first->itemText(0), "sin(x)^2+1");
+}
+
+TEST_F(HabitsTest, TheCrossingFieldsShowTheStartOfTheirText) {
+    Start();
+    const QString formula = "x^2+2*x+1-sin(x)*cos(x)+arctg(x/3)-ln(|x|+1)*exp(-x^2)";
+    Build(formula);
+    ShowPage(2);
+    auto* first = Find<QComboBox>("FirstFunc");
+    auto* second = Find<QComboBox>("SecondFunc");
+    EXPECT_EQ(first->lineEdit()->cursorPosition(), 0) << "the prompt from its start";
+    EXPECT_EQ(second->lineEdit()->cursorPosition(), 0);
+
+    // A formula chosen from the drop-down list, with the keys.
+    first->showPopup();
+    first->view()->setCurrentIndex(first->model()->index(0, 0));
+    QTest::keyClick(first->view(), Qt::Key_Return);
+    EXPECT_EQ(first->currentText(), formula);
+    EXPECT_EQ(first->lineEdit()->cursorPosition(), 0);
+
+    ShowPage(0);
+    ShowPage(2);
+    EXPECT_EQ(first->currentText(), "Выберите первую функцию");
+    EXPECT_EQ(first->lineEdit()->cursorPosition(), 0) << "the prompt put back";
+}
+
+TEST_F(HabitsTest, AllThreePageCaptionsShowWithoutScrollArrowsAtAnySize) {
+    Start();
+    const QSize frame = form_->frameGeometry().size() - form_->size();
+    const QTabBar* bar = Find<QTabWidget>("MultiPages")->tabBar();
+    for (const QSize outer : {QSize(640, 580), QSize(480, 558), QSize(1000, 700)}) {
+        form_->resize(outer - frame);
+        QTest::qWait(0);
+        for (int tab = 0; tab < bar->count(); ++tab) {
+            EXPECT_TRUE(bar->rect().contains(bar->tabRect(tab)))
+                << bar->tabText(tab).toStdString() << " at " << outer.width() << "x"
+                << outer.height();
+        }
+    }
+}
+
+TEST_F(HabitsTest, EveryControlOfTheWindowHasTheWindowsFont) {
+    Start();
+    const QString font = form_->font().toString();
+    for (const QWidget* control : form_->centralWidget()->findChildren<QWidget*>()) {
+        const QString name = control->objectName();
+        if (!name.isEmpty() && !name.startsWith(QLatin1String("qt_"))) {
+            EXPECT_EQ(control->font().toString(), font) << name.toStdString();
+        }
+    }
+}
+
+TEST_F(HabitsTest, TheLinesOfASearchOfTwoListedFunctionsFitTheResultList) {
+    Start();
+    Build("sin(x)");
+    Build("cos(x)");
+    ShowPage(2);
+    Find<QComboBox>("FirstFunc")->setCurrentIndex(0);
+    Find<QComboBox>("SecondFunc")->setCurrentIndex(1);
+    Click("Button1");
+    auto* lines = Find<QListWidget>("CrossingsList");
+    ASSERT_GT(lines->count(), 10);
+    QTest::qWait(0);
+    EXPECT_FALSE(lines->horizontalScrollBar()->isVisible());
+    const int lineHeight = lines->visualItemRect(lines->item(0)).height();
+    for (int row = 0; row < lines->count(); ++row) {
+        const QString text = lines->item(row)->text();
+        EXPECT_LE(lines->fontMetrics().horizontalAdvance(text), lines->viewport()->width())
+            << text.toStdString();
+        EXPECT_EQ(lines->visualItemRect(lines->item(row)).height(), lineHeight)
+            << text.toStdString() << " takes one line";
+    }
+
+    // A line longer than any of those wraps at its blank instead.
+    lines->addItem("-1234.56789012345 ; -0.000123456789012345678901234567");
+    QTest::qWait(0);
+    EXPECT_FALSE(lines->horizontalScrollBar()->isVisible());
+    EXPECT_GT(lines->visualItemRect(lines->item(lines->count() - 1)).height(), lineHeight);
+}
+
+// Commands that redraw show the busy cursor while they work; a box they
+// open is asked for under it (the real boxes show the arrow), and no command,
+// not even a failing one, leaves it behind.
+class RedrawCursorTest;
+
+struct RedrawCase {
+    const char* name;
+    std::function<void(RedrawCursorTest&)> run;
+};
+
+void PrintTo(const RedrawCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class RedrawCursorTest : public HabitsTest, public ::testing::WithParamInterface<RedrawCase> {
+public:
+    using HabitsTest::Build;
+    using HabitsTest::Click;
+    using HabitsTest::dialogs_;
+    using HabitsTest::Find;
+    using HabitsTest::ShowPage;
+    using HabitsTest::Trigger;
+    using HabitsTest::Type;
+};
+
+TEST_P(RedrawCursorTest, TheCommandLeavesNoBusyCursorBehind) {
+    Start();
+    Build("x");
+    ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    GetParam().run(*this);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    dialogs_.reports.clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, RedrawCursorTest,
+    ::testing::Values(
+        RedrawCase{"Build", [](RedrawCursorTest& test) { test.Build("2*x"); }},
+        RedrawCase{"DeleteSelected",
+                   [](RedrawCursorTest& test) {
+                       test.Find<QListWidget>("FunctionList")->setCurrentRow(0);
+                       test.Click("DeleteSelected");
+                   }},
+        RedrawCase{"ReBuildAll", [](RedrawCursorTest& test) { test.Click("ReBuildAll"); }},
+        RedrawCase{"ClearPoleButton",
+                   [](RedrawCursorTest& test) { test.Click("ClearPoleButton"); }},
+        RedrawCase{"RefusedUnitSegment",
+                   [](RedrawCursorTest& test) {
+                       test.ShowPage(1);
+                       test.Type("EdinEdit", "0");
+                       test.Click("EdinRefresh");
+                       EXPECT_EQ(test.dialogs_.informations.size(), 1u) << "zero was refused";
+                   }},
+        RedrawCase{"DivisionValue",
+                   [](RedrawCursorTest& test) {
+                       test.ShowPage(1);
+                       test.Type("ZenaEdit", "2");
+                       test.Click("ZenaRefresh");
+                   }},
+        RedrawCase{"GridStyle",
+                   [](RedrawCursorTest& test) {
+                       test.ShowPage(1);
+                       test.Click("style2");
+                   }},
+        RedrawCase{"GridColour",
+                   [](RedrawCursorTest& test) {
+                       auto* colours = test.Find<QComboBox>("GridColor");
+                       colours->setCurrentIndex(0);
+                       emit colours->activated(0);
+                   }},
+        RedrawCase{"PictureClick",
+                   [](RedrawCursorTest& test) {
+                       QTest::mouseClick(test.Find<CanvasWidget>("Image1"), Qt::LeftButton, {},
+                                         QPoint(900, 900));
+                   }},
+        RedrawCase{"OpenCancelled",
+                   [](RedrawCursorTest& test) {
+                       test.dialogs_.ExpectFile(ScriptedDialogs::Kind::OpenFile, std::nullopt);
+                       test.Trigger("MOpen");
+                   }}),
+    [](const ::testing::TestParamInfo<RedrawCase>& info) { return std::string(info.param.name); });
+
+TEST_F(HabitsTest, ABoxOpenedByARedrawIsAskedForUnderTheBusyCursor) {
+    Start();
+    Build("ln(0)");  // no point on the canvas: the error box after the drawing
+    EXPECT_EQ(dialogs_.errors.size(), 1u);
+    EXPECT_EQ(dialogs_.busyAtBoxes, std::vector<bool>{true});
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// The real boxes and dialogs, opened inside a busy command.
+TEST(WidgetDialogsCursorTest, ABoxShowsTheArrowAndTheBusyCursorComesBackAfterIt) {
+    WidgetDialogs dialogs;
+    const BusyCursor busy;
+    std::optional<Qt::CursorShape> whileShown;
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            whileShown = QGuiApplication::overrideCursor()->shape();
+            box->accept();
+        }
+    });
+    answerer.start(10);
+    dialogs.ShowInformation("text");
+    EXPECT_EQ(whileShown, Qt::ArrowCursor);
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+}
+
+// The picture dialog as the user works it: the type chosen with the keys,
+// a name typed, Enter. The next time it opens on that type and folder, so
+// Enter after a new name writes a PNG file again.
+class PictureDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder_.isValid());
+        canvas_ = QImage(40, 30, QImage::Format_RGB32);
+        canvas_.fill(Qt::white);
+        connect();
+    }
+
+    void connect() {
+        QObject::connect(&answerer_, &QTimer::timeout, [this] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr || !answer_) {
+                return;
+            }
+            const auto answer = std::exchange(answer_, {});
+            answer(*dialog);
+        });
+        answerer_.start(10);
+    }
+
+    // Types the name into the dialog's name field and presses Enter.
+    static void EnterName(QFileDialog& dialog, const QString& name) {
+        auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(field, nullptr);
+        field->setText(name);
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+
+    QTemporaryDir folder_;
+    QImage canvas_;
+    QTimer answerer_;
+    std::function<void(QFileDialog&)> answer_;
+    WidgetDialogs dialogs_;
+    PictureOutput output_;
+};
+
+TEST_F(PictureDialogTest, OpensWithTheTypeAndFolderChosenLast) {
+    answer_ = [this](QFileDialog& dialog) {
+        dialog.setDirectory(folder_.path());
+        auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        ASSERT_NE(types, nullptr);
+        QTest::keyClick(types, Qt::Key_Down);  // JPEG to PNG
+        EnterName(dialog, "first");
+    };
+    output_.SaveImageClick(canvas_, SelectionFrame{}, dialogs_);
+    ASSERT_FALSE(answer_) << "the dialog was not shown";
+    EXPECT_TRUE(QFileInfo::exists(folder_.filePath("first.png")));
+
+    QString typeShown;
+    QString folderShown;
+    answer_ = [&](QFileDialog& dialog) {
+        typeShown = dialog.selectedNameFilter();
+        folderShown = dialog.directory().absolutePath();
+        EnterName(dialog, "second");
+    };
+    output_.SaveImageClick(canvas_, SelectionFrame{}, dialogs_);
+    EXPECT_EQ(typeShown, PictureFilters()[1]);
+    EXPECT_EQ(folderShown, QDir(folder_.path()).absolutePath());
+    EXPECT_TRUE(QFileInfo::exists(folder_.filePath("second.png")));
+    EXPECT_FALSE(QFileInfo::exists(folder_.filePath("second.jpg")));
+}
+
+}  // namespace
+}  // namespace kurvana::testing
