@@ -527,7 +527,7 @@ SelectionFrame TMainForm::CurrentSelection() const {
 }
 
 void TMainForm::SaveImageClick() {
-    output_.SaveImageClick(plot_->GetCanvas().Image(), CurrentSelection(), dialogs_);
+    output_.SaveImageClick(plot_->GetCanvas(), CurrentSelection(), dialogs_);
 }
 
 void TMainForm::MPrintClick() {
