@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 
 namespace kurvana {
 
@@ -19,18 +18,12 @@ namespace kurvana {
 namespace {
 
 constexpr int kDotPeriod = 6;  // the canvas's dot pattern: 3 on, 3 off
-constexpr std::uint32_t kMaxRunPoints = (1u << 21) - 1;
 
 std::uint32_t Head(std::int32_t word) {
     return static_cast<std::uint32_t>(word) & 0xFFu;
 }
 std::uint32_t Argument(std::int32_t word) {
     return static_cast<std::uint32_t>(word) >> 8;
-}
-
-bool Fits32(std::int64_t value) {
-    return value >= std::numeric_limits<std::int32_t>::min() &&
-           value <= std::numeric_limits<std::int32_t>::max();
 }
 
 std::int64_t Magnitude(std::int64_t value) {
@@ -136,11 +129,12 @@ void DisplayList::StartRun(int dotPhase, std::int32_t x0, std::int32_t y0) {
     runX_ = x0;
     runY_ = y0;
     runCount_ = 1;
+    runStartPhase_ = dotPhase;
     runPhase_ = dotPhase;
 }
 
-void DisplayList::Line(const Pen& pen, int dotPhase, std::int64_t x0, std::int64_t y0,
-                       std::int64_t x1, std::int64_t y1) {
+void DisplayList::StartLine(const Pen& pen, int dotPhase, std::int64_t x0, std::int64_t y0,
+                            std::int64_t x1, std::int64_t y1) {
     if (!complete_) {
         return;
     }
@@ -173,13 +167,7 @@ void DisplayList::Line(const Pen& pen, int dotPhase, std::int64_t x0, std::int64
     } else if (!Reserve(2)) {
         return;
     }
-    Push(static_cast<std::int32_t>(x1));
-    Push(static_cast<std::int32_t>(y1));
-    ++runCount_;
-    words_[runHead_] = static_cast<std::int32_t>(
-        (((runCount_ << 3) | (Argument(words_[runHead_]) & 7u)) << 8) | kRun);
-    runX_ = static_cast<std::int32_t>(x1);
-    runY_ = static_cast<std::int32_t>(y1);
+    AppendToRun(static_cast<std::int32_t>(x1), static_cast<std::int32_t>(y1));
     runPhase_ = HasPattern(pen) ? PhaseAfter(dotPhase, x0, y0, x1, y1) : 0;
 }
 

@@ -70,7 +70,16 @@ public:
     // starts at the run's end with the same pen and, for a dotted 1-pixel
     // pen, the pattern runs on.
     void Line(const Pen& pen, int dotPhase, std::int64_t x0, std::int64_t y0, std::int64_t x1,
-              std::int64_t y1);
+              std::int64_t y1) {
+        // The usual case, a curve's next segment: one more point on the run.
+        if (runHead_ != kNoRun && x0 == runX_ && y0 == runY_ && pen == pen_ &&
+            !(pen.style == PenStyle::Dotted && pen.width <= 1) && Fits32(x1) && Fits32(y1) &&
+            runCount_ < kMaxRunPoints && words_.size() + 2 <= words_.capacity()) {
+            AppendToRun(static_cast<std::int32_t>(x1), static_cast<std::int32_t>(y1));
+            return;
+        }
+        StartLine(pen, dotPhase, x0, y0, x1, y1);
+    }
     // A white fill of a rectangle on the raster.
     void Fill(const QRect& rect);
     void Text(std::int32_t x, std::int32_t y, std::string_view text);
@@ -104,6 +113,21 @@ private:
     void StartRun(int dotPhase, std::int32_t x0, std::int32_t y0);
 
     static constexpr std::size_t kNoRun = static_cast<std::size_t>(-1);
+    static constexpr std::uint32_t kMaxRunPoints = (1u << 21) - 1;
+
+    static bool Fits32(std::int64_t value) { return value >= INT32_MIN && value <= INT32_MAX; }
+    void StartLine(const Pen& pen, int dotPhase, std::int64_t x0, std::int64_t y0, std::int64_t x1,
+                   std::int64_t y1);
+    // Adds a point to the open run; the room for it is reserved.
+    void AppendToRun(std::int32_t x, std::int32_t y) {
+        words_.push_back(x);
+        words_.push_back(y);
+        ++runCount_;
+        words_[runHead_] = static_cast<std::int32_t>(
+            (((runCount_ << 3) | static_cast<std::uint32_t>(runStartPhase_)) << 8) | kRun);
+        runX_ = x;
+        runY_ = y;
+    }
 
     std::vector<std::int32_t> words_;
     std::vector<QImage> pictures_;
@@ -113,11 +137,13 @@ private:
     bool penRecorded_ = false;
     Pen pen_;
     // The head of the run that the next segment may join, with its last
-    // point, its point count and the dot pattern's position at that point.
+    // point, its point count, and the dot pattern's position at its first
+    // and at its last point.
     std::size_t runHead_ = kNoRun;
     std::int32_t runX_ = 0;
     std::int32_t runY_ = 0;
     std::uint32_t runCount_ = 0;
+    int runStartPhase_ = 0;
     int runPhase_ = 0;
 };
 
