@@ -162,20 +162,32 @@ public:
                                   static_cast<double>(y0 + t1 * dy + centre)));
     }
 
-    void Fill(const QRect& rect) override { painter_.fillRect(rect, Qt::white); }
+    // Fills, texts and pictures wholly outside the visible rectangle are
+    // left out of the file.
+    void Fill(const QRect& rect) override {
+        if (rect.intersects(visible_)) {
+            painter_.fillRect(rect, Qt::white);
+        }
+    }
 
     // As TextOut writes it: the white box of the text's extent, then the
     // text on its baseline, in the canvas font.
     void Text(std::int32_t x, std::int32_t y, std::string_view text) override {
         const std::string bytes(text);
-        painter_.fillRect(QRect(QPoint(x, y), Canvas::TextExtent(bytes)), Qt::white);
+        const QRect box(QPoint(x, y), Canvas::TextExtent(bytes));
+        if (!box.intersects(visible_)) {
+            return;
+        }
+        painter_.fillRect(box, Qt::white);
         painter_.setFont(font_);
         painter_.setPen(Qt::black);
         painter_.drawText(QPointF(x, static_cast<double>(y) + ascent_), FromCp1251(bytes));
     }
 
     void Picture(std::int32_t x, std::int32_t y, const QImage& picture) override {
-        painter_.drawImage(QPoint(x, y), picture);
+        if (QRect(QPoint(x, y), picture.size()).intersects(visible_)) {
+            painter_.drawImage(QPoint(x, y), picture);
+        }
     }
 
 private:
