@@ -1,10 +1,16 @@
 // Program entry: the application and its title, Qt's own Russian texts for
 // the standard buttons, the decimal separator of the user's locale, the main
-// window shown maximized and the About box created hidden; then the event
-// loop until the main window closes.
+// window shown maximized and the About box created hidden; a function file
+// named on the command line (as a file manager passes it) is then opened as
+// «Открыть» opens it; then the event loop until the main window closes.
+#include <cstdio>
+
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QTimer>
 #include <QTranslator>
 
 #include "app/about_box.h"
@@ -24,6 +30,23 @@ int main(int argc, char** argv) {
         QApplication::installTranslator(&qtTranslator);
     }
 
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Kurvana 3: программа для построения графиков функций"));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("файл"),
+                                 QStringLiteral("файл функций (.fif), открываемый при запуске"),
+                                 QStringLiteral("[файл]"));
+    parser.process(application);
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1) {
+        std::fputs("kurvana3: можно открыть только один файл функций\n", stderr);
+        return 2;
+    }
+    // Taken now, against the folder the program was started in.
+    const QString startFile =
+        files.isEmpty() ? QString() : QFileInfo(files.front()).absoluteFilePath();
+
     const QString separator = QLocale::system().decimalPoint();
     // Number texts know only "." and ","; any other locale point reads as ".".
     solver::SetDecimalSeparator(separator == QStringLiteral(",") ? ',' : '.');
@@ -36,6 +59,13 @@ int main(int argc, char** argv) {
 
     auto* aboutBox = new kurvana::TAboutBox(&mainForm);
     mainForm.SetAboutBox(aboutBox);
+
+    if (!startFile.isEmpty()) {
+        // Once the window is up, so that its questions and reports have it
+        // as their parent and the picture is seen being drawn.
+        QTimer::singleShot(0, &mainForm,
+                           [&mainForm, startFile] { mainForm.OpenFunctionFile(startFile); });
+    }
 
     return QApplication::exec();
 }

@@ -5,8 +5,11 @@
 #include <utility>
 
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -135,11 +138,37 @@ private:
     Ui::MainForm& ui_;
 };
 
+// The dialogs as «Открыть» sees them when the file is already chosen: the
+// open dialog answers with it at once, everything else asks the user.
+class TMainForm::GivenFileDialogs : public DialogPort {
+public:
+    GivenFileDialogs(DialogPort& dialogs, QString path)
+        : dialogs_(dialogs), path_(std::move(path)) {}
+
+    void ShowInformation(const std::string& text) override { dialogs_.ShowInformation(text); }
+    void ShowError(const std::string& text) override { dialogs_.ShowError(text); }
+    Answer AskYesNo(const std::string& text) override { return dialogs_.AskYesNo(text); }
+    Answer AskYesNoCancel(const std::string& text) override {
+        return dialogs_.AskYesNoCancel(text);
+    }
+    std::optional<FileChoice> ChooseOpenFile(const FileDialogRequest&) override {
+        return FileChoice{path_, 0};
+    }
+    std::optional<FileChoice> ChooseSaveFile(const FileDialogRequest& request) override {
+        return dialogs_.ChooseSaveFile(request);
+    }
+
+private:
+    DialogPort& dialogs_;
+    QString path_;
+};
+
 TMainForm::TMainForm(AppDialogs& dialogs, QString settingsPath, QWidget* parent)
     : QMainWindow(parent),
       ui_(std::make_unique<Ui::MainForm>()),
       dialogs_(dialogs),
-      settingsPath_(std::move(settingsPath)) {
+      settingsPath_(std::move(settingsPath)),
+      recent_(settingsPath_) {
     InitAppResources();
     ui_->setupUi(this);
     statusLine_ = std::make_unique<StatusLine>(*this);
@@ -152,6 +181,8 @@ TMainForm::TMainForm(AppDialogs& dialogs, QString settingsPath, QWidget* parent)
     BuildControls();
     ConnectControls();
     RunGuarded(dialogs_, [this] { FormCreate(); });
+    recent_.Load();
+    RebuildRecentMenu();
 }
 
 TMainForm::~TMainForm() {
@@ -217,6 +248,10 @@ void TMainForm::BuildControls() {
     ui_->MPrint->setIcon(MenuGlyph("document-print"));
     ui_->MExit->setIcon(MenuGlyph("application-exit"));
     ui_->Mhelp->setIcon(MenuGlyph("help-contents"));
+
+    recentMenu_ = new QMenu(QStringLiteral("Недавние файлы"), this);
+    recentMenu_->setObjectName(QStringLiteral("MRecentFiles"));
+    ui_->MFileMenu->insertMenu(ui_->SaveImage, recentMenu_);
 
     FitCrossingLines(*ui_->CrossingsList);
     ui_->MultiPages->setCurrentIndex(0);
@@ -590,11 +625,64 @@ void TMainForm::MAboutClick() {
 
 void TMainForm::MOpenClick() {
     const BusyCursor busy;
-    kurvana::MOpenClick(Ports());
+    NoteRecentFile(kurvana::MOpenClick(Ports()));
 }
 
 void TMainForm::MSaveClick() {
-    kurvana::MSaveClick(Ports());
+    NoteRecentFile(kurvana::MSaveClick(Ports()));
+}
+
+void TMainForm::OpenFunctionFile(const QString& path) {
+    Guarded([this, &path] {
+        GivenFileDialogs given(dialogs_, path);
+        NoteRecentFile(kurvana::MOpenClick(
+            FunctionCommandPorts{table_, *listMirror_, *statusLine_, given, *plot_}));
+    });
+}
+
+void TMainForm::OpenRecentFile(const QString& path) {
+    if (QFileInfo::exists(path)) {
+        OpenFunctionFile(path);
+        return;
+    }
+    Guarded([this, &path] {
+        try {
+            recent_.Remove(path);
+        } catch (...) {
+            RebuildRecentMenu();
+            throw;
+        }
+        RebuildRecentMenu();
+        dialogs_.ShowInformation(ToCp1251("Файл ") + QStringToCp1251(path) +
+                                 ToCp1251(" не найден и убран из списка недавних файлов."));
+    });
+}
+
+void TMainForm::NoteRecentFile(const std::optional<QString>& path) {
+    if (!path) {
+        return;
+    }
+    try {
+        recent_.Add(*path);
+    } catch (...) {
+        RebuildRecentMenu();  // the list has changed all the same
+        throw;
+    }
+    RebuildRecentMenu();
+}
+
+void TMainForm::RebuildRecentMenu() {
+    recentMenu_->clear();
+    const QStringList& paths = recent_.Paths();
+    for (int index = 0; index < paths.size(); ++index) {
+        const QString path = paths[index];
+        QString caption = QDir::toNativeSeparators(path);
+        caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction* action =
+            recentMenu_->addAction(QStringLiteral("&%1 %2").arg(index + 1).arg(caption));
+        connect(action, &QAction::triggered, this, [this, path] { OpenRecentFile(path); });
+    }
+    recentMenu_->setEnabled(!paths.isEmpty());
 }
 
 SelectionFrame TMainForm::CurrentSelection() const {
@@ -604,7 +692,7 @@ SelectionFrame TMainForm::CurrentSelection() const {
 }
 
 void TMainForm::SaveImageClick() {
-    output_.SaveImageClick(plot_->GetCanvas().Image(), CurrentSelection(), dialogs_);
+    output_.SaveImageClick(plot_->GetCanvas(), CurrentSelection(), dialogs_);
 }
 
 void TMainForm::MPrintClick() {

@@ -15,6 +15,7 @@
 #include "app/app_dialogs.h"
 #include "app/form_geometry.h"
 #include "app/help_window.h"
+#include "app/recent_files.h"
 #include "crossings/crossings_page.h"
 #include "functions/function_commands.h"
 #include "functions/function_table.h"
@@ -26,6 +27,7 @@
 #include "view/view_state.h"
 
 class QLabel;
+class QMenu;
 
 namespace Ui {
 class MainForm;
@@ -50,6 +52,11 @@ public:
     void ScrollToPoint(int x, int y);
     // The status line's text.
     void ShowStatus(const std::string& text);
+    // Loads the function file as «Открыть» does when the user chooses it,
+    // with the same questions, messages and error report.
+    void OpenFunctionFile(const QString& path);
+    // The files «Недавние файлы» offers, the latest first.
+    const QStringList& RecentFilePaths() const { return recent_.Paths(); }
 
     bool FormReady() const { return formReady_; }
     const ViewState& View() const { return view_; }
@@ -71,6 +78,7 @@ private:
     class StatusLine;
     class FunctionListMirror;
     class CrossingsControls;
+    class GivenFileDialogs;
 
     // Runs a handler inside the application error report's guard, then shows
     // what the handler drew on the canvas; false when the handler failed.
@@ -103,6 +111,10 @@ private:
     void MSaveClick();
     void SaveImageClick();
     void MPrintClick();
+    void OpenRecentFile(const QString& path);
+    // Puts a function file just opened or saved first in «Недавние файлы».
+    void NoteRecentFile(const std::optional<QString>& path);
+    void RebuildRecentMenu();
 
     std::unique_ptr<Ui::MainForm> ui_;
     QLabel* Status = nullptr;
@@ -120,6 +132,8 @@ private:
     std::unique_ptr<CrossingsControls> crossingsControls_;
     std::unique_ptr<CrossingsPage> crossingsPage_;
     PictureOutput output_;
+    RecentFiles recent_;
+    QMenu* recentMenu_ = nullptr;
     bool formReady_ = false;
     // The page control's width at the window's font, fixed after start-up.
     int panelWidth_ = kDesignedPanelWidth;

@@ -25,7 +25,10 @@ bool IsPictureRequest(const FileDialogRequest& request) {
         return false;
     }
     for (const QString& filter : request.filters) {
-        if (!filter.contains(QLatin1String("*.jpg")) && !filter.contains(QLatin1String("*.png"))) {
+        const bool picture =
+            filter.contains(QLatin1String("*.jpg")) || filter.contains(QLatin1String("*.png")) ||
+            filter.contains(QLatin1String("*.svg")) || filter.contains(QLatin1String("*.pdf"));
+        if (!picture) {
             return false;
         }
     }

@@ -187,14 +187,9 @@ int Readout(const Arguments& arguments) {
 
 int Render(const Arguments& arguments) {
     QString outputPath = QString::fromLocal8Bit(arguments.output->c_str());
-    std::optional<PictureFormat> format;
-    if (outputPath.endsWith(".jpg", Qt::CaseInsensitive) ||
-        outputPath.endsWith(".jpeg", Qt::CaseInsensitive)) {
-        format = PictureFormat::Jpeg;
-    } else if (outputPath.endsWith(".png", Qt::CaseInsensitive)) {
-        format = PictureFormat::Png;
-    } else {
-        return UsageError("имя изображения должно оканчиваться на .jpg или .png");
+    const std::optional<PictureFormat> format = PictureFormatOfName(outputPath);
+    if (!format) {
+        return UsageError("имя изображения должно оканчиваться на .jpg, .png, .svg или .pdf");
     }
     struct StyledFunction {
         std::string expression;
@@ -236,7 +231,11 @@ int Render(const Arguments& arguments) {
             session.dialogs.saveChoice = QString::fromLocal8Bit(arguments.fifOutput->c_str());
             MSaveClick(session.Ports());
         }
-        WritePictureFile(session.plot->GetCanvas().Image(), outputPath, *format);
+        const Canvas& canvas = session.plot->GetCanvas();
+        if (WriteCanvasFile(canvas.Image(), &canvas.Drawing(), canvas.Image().rect(), outputPath,
+                            *format) == PictureContent::PixelsInVectorFile) {
+            PrintLine(PixelsInVectorFileText());
+        }
     } catch (const std::exception& error) {
         return Failure(error);
     }

@@ -16,17 +16,17 @@ QString OpenFilter() {
     return QStringLiteral("Файл данных функций (*.fif)");
 }
 
-void MSaveClick(const FunctionCommandPorts& ports) {
+std::optional<QString> MSaveClick(const FunctionCommandPorts& ports) {
     if (ports.table.FuncCount == 0) {
         ports.dialogs.ShowInformation(ToCp1251("Нечего сохранять"));
-        return;
+        return std::nullopt;
     }
     FileDialogRequest request;
     request.filters = QStringList{SaveFilter()};
     request.confirmOverwrite = true;
     const std::optional<FileChoice> choice = ports.dialogs.ChooseSaveFile(request);
     if (!choice) {
-        return;
+        return std::nullopt;
     }
     const QString path = FunctionFileName(choice->path);
     // The dialog asked about the name that was chosen; a file that exists
@@ -36,22 +36,23 @@ void MSaveClick(const FunctionCommandPorts& ports) {
                                      QStringToCp1251(QFileInfo(path).fileName()) +
                                      ToCp1251(" уже существует. Заменить его?");
         if (ports.dialogs.AskYesNo(question) != Answer::Yes) {
-            return;
+            return std::nullopt;
         }
     }
     const int count = std::clamp(ports.table.FuncCount, 0, kFunctionCapacity);
     WriteFunctionFile(path, std::span<const TFuncRec>(ports.table.Functions.data(),
                                                       static_cast<std::size_t>(count)));
     ports.status.ShowStatus(ToCp1251("Файл сохранен"));
+    return path;
 }
 
-void MOpenClick(const FunctionCommandPorts& ports) {
+std::optional<QString> MOpenClick(const FunctionCommandPorts& ports) {
     FileDialogRequest request;
     request.filters = QStringList{OpenFilter()};
     request.mustExist = true;
     const std::optional<FileChoice> choice = ports.dialogs.ChooseOpenFile(request);
     if (!choice) {
-        return;
+        return std::nullopt;
     }
     FunctionFileReader reader(choice->path);
     const auto readLoop = [&] {
@@ -63,6 +64,7 @@ void MOpenClick(const FunctionCommandPorts& ports) {
         }
     };
 
+    bool read = true;
     if (ports.table.FuncCount != 0) {
         switch (ports.dialogs.AskYesNoCancel(ToCp1251("Оставить предыдущие функции?"))) {
             case Answer::Yes:
@@ -81,6 +83,7 @@ void MOpenClick(const FunctionCommandPorts& ports) {
                 ports.status.ShowStatus(ToCp1251("Данные из файла загружены"));
                 break;
             case Answer::Cancel:
+                read = false;
                 break;
         }
     }
@@ -90,6 +93,7 @@ void MOpenClick(const FunctionCommandPorts& ports) {
         ports.status.ShowStatus(ToCp1251("Данные из файла загружены"));
     }
     reader.Close();
+    return read ? std::optional<QString>(choice->path) : std::nullopt;
 }
 
 }  // namespace kurvana

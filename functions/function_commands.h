@@ -5,7 +5,10 @@
 // through) pass to the caller, which shows the application error report.
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include <QString>
 
 #include "functions/function_table.h"
 #include "platform/colors.h"
@@ -33,12 +36,13 @@ void BuildClick(const FunctionCommandPorts& ports, const std::string& inputText,
 void DeleteSelectedClick(const FunctionCommandPorts& ports);
 
 // "Сохранить": writes the listed functions to a function file of the user's
-// choice.
-void MSaveClick(const FunctionCommandPorts& ports);
+// choice. Returns the path written, nullopt when nothing was.
+std::optional<QString> MSaveClick(const FunctionCommandPorts& ports);
 
 // "Открыть": appends a function file to the list or replaces the list with
 // it, as the user answers, and redraws. At most the free slots are loaded.
-void MOpenClick(const FunctionCommandPorts& ports);
+// Returns the path read, nullopt when the user chose no file or cancelled.
+std::optional<QString> MOpenClick(const FunctionCommandPorts& ports);
 
 // The dialog filters, in the Qt form.
 QString SaveFilter();

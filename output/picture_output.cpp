@@ -13,6 +13,8 @@
 
 #include "output/file_replace.h"
 #include "output/jpeg_encoder.h"
+#include "output/vector_export.h"
+#include "platform/canvas.h"
 #include "platform/codepage.h"
 #include "platform/errors.h"
 #include "platform/io_error.h"
@@ -46,17 +48,42 @@ QImage OutputPicture(const QImage& canvas, const SelectionFrame& selection, cons
 
 QStringList PictureFilters() {
     return {QString::fromUtf8("Изображение JPEG (*.jpg)"),
-            QString::fromUtf8("Изображение PNG (*.png)")};
+            QString::fromUtf8("Изображение PNG (*.png)"), QString::fromUtf8("Рисунок SVG (*.svg)"),
+            QString::fromUtf8("Документ PDF (*.pdf)")};
 }
 
 QString PictureFileName(const QString& chosen, PictureFormat format) {
-    if (format == PictureFormat::Png) {
-        return EndsWithIgnoringCase(chosen, ".png") ? chosen : chosen + QLatin1String(".png");
-    }
-    if (EndsWithIgnoringCase(chosen, ".jpg") || EndsWithIgnoringCase(chosen, ".jpeg")) {
+    const std::optional<PictureFormat> named = PictureFormatOfName(chosen);
+    if (named == format) {
         return chosen;
     }
-    return chosen + QLatin1String(".jpg");
+    switch (format) {
+        case PictureFormat::Jpeg:
+            return chosen + QLatin1String(".jpg");
+        case PictureFormat::Png:
+            return chosen + QLatin1String(".png");
+        case PictureFormat::Svg:
+            return chosen + QLatin1String(".svg");
+        case PictureFormat::Pdf:
+            return chosen + QLatin1String(".pdf");
+    }
+    return chosen;
+}
+
+std::optional<PictureFormat> PictureFormatOfName(const QString& name) {
+    if (EndsWithIgnoringCase(name, ".jpg") || EndsWithIgnoringCase(name, ".jpeg")) {
+        return PictureFormat::Jpeg;
+    }
+    if (EndsWithIgnoringCase(name, ".png")) {
+        return PictureFormat::Png;
+    }
+    if (EndsWithIgnoringCase(name, ".svg")) {
+        return PictureFormat::Svg;
+    }
+    if (EndsWithIgnoringCase(name, ".pdf")) {
+        return PictureFormat::Pdf;
+    }
+    return std::nullopt;
 }
 
 std::optional<QRect> OutputRect(const SelectionFrame& selection, QSize canvasSize) {
@@ -104,9 +131,27 @@ QImage RegionPicture(const QImage& canvas, const QRect& rect) {
 }
 
 void WritePictureFile(const QImage& picture, const QString& path, PictureFormat format) {
-    const QByteArray bytes =
-        format == PictureFormat::Png ? EncodePng(picture) : EncodeJpeg(picture);
-    ReplaceFileContents(path, bytes);
+    WriteCanvasFile(picture, nullptr, picture.rect(), path, format);
+}
+
+PictureContent WriteCanvasFile(const QImage& canvas, const DisplayList* drawing, const QRect& rect,
+                               const QString& path, PictureFormat format) {
+    if (format == PictureFormat::Jpeg || format == PictureFormat::Png) {
+        const QImage picture = rect == canvas.rect() ? canvas : RegionPicture(canvas, rect);
+        ReplaceFileContents(
+            path, format == PictureFormat::Png ? EncodePng(picture) : EncodeJpeg(picture));
+        return PictureContent::Pixels;
+    }
+    const VectorFile file = format == PictureFormat::Svg ? EncodeSvg(canvas, drawing, rect)
+                                                         : EncodePdf(canvas, drawing, rect);
+    ReplaceFileContents(path, file.bytes);
+    return file.vectors ? PictureContent::Vectors : PictureContent::PixelsInVectorFile;
+}
+
+std::string PixelsInVectorFileText() {
+    return ToCp1251(
+        "Рисунок слишком сложен для векторного вида и записан в файл как растровое "
+        "изображение.");
 }
 
 QRect FitTopLeft(QSize picture, QSize area) {
@@ -146,8 +191,18 @@ void PrintPicture(QPrinter& printer, const QImage& picture) {
     }
 }
 
+void PictureOutput::SaveImageClick(const Canvas& canvas, const SelectionFrame& selection,
+                                   DialogPort& dialogs) {
+    Save(canvas.Image(), &canvas.Drawing(), selection, dialogs);
+}
+
 void PictureOutput::SaveImageClick(const QImage& canvas, const SelectionFrame& selection,
                                    DialogPort& dialogs) {
+    Save(canvas, nullptr, selection, dialogs);
+}
+
+void PictureOutput::Save(const QImage& canvas, const DisplayList* drawing,
+                         const SelectionFrame& selection, DialogPort& dialogs) {
     const std::optional<QRect> rect = OutputRect(selection, canvas.size());
     if (!rect) {
         dialogs.ShowInformation(ToCp1251(kEmptyRegionText));
@@ -162,8 +217,9 @@ void PictureOutput::SaveImageClick(const QImage& canvas, const SelectionFrame& s
         return;
     }
     lastPath_ = choice->path;
-    const PictureFormat format = choice->filterIndex == static_cast<int>(PictureFormat::Png)
-                                     ? PictureFormat::Png
+    const int filter = choice->filterIndex;
+    const PictureFormat format = filter > 0 && filter <= static_cast<int>(PictureFormat::Pdf)
+                                     ? static_cast<PictureFormat>(filter)
                                      : PictureFormat::Jpeg;
     const QString path = PictureFileName(choice->path, format);
     // The dialog asked about the name it returned; a file under the extended
@@ -175,7 +231,11 @@ void PictureOutput::SaveImageClick(const QImage& canvas, const SelectionFrame& s
             return;
         }
     }
-    WritePictureFile(OutputPicture(canvas, selection, *rect), path, format);
+    if (WriteCanvasFile(canvas, drawing, *rect, path, format) ==
+            PictureContent::PixelsInVectorFile &&
+        drawing != nullptr) {
+        dialogs.ShowInformation(PixelsInVectorFileText());
+    }
 }
 
 void PictureOutput::MPrintClick(const QImage& canvas, const SelectionFrame& selection,

@@ -1,10 +1,12 @@
 // Taking the picture out of the program: "Сохранить изображение" writes the
-// canvas, or the inside of the selection frame, to a JPEG or PNG file, and
-// "Печать" prints the same region on one page.
+// canvas, or the inside of the selection frame, to a JPEG or PNG file, or as
+// vectors to an SVG or PDF file, and "Печать" prints the same region on one
+// page.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include <QImage>
 #include <QRect>
@@ -19,6 +21,9 @@ class QPrinter;
 
 namespace kurvana {
 
+class Canvas;
+class DisplayList;
+
 // The frame the pointer drew last, as the pointer logic keeps it. After a
 // release X1 <= X2 and Y1 <= Y2; a later press elsewhere may change X1 and
 // Y1 alone, so nothing here relies on that order.
@@ -30,15 +35,20 @@ struct SelectionFrame {
     bool active = false;
 };
 
-enum class PictureFormat { Jpeg, Png };
+enum class PictureFormat { Jpeg, Png, Svg, Pdf };
 
 // The filters of the save dialog, in PictureFormat order.
 QStringList PictureFilters();
 
 // The name a picture is written under: the chosen name when it already ends
-// in the format's extension (".jpg" or ".jpeg", or ".png"), compared without
-// regard to letter case; otherwise the chosen name with ".jpg" or ".png".
+// in the format's extension (".jpg" or ".jpeg", ".png", ".svg", ".pdf"),
+// compared without regard to letter case; otherwise the chosen name with
+// ".jpg", ".png", ".svg" or ".pdf".
 QString PictureFileName(const QString& chosen, PictureFormat format);
+
+// The format a name's extension stands for, in any letter case; nullopt for
+// a name without one of the extensions above.
+std::optional<PictureFormat> PictureFormatOfName(const QString& name);
 
 // The canvas rectangle the commands take: the whole canvas without an active
 // selection, else the frame's interior (columns X1+1..X2-1, rows Y1+1..Y2-1),
@@ -49,8 +59,21 @@ std::optional<QRect> OutputRect(const SelectionFrame& selection, QSize canvasSiz
 QImage RegionPicture(const QImage& canvas, const QRect& rect);
 
 // Encodes the picture and writes it under the path (replacing a file there
-// only when the whole picture has been written). Throws InOutError.
+// only when the whole picture has been written). An SVG or PDF file carries
+// the picture's pixels. Throws InOutError.
 void WritePictureFile(const QImage& picture, const QString& path, PictureFormat format);
+
+// How a written file holds the picture.
+enum class PictureContent { Pixels, Vectors, PixelsInVectorFile };
+
+// Writes the rectangle of the canvas (pixels outside it white) as
+// WritePictureFile does; an SVG or PDF file gets the drawing's vectors, or
+// the pixels when there is no complete drawing. Throws InOutError.
+PictureContent WriteCanvasFile(const QImage& canvas, const DisplayList* drawing, const QRect& rect,
+                               const QString& path, PictureFormat format);
+
+// The note for a vector file that had to carry pixels, Windows-1251.
+std::string PixelsInVectorFileText();
 
 // The largest rectangle with the picture's proportions that fits the area,
 // at the area's top-left corner.
@@ -64,8 +87,11 @@ void PrintPicture(QPrinter& printer, const QImage& picture);
 // between uses; the window owns one for its whole life.
 class PictureOutput {
 public:
-    // SaveImageClick: asks for a file name and writes the picture. A cancelled
-    // dialog does nothing. No message on success.
+    // SaveImageClick: asks for a file name and writes the picture, an SVG or
+    // PDF file from the canvas's drawing. A cancelled dialog does nothing. No
+    // message on success, but for a vector file that had to carry pixels.
+    void SaveImageClick(const Canvas& canvas, const SelectionFrame& selection, DialogPort& dialogs);
+    // The same for a bare picture, whose SVG or PDF file carries its pixels.
     void SaveImageClick(const QImage& canvas, const SelectionFrame& selection, DialogPort& dialogs);
     // MPrintClick: runs the print dialog and prints the picture on one page.
     void MPrintClick(const QImage& canvas, const SelectionFrame& selection, PrintPort& printers,
@@ -74,6 +100,9 @@ public:
     const QString& LastChosenPath() const { return lastPath_; }
 
 private:
+    void Save(const QImage& canvas, const DisplayList* drawing, const SelectionFrame& selection,
+              DialogPort& dialogs);
+
     QString lastPath_;
 };
 

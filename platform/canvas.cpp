@@ -46,6 +46,10 @@ QFont CanvasFont() {
 
 }  // namespace
 
+QFont Canvas::TextFont() {
+    return CanvasFont();
+}
+
 Canvas::Canvas(int width, int height)
     : image_(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32) {
     image_.fill(kWhitePixel);
@@ -64,6 +68,9 @@ void Canvas::LineTo(std::int32_t x, std::int32_t y) {
     penY_ = y;
     if (penStyle_ == PenStyle::None) {
         return;
+    }
+    if (x0 != x || y0 != y) {
+        drawing_.Line(CurrentPen(), dotPhase_, x0, y0, x, y);
     }
     if (penWidth_ > 1) {
         DrawWideLine(x0, y0, x, y);
@@ -305,6 +312,19 @@ void Canvas::DrawWideLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std
 
 void Canvas::FillRect(std::int32_t left, std::int32_t top, std::int32_t right,
                       std::int32_t bottom) {
+    if (left <= 0 && top <= 0 && right >= image_.width() && bottom >= image_.height()) {
+        // The whole picture is white again: nothing drawn before counts.
+        drawing_.Clear();
+    } else {
+        const std::int64_t fromX = std::max<std::int64_t>(left, 0);
+        const std::int64_t fromY = std::max<std::int64_t>(top, 0);
+        const std::int64_t toX = std::min<std::int64_t>(right, image_.width());
+        const std::int64_t toY = std::min<std::int64_t>(bottom, image_.height());
+        if (fromX < toX && fromY < toY) {
+            drawing_.Fill(QRect(static_cast<int>(fromX), static_cast<int>(fromY),
+                                static_cast<int>(toX - fromX), static_cast<int>(toY - fromY)));
+        }
+    }
     FillWhite(left, top, right, bottom);
 }
 
@@ -344,6 +364,7 @@ void Canvas::TextOut(std::int32_t x, std::int32_t y, const std::string& text) {
         return;  // nothing of the box is on the raster
     }
     FillWhite(x, y, right, bottom);
+    drawing_.Text(x, y, text);
     // From here x and y lie within a box's size of the raster.
     QPainter painter(&image_);
     painter.setClipRect(QRect(x, y, static_cast<int>(boxWidth), static_cast<int>(boxHeight)));
@@ -400,6 +421,9 @@ void Canvas::CopyRect(const QRect& target, const QImage& source, const QRect& so
             *out++ = sourceColumn < 0 ? kWhitePixel : (in[sourceColumn] | 0xFF000000u);
         }
     }
+    const QRect copied(QPoint(static_cast<int>(firstColumn), static_cast<int>(firstRow)),
+                       QPoint(static_cast<int>(lastColumn), static_cast<int>(lastRow)));
+    drawing_.Picture(copied.left(), copied.top(), image_.copy(copied));
 }
 
 Color Canvas::Pixel(int x, int y) const {

@@ -6,20 +6,26 @@
 // wrapped. A 1-pixel line is exactly the same pixels whatever part of it is
 // visible. Wider pens draw with round caps and joins, aliased; a dotted style
 // with a wider pen draws solid, as on the original platform.
+//
+// Beside the raster the canvas keeps a display list of what its drawing
+// operations drew since the picture was last cleared (a fill of the whole
+// raster), from which the vector files are written. Writing into Image()
+// directly bypasses it.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include <QFont>
 #include <QImage>
 #include <QRect>
 #include <QSize>
 
-#include "colors.h"
+#include "platform/colors.h"
+#include "platform/display_list.h"
+#include "platform/pen.h"
 
 namespace kurvana {
-
-enum class PenStyle { Solid, Dotted, None };
 
 class Canvas {
 public:
@@ -68,12 +74,24 @@ public:
     const QImage& Image() const { return image_; }
     QImage& Image() { return image_; }
 
+    // What has been drawn since the picture was last cleared (see above).
+    const DisplayList& Drawing() const { return drawing_; }
+    // Recording the display list costs a little time on every line; a
+    // canvas that will never be written as vectors may switch it off.
+    void SetRecording(bool recording) { drawing_.SetRecording(recording); }
+
+    // The font TextOut writes with.
+    static QFont TextFont();
+
 private:
     void DrawThinLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1);
     void DrawWideLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1);
     void FillWhite(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom);
 
+    Pen CurrentPen() const { return Pen{penColor_, penWidth_, penStyle_, opaqueGaps_}; }
+
     QImage image_;
+    DisplayList drawing_;
     Color penColor_ = clBlack;
     int penWidth_ = 1;
     PenStyle penStyle_ = PenStyle::Solid;

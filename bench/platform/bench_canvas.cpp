@@ -32,6 +32,9 @@ std::vector<Segment> SineSegments() {
 
 void BM_PlotSine(benchmark::State& state) {
     kurvana::Canvas canvas(2000, 2000);
+    // The raster alone: the picture is never cleared here, so a display
+    // list would only fill up (BM_RecordSine measures it).
+    canvas.SetRecording(false);
     canvas.SetPenWidth(static_cast<int>(state.range(0)));
     canvas.SetPenColor(kurvana::clRed);
     const std::vector<Segment> segments = SineSegments();
@@ -46,10 +49,28 @@ void BM_PlotSine(benchmark::State& state) {
 }
 BENCHMARK(BM_PlotSine)->Arg(1)->Arg(3)->Arg(20)->Unit(benchmark::kMicrosecond);
 
+// What the display list adds to one plot: the same 2001 segments kept as
+// one run, from a cleared list each time.
+void BM_RecordSine(benchmark::State& state) {
+    kurvana::DisplayList list;
+    const kurvana::Pen pen{kurvana::clRed, 3, kurvana::PenStyle::Solid, false};
+    const std::vector<Segment> segments = SineSegments();
+    for (auto _ : state) {
+        list.Clear();
+        for (const Segment& s : segments) {
+            list.Line(pen, 0, s.x0, s.y0, s.x1, s.y1);
+        }
+        benchmark::DoNotOptimize(list.MemoryBytes());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(segments.size()));
+}
+BENCHMARK(BM_RecordSine)->Unit(benchmark::kMicrosecond);
+
 // A steep curve whose segments reach far off the canvas, as tg(x) near its
 // poles: every segment needs clipping.
 void BM_PlotFarSegments(benchmark::State& state) {
     kurvana::Canvas canvas(2000, 2000);
+    canvas.SetRecording(false);
     for (auto _ : state) {
         for (int i = -1000; i <= 1000; ++i) {
             canvas.MoveTo(1000 + i, i % 2 == 0 ? -2000000000 : 2000000000);
@@ -63,6 +84,7 @@ BENCHMARK(BM_PlotFarSegments)->Unit(benchmark::kMicrosecond);
 // The labels of the default plane: 200 short numbers.
 void BM_AxisLabels(benchmark::State& state) {
     kurvana::Canvas canvas(2000, 2000);
+    canvas.SetRecording(false);
     std::vector<std::string> labels;
     for (int i = 1; i <= 50; ++i) {
         labels.push_back(std::to_string(i));

@@ -1,5 +1,6 @@
 // Plotting speed on the default canvas: one curve, the whole rebuild of a
-// full list of 257 functions, and one pointer move over that list. Each is
+// full list of 257 functions (also without the display list the vector
+// files are written from), and one pointer move over that list. Each is
 // measured in the program's order (each sample once, curves evaluated on
 // worker threads) and in the straightforward order, for the ratio.
 #include <benchmark/benchmark.h>
@@ -71,6 +72,29 @@ void BM_ReBuildAll257(benchmark::State& state) {
     state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 BENCHMARK(BM_ReBuildAll257)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The same rebuild with the canvas's display list switched off: the cost of
+// keeping the drawing for the vector files is the difference.
+void BM_ReBuildAll257NotRecorded(benchmark::State& state) {
+    Plane plane(kurvana::kFunctionCapacity);
+    Configure(plane.plot, state.range(0));
+    plane.plot.GetCanvas().SetRecording(false);
+    for (auto _ : state) {
+        plane.plot.ReBuildAllClick();
+    }
+}
+BENCHMARK(BM_ReBuildAll257NotRecorded)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// What the display list holds after a full rebuild, the reserve included.
+void BM_DisplayListAfterReBuildAll257(benchmark::State& state) {
+    Plane plane(kurvana::kFunctionCapacity);
+    for (auto _ : state) {
+        plane.plot.ReBuildAllClick();
+    }
+    state.counters["list_MB"] =
+        static_cast<double>(plane.plot.GetCanvas().Drawing().MemoryBytes()) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_DisplayListAfterReBuildAll257)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_PointerMove257(benchmark::State& state) {
     Plane plane(kurvana::kFunctionCapacity);

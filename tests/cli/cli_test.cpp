@@ -173,6 +173,21 @@ TEST_F(CliTest, RenderDrawsTheVisiblePartOfACurveThatLeavesTheCanvas) {
     EXPECT_EQ(image.pixelColor(1040, 852), QColor(Qt::red));  // e^2 = 7.39
 }
 
+// The output's extension, in any letter case, picks the file's type.
+TEST_F(CliTest, RenderWritesVectorFilesByTheirExtension) {
+    const std::string svg = Path("sine.svg");
+    const std::string pdf = Path("sine.PDF");
+    for (const std::string& picture : {svg, pdf}) {
+        CliRun run = RunCli("--size 300x200 render -f 'sin(x);clRed;2' -o " + picture);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(run.output, "Построение графикаsin(x)\nГотово\nfunctions: 1\n");
+    }
+    const std::string svgText = ReadBytes(svg);
+    EXPECT_NE(svgText.find("<svg width=\"300\" height=\"200\""), std::string::npos);
+    EXPECT_NE(svgText.find("stroke=\"#ff0000\""), std::string::npos);
+    EXPECT_EQ(ReadBytes(pdf).rfind("%PDF-", 0), 0u);
+}
+
 TEST_F(CliTest, RenderReportsAFunctionWithoutPointsAndGoesOn) {
     CliRun run = RunCli("render -f 'ln(0)' -f 'x;clBlue;3' -o " + Path("a.png"));
     EXPECT_EQ(run.exitCode, 0);

@@ -75,10 +75,10 @@ QStringList Entries(const QString& folder) {
 class FunctionFileTest : public ::testing::Test {
 protected:
     QString Path(const QString& name) const { return folder.filePath(name); }
-    // Loads path through the open command.
-    void Open(const QString& path) {
+    // Loads path through the open command; what the command says it read.
+    std::optional<QString> Open(const QString& path) {
         window->dialogs.path = path;
-        MOpenClick(window->Ports());
+        return MOpenClick(window->Ports());
     }
 
     QTemporaryDir folder;
@@ -103,7 +103,7 @@ TEST_F(FunctionFileTest, ThreeFunctionsMakeThreeRecordsAndLoadBackByteForByte) {
     window->Add("sin(x)", clRed, 20);
     window->Add("ёЯ*x", -1, 1);
     window->dialogs.path = Path("list");
-    MSaveClick(window->Ports());
+    EXPECT_EQ(MSaveClick(window->Ports()), Path("list.fif"));
 
     EXPECT_THAT(window->log, ElementsAre("save dialog", "status: Файл сохранен"));
     EXPECT_EQ(window->dialogs.lastRequest.filters,
@@ -122,7 +122,7 @@ TEST_F(FunctionFileTest, ThreeFunctionsMakeThreeRecordsAndLoadBackByteForByte) {
 
     Window loaded;
     loaded.dialogs.path = Path("list.fif");
-    MOpenClick(loaded.Ports());
+    EXPECT_EQ(MOpenClick(loaded.Ports()), Path("list.fif"));
     EXPECT_THAT(loaded.log,
                 ElementsAre("open dialog", "drawall 3", "status: Данные из файла загружены"));
     EXPECT_EQ(loaded.dialogs.lastRequest.filters,
@@ -272,7 +272,9 @@ TEST_P(KeepQuestionTest, AppendsReplacesOrLeavesTheList) {
                                 MakeRecord("r", 5, 5, 0)};
     WriteBytes(Path("new.fif"), Bytes(records, 3));
     window->dialogs.yesNoCancelAnswer = c.answer;
-    Open(Path("new.fif"));
+    const std::optional<QString> read = Open(Path("new.fif"));
+    EXPECT_EQ(read,
+              c.answer == Answer::Cancel ? std::nullopt : std::optional<QString>(Path("new.fif")));
 
     std::vector<std::string> expected = {"open dialog",
                                          "ask yes/no/cancel: Оставить предыдущие функции?"};
@@ -384,9 +386,10 @@ TEST_F(FunctionFileTest, SavingAsksOnlyAboutANameTheDialogDidNotSee) {
         window->log.clear();
         window->dialogs.path = Path(c.chosen);
         window->dialogs.yesNoAnswer = c.answer;
-        MSaveClick(window->Ports());
+        const std::optional<QString> saved = MSaveClick(window->Ports());
 
         const QString written = FunctionFileName(Path(c.chosen));
+        EXPECT_EQ(saved, c.written ? std::optional<QString>(written) : std::nullopt);
         std::vector<std::string> expected = {"save dialog"};
         if (c.asked) {
             expected.push_back("ask yes/no: Файл " + QFileInfo(written).fileName().toStdString() +
@@ -402,14 +405,14 @@ TEST_F(FunctionFileTest, SavingAsksOnlyAboutANameTheDialogDidNotSee) {
 }
 
 TEST_F(FunctionFileTest, NothingToSaveAndCancelledDialogsChangeNothing) {
-    MSaveClick(window->Ports());
+    EXPECT_EQ(MSaveClick(window->Ports()), std::nullopt);
     EXPECT_THAT(window->log, ElementsAre("information: Нечего сохранять"));
 
     window->Add("x");
     window->log.clear();
     window->dialogs.path.reset();
-    MSaveClick(window->Ports());
-    MOpenClick(window->Ports());
+    EXPECT_EQ(MSaveClick(window->Ports()), std::nullopt);
+    EXPECT_EQ(MOpenClick(window->Ports()), std::nullopt);
     EXPECT_THAT(window->log, ElementsAre("save dialog", "open dialog"));
     EXPECT_EQ(window->table.FuncCount, 1);
     EXPECT_TRUE(Entries(folder.path()).isEmpty());

@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, FrameExport,
                                            FrameCase{"Png", PictureFormat::Png, "frame.png", 0}),
                          kurvana::testing::CaseName{});
 
-TEST_F(ExportFixture, AsksOnceWithBothFiltersAndRemembersTheChosenName) {
+TEST_F(ExportFixture, AsksOnceWithEveryPictureFilterAndRemembersTheChosenName) {
     const QImage canvas = FramedCanvas();
     Choose("first", PictureFormat::Jpeg);
     output_.SaveImageClick(canvas, SelectionFrame{}, dialogs_);
@@ -155,7 +155,9 @@ TEST_F(ExportFixture, AsksOnceWithBothFiltersAndRemembersTheChosenName) {
     ASSERT_EQ(dialogs_.saveRequests.size(), 2u);
     const FileDialogRequest& first = dialogs_.saveRequests[0];
     EXPECT_EQ(first.filters, QStringList({QString::fromUtf8("Изображение JPEG (*.jpg)"),
-                                          QString::fromUtf8("Изображение PNG (*.png)")}));
+                                          QString::fromUtf8("Изображение PNG (*.png)"),
+                                          QString::fromUtf8("Рисунок SVG (*.svg)"),
+                                          QString::fromUtf8("Документ PDF (*.pdf)")}));
     EXPECT_TRUE(first.confirmOverwrite);
     EXPECT_FALSE(first.mustExist);
     EXPECT_TRUE(first.initialPath.isEmpty());
@@ -317,6 +319,16 @@ TEST(PictureFileName, KeepsTheFormatsExtensionInAnyCaseElseAppendsIt) {
         {"graph.PNG", PictureFormat::Png, "graph.PNG"},
         {"graph.jpg", PictureFormat::Png, "graph.jpg.png"},
         {"graph.jpeg", PictureFormat::Png, "graph.jpeg.png"},
+        {"graph", PictureFormat::Svg, "graph.svg"},
+        {"graph.svg", PictureFormat::Svg, "graph.svg"},
+        {"graph.SvG", PictureFormat::Svg, "graph.SvG"},
+        {"graph.png", PictureFormat::Svg, "graph.png.svg"},
+        {"graph.svgz", PictureFormat::Svg, "graph.svgz.svg"},
+        {"graph", PictureFormat::Pdf, "graph.pdf"},
+        {"graph.PDF", PictureFormat::Pdf, "graph.PDF"},
+        {"graph.svg", PictureFormat::Pdf, "graph.svg.pdf"},
+        {"/tmp/a.pdf/график", PictureFormat::Pdf, "/tmp/a.pdf/график.pdf"},
+        {"graph.pdf", PictureFormat::Jpeg, "graph.pdf.jpg"},
     };
     for (const auto& [chosen, format, expected] : cases) {
         EXPECT_EQ(PictureFileName(QString::fromUtf8(chosen), format), QString::fromUtf8(expected))

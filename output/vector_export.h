@@ -1,0 +1,39 @@
+// The canvas picture as vectors, for SVG and PDF files: the canvas's display
+// list replayed onto a painter, so that lines stay lines and labels stay
+// text. The replay draws what the raster shows: the same points, breaks,
+// colours and widths, 1-pixel lines over exactly their pixels, wide pens
+// with round caps and joins, dotted lines with the same dots.
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QRect>
+
+class QPainter;
+
+namespace kurvana {
+
+class DisplayList;
+
+// Paints the region of the canvas with its top-left at the painter's origin:
+// the white ground, every item of the drawing, and white over any part of
+// the region beyond the raster (where the canvas has no pixels). Without a
+// drawing, or with one that is not complete, the raster's pixels of the
+// region are painted instead. Returns whether the picture went as vectors.
+bool PaintCanvasRegion(QPainter& painter, const QImage& raster, const DisplayList* drawing,
+                       const QRect& region);
+
+struct VectorFile {
+    QByteArray bytes;
+    bool vectors = true;  // false: the file carries the raster's pixels
+};
+
+// An SVG document of the region's size (one user unit per canvas pixel).
+// Throws InOutError when it cannot be made.
+VectorFile EncodeSvg(const QImage& raster, const DisplayList* drawing, const QRect& region);
+
+// A PDF document of one page of the region's size, one point per canvas
+// pixel. Throws InOutError when it cannot be made.
+VectorFile EncodePdf(const QImage& raster, const DisplayList* drawing, const QRect& region);
+
+}  // namespace kurvana
