@@ -11,11 +11,11 @@
 #include <QPainter>
 #include <QPrinter>
 
-#include "output/file_replace.h"
 #include "output/jpeg_encoder.h"
 #include "platform/codepage.h"
 #include "platform/errors.h"
 #include "platform/io_error.h"
+#include "platform/replace_file.h"
 
 namespace kurvana {
 namespace {
@@ -106,7 +106,7 @@ QImage RegionPicture(const QImage& canvas, const QRect& rect) {
 void WritePictureFile(const QImage& picture, const QString& path, PictureFormat format) {
     const QByteArray bytes =
         format == PictureFormat::Png ? EncodePng(picture) : EncodeJpeg(picture);
-    ReplaceFileContents(path, bytes);
+    ReplaceFile(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 QRect FitTopLeft(QSize picture, QSize area) {

@@ -48,8 +48,9 @@ std::optional<QRect> OutputRect(const SelectionFrame& selection, QSize canvasSiz
 // A copy of the rectangle of the canvas; pixels outside the canvas are white.
 QImage RegionPicture(const QImage& canvas, const QRect& rect);
 
-// Encodes the picture and writes it under the path (replacing a file there
-// only when the whole picture has been written). Throws InOutError.
+// Encodes the picture and writes it under the path through ReplaceFile: a
+// file there is replaced only once the whole picture is on disk, and one
+// this user may not write is refused. Throws InOutError.
 void WritePictureFile(const QImage& picture, const QString& path, PictureFormat format);
 
 // The largest rectangle with the picture's proportions that fits the area,
