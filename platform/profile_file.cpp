@@ -322,7 +322,8 @@ void ProfileFile::WriteStrings(std::span<const ProfileEntry> entries) {
         return;  // the file already says so
     }
     try {
-        ReplaceFile(path_, updated, {.rewriteInPlaceWhenFolderRefuses = true});
+        // Blank lines at the end mean nothing to a reader.
+        ReplaceFile(path_, updated, {.inPlacePadding = '\n'});
     } catch (const InOutError&) {
         throw fail();
     }

@@ -312,7 +312,7 @@ private:
     // in place when the caller allows it.
     void CreationFailed(int errorNumber) {
         const bool folderRefuses = errorNumber == EACCES || errorNumber == EPERM;
-        if (!(folderRefuses && exists_ && options_.rewriteInPlaceWhenFolderRefuses)) {
+        if (!(folderRefuses && exists_ && options_.inPlacePadding)) {
             Fail(errorNumber);
         }
         Descriptor file(::open(target_.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
@@ -326,16 +326,26 @@ private:
         if (!S_ISREG(status.st_mode)) {
             Fail(EINVAL);
         }
-        // Emptied first, then written with one call: a kill finds the file
-        // empty or whole, never a new beginning on an old end.
-        if (::ftruncate(file.Get(), 0) != 0) {
-            Fail(errno);
+        // The new contents go over the old with one call, padded to cover
+        // all of them, and only then is the file cut to its length: a kill
+        // finds the old file, the new one with padding or the new one, never
+        // a new beginning on an old end and never an empty file.
+        const auto oldSize = static_cast<std::size_t>(status.st_size);
+        std::string padded(contents_);
+        if (padded.size() < oldSize) {
+            padded.append(oldSize - padded.size(), *options_.inPlacePadding);
         }
-        if (const int error = WriteAll(file.Get(), contents_); error != 0) {
+        if (const int error = WriteAll(file.Get(), padded); error != 0) {
             Fail(error);
         }
         if (::fsync(file.Get()) != 0) {
             Fail(errno);
+        }
+        if (contents_.size() < oldSize) {
+            if (::ftruncate(file.Get(), static_cast<off_t>(contents_.size())) != 0 ||
+                ::fsync(file.Get()) != 0) {
+                Fail(errno);
+            }
         }
         if (const int error = file.Close(); error != 0) {
             Fail(error);

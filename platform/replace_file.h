@@ -5,6 +5,7 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <string_view>
 
 #include <QString>
@@ -12,10 +13,15 @@
 namespace kurvana {
 
 struct ReplaceFileOptions {
-    // An existing file in a folder that takes no new file (the one case a
-    // rename cannot serve) is emptied and written where it stands, with one
-    // write call. Not atomic: a kill between the two leaves it empty.
-    bool rewriteInPlaceWhenFolderRefuses = false;
+    // When set, an existing file in a folder that takes no new file (the one
+    // case a rename cannot serve) is rewritten where it stands: the new
+    // contents, lengthened with this byte to the old length when shorter,
+    // go over the old ones with one write call, and only then is the file
+    // cut to its new length. The byte must be one the file's format ignores
+    // at its end (a line break, for a file of lines): a kill finds the old
+    // file, the new one with padding or the new one, never a torn or an
+    // empty file, as long as the contents fit in one page of the cache.
+    std::optional<char> inPlacePadding;
     // false: a named temporary file, as on a file system without anonymous
     // ones, even where the file system has them.
     bool anonymousTemporary = true;

@@ -439,7 +439,7 @@ TEST_P(StrategyTest, AFolderThatTakesNoNewFileIsRewrittenInPlaceOnlyWhenAllowed)
         const QByteArray folder = QFile::encodeName(directory_.path());
         ASSERT_EQ(::chmod(folder.constData(), 0555), 0);
         ReplaceFileOptions inPlace = Options();
-        inPlace.rewriteInPlaceWhenFolderRefuses = true;
+        inPlace.inPlacePadding = '\n';
         EXPECT_EQ(ErrorOf(PathOf("options.ini"), Options()), "File access denied");
         EXPECT_EQ(Read("options.ini"), std::string("old settings, longer than the new"));
         EXPECT_EQ(ErrorOf(PathOf("new.ini"), inPlace), "File access denied");

@@ -162,14 +162,14 @@ TEST_F(SettingsFileTest, AnUnwritableLocationThrowsWriteErrorWithThePath) {
     }
 }
 
-// Two runs' worth of settings that differ in every key.
+// Settings that differ from the defaults in every key, and in length.
 Settings Changed() {
     Settings settings;
-    settings.Edin = 40;
+    settings.Edin = 400;
     settings.Zena = 5;
     settings.PoleHeight = 3000;
     settings.PoleWidth = 2500;
-    settings.PoleColor = clSkyBlue;
+    settings.PoleColor = clMoneyGreen;
     settings.PoleStyle = 2;
     return settings;
 }
@@ -218,7 +218,8 @@ TEST_F(SettingsKillTest, AKillWhileClosingLeavesEveryKeyOldOrEveryKeyNew) {
 }
 
 // In a folder that takes no new file the file is rewritten where it stands:
-// a kill may find it emptied (it then reads as the defaults), never torn.
+// a kill may find the new keys followed by blank lines, never a torn or an
+// empty file.
 TEST_F(SettingsKillTest, AKillWhileRewritingInPlaceNeverLeavesATornFile) {
     testing::RunInChildProcess([&] {
         if (const auto why = testing::BecomeOrdinaryUser(folder_.path())) {
@@ -226,8 +227,11 @@ TEST_F(SettingsKillTest, AKillWhileRewritingInPlaceNeverLeavesATornFile) {
         }
         const QByteArray folder = QFile::encodeName(folder_.path());
         ASSERT_EQ(::chmod(folder.constData(), 0555), 0);
-        for (const std::string& left : KillWhileClosing(40)) {
-            ASSERT_TRUE(left.empty() || left == changed_ || left == defaults_) << left;
+        for (std::string left : KillWhileClosing(40)) {
+            while (left.size() > 1 && left.ends_with("\n\n")) {
+                left.pop_back();
+            }
+            ASSERT_TRUE(left == changed_ || left == defaults_) << left;
         }
         ::chmod(folder.constData(), 0755);
     });
