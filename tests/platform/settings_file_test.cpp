@@ -288,7 +288,11 @@ TEST_F(SettingsFileTest, TheFileLivesBesideTheExecutableWhenThatFolderAllowsIt) 
     // A folder the program cannot write to, without the file: the user's
     // configuration folder.
     EXPECT_EQ(SettingsFilePath(folder_.filePath("no such folder")), configured);
-    if (::geteuid() != 0) {
+    // Permissions bind only an ordinary user.
+    testing::RunInChildProcess([&] {
+        if (const auto why = testing::BecomeOrdinaryUser(folder_.path())) {
+            GTEST_SKIP() << *why;
+        }
         const QByteArray native = QFile::encodeName(folder_.path());
         ASSERT_EQ(::chmod(native.constData(), 0555), 0);
         EXPECT_EQ(SettingsFilePath(folder_.path()), configured);
@@ -297,7 +301,7 @@ TEST_F(SettingsFileTest, TheFileLivesBesideTheExecutableWhenThatFolderAllowsIt) 
         ::chmod(native.constData(), 0555);
         EXPECT_EQ(SettingsFilePath(folder_.path()), Path());  // the file is already there
         ::chmod(native.constData(), 0755);
-    }
+    });
     QStandardPaths::setTestModeEnabled(false);
 }
 
