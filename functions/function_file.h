@@ -18,11 +18,10 @@ constexpr std::int64_t kRecordSize = sizeof(TFuncRec);
 // already ends in ".fif" in any letter case.
 QString FunctionFileName(const QString& chosen);
 
-// Writes the records in order, each as its whole 232 bytes. The bytes go to a
-// new file in the target's folder that replaces the target only once every
-// record is written and flushed, so a failure leaves an existing file as it
-// was and no partial file behind. An existing target that may not be written
-// is refused ("File access denied") rather than replaced.
+// Writes the records in order, each as its whole 232 bytes, through
+// ReplaceFile: a failure leaves an existing file as it was and no partial
+// file behind, and an existing target that may not be written is refused
+// ("File access denied") rather than replaced.
 void WriteFunctionFile(const QString& path, std::span<const TFuncRec> records);
 
 // A function file opened for one load. The number of records is the file's

@@ -8,7 +8,8 @@
 # Globs are relative to the repository root.
 #
 # Usage: fuzz/build.sh [target...]     (default: every target)
-# Run:   build/fuzz/engine_fuzzer -max_total_time=300 build/fuzz/engine_corpus
+#        FUZZ_JOBS=N sets how many build at once (default: one per processor)
+# Run:   fuzz/run.sh [seconds] [target...] (seed corpora in fuzz/corpus/)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 out="$root/build/fuzz"
@@ -54,10 +55,22 @@ build() {
   "$compiler" "${flags[@]}" "$file" "${sources[@]}" "${package_flags[@]}" -o "$out/$target"
 }
 
-failed=()
+# The targets build side by side, one per processor; a failed one is named
+# at the end.
+jobs="${FUZZ_JOBS:-$(nproc)}"
+status="$(mktemp -d)"
+trap 'rm -rf "$status"' EXIT
+running=0
 for target in "${targets[@]}"; do
-  build "$target" || failed+=("$target")
+  if [ "$running" -ge "$jobs" ]; then
+    wait -n || true
+    running=$((running - 1))
+  fi
+  { build "$target" || touch "$status/$target"; } &
+  running=$((running + 1))
 done
+wait || true
+failed=($(ls "$status"))
 if [ ${#failed[@]} -gt 0 ]; then
   echo "not built: ${failed[*]}" >&2
   exit 1

@@ -5,6 +5,7 @@
 // mirror each entry with its list line.
 //
 // fuzz-sources: functions/function_table.cpp functions/function_file.cpp
+// fuzz-sources: platform/replace_file.cpp
 // fuzz-sources: platform/io_error.cpp platform/codepage.cpp platform/errors.cpp
 // fuzz-packages: Qt6Core Qt6Gui
 #include <cstddef>
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <QString>
@@ -41,14 +43,16 @@ void Check(bool condition, const char* what) {
     }
 }
 
+// The input file: an in-memory one, so that the file system does not slow
+// the search down; the reader opens it by name like any other.
+int InputFile() {
+    static const int descriptor = memfd_create("function-file", 0);
+    Check(descriptor >= 0, "no in-memory file");
+    return descriptor;
+}
+
 const std::string& InputPath() {
-    static const std::string path = [] {
-        char name[] = "/tmp/function-file-fuzz-XXXXXX";
-        const int descriptor = mkstemp(name);
-        Check(descriptor >= 0, "no temporary file");
-        close(descriptor);
-        return std::string(name);
-    }();
+    static const std::string path = "/proc/self/fd/" + std::to_string(InputFile());
     return path;
 }
 
@@ -62,10 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t* file = data + 1;
     const std::size_t fileSize = size - 1;
 
-    FILE* out = std::fopen(InputPath().c_str(), "wb");
-    Check(out != nullptr, "cannot write the input");
-    Check(std::fwrite(file, 1, fileSize, out) == fileSize, "short write");
-    std::fclose(out);
+    Check(ftruncate(InputFile(), 0) == 0, "cannot empty the input");
+    Check(pwrite(InputFile(), file, fileSize, 0) == static_cast<ssize_t>(fileSize), "short write");
 
     auto table = std::make_unique<kurvana::FunctionTable>();
     table->FuncCount = existing;

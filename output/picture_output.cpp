@@ -11,13 +11,13 @@
 #include <QPainter>
 #include <QPrinter>
 
-#include "output/file_replace.h"
 #include "output/jpeg_encoder.h"
 #include "output/vector_export.h"
 #include "platform/canvas.h"
 #include "platform/codepage.h"
 #include "platform/errors.h"
 #include "platform/io_error.h"
+#include "platform/replace_file.h"
 
 namespace kurvana {
 namespace {
@@ -138,13 +138,15 @@ PictureContent WriteCanvasFile(const QImage& canvas, const DisplayList* drawing,
                                const QString& path, PictureFormat format) {
     if (format == PictureFormat::Jpeg || format == PictureFormat::Png) {
         const QImage picture = rect == canvas.rect() ? canvas : RegionPicture(canvas, rect);
-        ReplaceFileContents(
-            path, format == PictureFormat::Png ? EncodePng(picture) : EncodeJpeg(picture));
+        const QByteArray bytes =
+            format == PictureFormat::Png ? EncodePng(picture) : EncodeJpeg(picture);
+        ReplaceFile(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
         return PictureContent::Pixels;
     }
     const VectorFile file = format == PictureFormat::Svg ? EncodeSvg(canvas, drawing, rect)
                                                          : EncodePdf(canvas, drawing, rect);
-    ReplaceFileContents(path, file.bytes);
+    ReplaceFile(path, std::string_view(file.bytes.constData(),
+                                       static_cast<std::size_t>(file.bytes.size())));
     return file.vectors ? PictureContent::Vectors : PictureContent::PixelsInVectorFile;
 }
 

@@ -58,9 +58,10 @@ std::optional<QRect> OutputRect(const SelectionFrame& selection, QSize canvasSiz
 // A copy of the rectangle of the canvas; pixels outside the canvas are white.
 QImage RegionPicture(const QImage& canvas, const QRect& rect);
 
-// Encodes the picture and writes it under the path (replacing a file there
-// only when the whole picture has been written). An SVG or PDF file carries
-// the picture's pixels. Throws InOutError.
+// Encodes the picture and writes it under the path through ReplaceFile: a
+// file there is replaced only once the whole picture is on disk, and one
+// this user may not write is refused. An SVG or PDF file carries the
+// picture's pixels. Throws InOutError.
 void WritePictureFile(const QImage& picture, const QString& path, PictureFormat format);
 
 // How a written file holds the picture.

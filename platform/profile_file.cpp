@@ -4,11 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
-#include <random>
 #include <stdexcept>
 #include <vector>
 
@@ -17,6 +13,7 @@
 #include "platform/codepage.h"
 #include "platform/errors.h"
 #include "platform/integer_text.h"
+#include "platform/replace_file.h"
 
 namespace kurvana {
 
@@ -194,99 +191,6 @@ FileContents ReadWholeFile(const std::string& path) {
     return result;
 }
 
-bool WriteAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t count = ::write(fd, data.data(), data.size());
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count <= 0) {
-            return false;
-        }
-        data.remove_prefix(static_cast<std::size_t>(count));
-    }
-    return true;
-}
-
-// The file a write replaces: the target of a symbolic link, so that the
-// link itself stays.
-std::string ReplacedFile(const std::string& path) {
-    struct stat status {};
-    if (::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
-        char resolved[PATH_MAX];
-        if (::realpath(path.c_str(), resolved) != nullptr) {
-            return resolved;
-        }
-    }
-    return path;
-}
-
-// Rewrites an existing file where it stands: the way left when its folder
-// takes no new file. Returns false when the file cannot be written; unlike a
-// replacement, a write that fails halfway leaves the file changed.
-bool RewriteInPlace(const std::string& target, std::string_view contents) {
-    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        return false;
-    }
-    bool ok = WriteAll(fd, contents) && ::ftruncate(fd, static_cast<off_t>(contents.size())) == 0 &&
-              ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    return ok;
-}
-
-// Writes contents to a new file beside target and renames it over target.
-// The new file is created with the usual mode (0666 less the umask) and then
-// takes the mode of the file it replaces. Returns false, leaving target as
-// it was, when any step fails. An existing file in a folder that refuses new
-// files is rewritten in place instead, if it may be written.
-bool ReplaceFile(const std::string& target, std::string_view contents) {
-    const std::size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    struct stat existing {};
-    const bool exists = ::stat(target.c_str(), &existing) == 0;
-
-    static std::atomic<unsigned> counter{0};
-    std::random_device entropy;
-    std::string temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = (slash == std::string::npos ? std::string() : folder) + "." + base + ".tmp" +
-                    std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
-                    std::to_string(entropy() % 1000000);
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) {
-            const bool folderRefuses = errno == EACCES || errno == EPERM;
-            return exists && folderRefuses && S_ISREG(existing.st_mode) &&
-                   RewriteInPlace(target, contents);
-        }
-    }
-    if (fd < 0) {
-        return false;
-    }
-    bool ok = true;
-    if (exists) {
-        // Ownership can be kept only by a privileged process; the mode always.
-        [[maybe_unused]] const int owned = ::fchown(fd, existing.st_uid, existing.st_gid);
-        ok = ::fchmod(fd, existing.st_mode & 07777) == 0;
-    }
-    ok = ok && WriteAll(fd, contents) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    // Make the rename itself durable; a failure here loses nothing written.
-    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd >= 0) {
-        ::fsync(folderFd);
-        ::close(folderFd);
-    }
-    return true;
-}
-
 }  // namespace
 
 std::optional<std::string> FindProfileValue(std::string_view contents, std::string_view section,
@@ -397,18 +301,30 @@ bool ProfileFile::ReadBool(std::string_view section, std::string_view key,
 
 void ProfileFile::WriteString(std::string_view section, std::string_view key,
                               std::string_view value) {
-    CheckWritable(section, key, value);
-    const std::string target = ReplacedFile(NativePath(path_));
-    const FileContents contents = ReadWholeFile(target);
+    const ProfileEntry entry{std::string(section), std::string(key), std::string(value)};
+    WriteStrings({&entry, 1});
+}
+
+void ProfileFile::WriteStrings(std::span<const ProfileEntry> entries) {
+    for (const ProfileEntry& entry : entries) {
+        CheckWritable(entry.section, entry.key, entry.value);
+    }
+    const FileContents contents = ReadWholeFile(NativePath(path_));
     const auto fail = [this] { return WriteError("Unable to write to " + QStringToCp1251(path_)); };
     if (contents.state == FileContents::State::Unreadable) {
         throw fail();  // replacing it would lose what it holds
     }
-    const std::string updated = SetProfileValue(contents.bytes, section, key, value);
+    std::string updated = contents.bytes;
+    for (const ProfileEntry& entry : entries) {
+        updated = SetProfileValue(updated, entry.section, entry.key, entry.value);
+    }
     if (contents.state == FileContents::State::Read && updated == contents.bytes) {
         return;  // the file already says so
     }
-    if (!ReplaceFile(target, updated)) {
+    try {
+        // Blank lines at the end mean nothing to a reader.
+        ReplaceFile(path_, updated, {.inPlacePadding = '\n'});
+    } catch (const InOutError&) {
         throw fail();
     }
 }

@@ -2,21 +2,29 @@
 // profile functions: sections and keys are matched without regard to ASCII
 // case, one key=value per line, keys and values trimmed of blanks. Every
 // read opens the file afresh; every write reaches the file at once, touching
-// only the line of its key: comments, blank lines, unknown keys and other
-// sections stay byte for byte as they were. A write is atomic (a temporary
-// file in the same folder renamed over the file) unless the folder takes no
-// new file; then an existing file is rewritten where it is. Texts are
-// single-byte (Windows-1251) strings.
+// only the lines of its keys: comments, blank lines, unknown keys and other
+// sections stay byte for byte as they were. A write replaces the whole file
+// at once (ReplaceFile) unless the folder takes no new file; then an existing
+// file is rewritten where it is. Texts are single-byte (Windows-1251)
+// strings.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include <QString>
 
 namespace kurvana {
+
+// One key=value to write.
+struct ProfileEntry {
+    std::string section;
+    std::string key;
+    std::string value;
+};
 
 class ProfileFile {
 public:
@@ -40,10 +48,15 @@ public:
     // Replaces the key's value where it stands, or adds the key at the end of
     // its section, or the section at the end of the file; the first write
     // creates the file. Throws WriteError "Unable to write to %s" with the
-    // path when the file cannot be written, leaving it as it was; throws
+    // path when the file cannot be written (a file this user may not write
+    // included), leaving it as it was; throws
     // std::invalid_argument for a name or value that would break the file's
     // lines (a line break, "=" in a key, "]" in a section).
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
+    // The entries applied one after the other, as by WriteString each, and
+    // the result written once: the file holds either all of them or none.
+    // Nothing is written when any entry is refused.
+    void WriteStrings(std::span<const ProfileEntry> entries);
     // Plain decimal, "-" for negatives.
     void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
     // 1 or 0.

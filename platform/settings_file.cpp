@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 
+#include <string>
+#include <vector>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -47,18 +50,18 @@ void WriteSettings(const QString& path, const Settings& settings) {
     if (!QFileInfo::exists(folder)) {
         QDir().mkpath(folder);  // a failure shows as the write's own failure
     }
-    ProfileFile file(path);
-    if (!settings.Save) {
-        file.WriteBool(kSaveSection, "SAVE", false);
-        return;
+    std::vector<ProfileEntry> entries = {{kSaveSection, "SAVE", settings.Save ? "1" : "0"}};
+    if (settings.Save) {
+        const auto integer = [](std::int32_t value) { return std::to_string(value); };
+        entries.insert(entries.end(),
+                       {{kOptionsSection, "EDIN", integer(settings.Edin)},
+                        {kOptionsSection, "ZENA", integer(settings.Zena)},
+                        {kOptionsSection, "POLECOLOR", ColorToText(settings.PoleColor)},
+                        {kOptionsSection, "POLESTYLE", integer(settings.PoleStyle)},
+                        {kOptionsSection, "HEIGHT", integer(settings.PoleHeight)},
+                        {kOptionsSection, "WIDTH", integer(settings.PoleWidth)}});
     }
-    file.WriteBool(kSaveSection, "SAVE", true);
-    file.WriteInteger(kOptionsSection, "EDIN", settings.Edin);
-    file.WriteInteger(kOptionsSection, "ZENA", settings.Zena);
-    file.WriteString(kOptionsSection, "POLECOLOR", ColorToText(settings.PoleColor));
-    file.WriteInteger(kOptionsSection, "POLESTYLE", settings.PoleStyle);
-    file.WriteInteger(kOptionsSection, "HEIGHT", settings.PoleHeight);
-    file.WriteInteger(kOptionsSection, "WIDTH", settings.PoleWidth);
+    ProfileFile(path).WriteStrings(entries);
 }
 
 QString SettingsFilePath(const QString& executableFolder) {

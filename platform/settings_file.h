@@ -27,10 +27,12 @@ struct Settings {
 // A missing file gives the defaults. Never throws for the file's contents.
 Settings ReadSettings(const QString& path);
 
-// With Save: SAVE=1, then EDIN, ZENA, POLECOLOR, POLESTYLE, HEIGHT and WIDTH,
-// each written at once; without it only SAVE=0, leaving OPTIONS as it is.
+// With Save: SAVE=1, then EDIN, ZENA, POLECOLOR, POLESTYLE, HEIGHT and WIDTH;
+// without it only SAVE=0, leaving OPTIONS as it is. The keys are applied in
+// that order and the file is written once, so it holds all of them or none.
 // Creates the file's folder when it is missing. Throws WriteError "Unable to
-// write to %s" with the path when the system refuses a write.
+// write to %s" with the path when the system refuses the write or the file
+// may not be written by this user.
 void WriteSettings(const QString& path, const Settings& settings);
 
 // Where the settings live: the executable's folder when it is writable or

@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "child_process.h"
 #include "fakes.h"
 #include "functions/function_commands.h"
 #include "functions/function_file.h"
@@ -527,6 +528,64 @@ TEST_F(FunctionFileTest, AWriteThatFailsHalfwayLeavesTheOldFileIntact) {
     EXPECT_EQ(ReadBytes(Path("list.fif")), old);
     EXPECT_THAT(Entries(folder.path()), ElementsAre("list.fif"));
     EXPECT_THAT(window->log, ElementsAre("save dialog"));  // no "Файл сохранен"
+}
+
+TEST_F(FunctionFileTest, ASaveOverAFileThisUserMayNotWriteIsRefused) {
+    window->Add("new");
+    const std::string old = FileOf(2);
+    WriteBytes(Path("list.fif"), old);
+    RunInChildProcess([&] {
+        if (const auto why = BecomeOrdinaryUser(folder.path())) {
+            GTEST_SKIP() << *why;
+        }
+        ASSERT_EQ(chmod(QFile::encodeName(Path("list.fif")).constData(), 0444), 0);
+        window->dialogs.path = Path("list.fif");
+        try {
+            MSaveClick(window->Ports());
+            ADD_FAILURE() << "no error";
+        } catch (const InOutError& error) {
+            EXPECT_STREQ(error.what(), "File access denied");
+        }
+        EXPECT_EQ(ReadBytes(Path("list.fif")), old);
+        EXPECT_THAT(Entries(folder.path()), ElementsAre("list.fif"));
+    });
+}
+
+TEST_F(FunctionFileTest, ASaveKilledBeforeItsRenameLeavesTheOldFileAndNothingElse) {
+    for (int i = 0; i < 200; ++i) {
+        window->Add("x+" + std::to_string(i));
+    }
+    const std::string old = FileOf(2);
+    WriteBytes(Path("list.fif"), old);
+    window->dialogs.path = Path("list.fif");
+    // Killed once every record is written, when they are flushed to disk.
+    const ChildEnd end =
+        RunUntilSystemCall({SYS_fsync, SYS_fdatasync}, [&] { MSaveClick(window->Ports()); });
+    EXPECT_TRUE(end.killed) << "exit code " << end.exitCode;
+    EXPECT_EQ(ReadBytes(Path("list.fif")), old);
+    EXPECT_THAT(Entries(folder.path()), ElementsAre("list.fif"));
+}
+
+TEST_F(FunctionFileTest, ASaveOnAFullDiskSaysSoAndLeavesTheOldFile) {
+    RunInChildProcess([&] {
+        if (const auto why = MountSmallFileSystem(folder.path(), 64)) {
+            GTEST_SKIP() << *why;
+        }
+        const std::string old = FileOf(100);  // 23200 bytes, and 257 records need 59624
+        WriteBytes(Path("list.fif"), old);
+        while (window->table.FuncCount < kFunctionCapacity) {
+            window->Add("x");
+        }
+        window->dialogs.path = Path("list.fif");
+        try {
+            MSaveClick(window->Ports());
+            ADD_FAILURE() << "no error";
+        } catch (const InOutError& error) {
+            EXPECT_STREQ(error.what(), "Disk full");
+        }
+        EXPECT_EQ(ReadBytes(Path("list.fif")), old);
+        EXPECT_THAT(Entries(folder.path()), ElementsAre("list.fif"));
+    });
 }
 
 }  // namespace

@@ -10,11 +10,15 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "child_process.h"
 #include "platform/errors.h"
 #include "tests/support/case_name.h"
 
 namespace kurvana {
 namespace {
+
+using testing::BecomeOrdinaryUser;
+using testing::RunInChildProcess;
 
 std::string ReadBytes(const QString& path) {
     QFile file(path);
@@ -217,23 +221,54 @@ TEST_F(ProfileFileTest, AFailedWriteThrowsWriteErrorWithThePathAndChangesNothing
 // may still be writable (a portable copy in a protected folder): then that
 // file is rewritten where it is; otherwise the write is refused.
 TEST_F(ProfileFileTest, AFolderWithoutWritePermissionRefusesTheWriteAndKeepsTheFile) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "permissions do not bind the superuser";
-    }
     WriteBytes(Path(), "; mine\n[S]\nK=100000\n");
-    const QByteArray native = QFile::encodeName(folder_.path());
-    const QByteArray file = QFile::encodeName(Path());
-    ASSERT_EQ(::chmod(file.constData(), 0444), 0);
-    ASSERT_EQ(::chmod(native.constData(), 0555), 0);
-    EXPECT_THROW(ProfileFile(Path()).WriteInteger("S", "K", 2), WriteError);
-    EXPECT_EQ(ReadBytes(Path()), "; mine\n[S]\nK=100000\n");
+    // Permissions bind only an ordinary user.
+    RunInChildProcess([&] {
+        if (const auto why = BecomeOrdinaryUser(folder_.path())) {
+            GTEST_SKIP() << *why;
+        }
+        const QByteArray native = QFile::encodeName(folder_.path());
+        const QByteArray file = QFile::encodeName(Path());
+        ASSERT_EQ(::chmod(file.constData(), 0444), 0);
+        ASSERT_EQ(::chmod(native.constData(), 0555), 0);
+        EXPECT_THROW(ProfileFile(Path()).WriteInteger("S", "K", 2), WriteError);
+        EXPECT_EQ(ReadBytes(Path()), "; mine\n[S]\nK=100000\n");
 
-    ASSERT_EQ(::chmod(file.constData(), 0644), 0);
-    EXPECT_NO_THROW(ProfileFile(Path()).WriteInteger("S", "K", 2));  // shorter than before
-    EXPECT_NO_THROW(ProfileFile(Path()).WriteInteger("T", "L", 5));  // longer
-    ::chmod(native.constData(), 0755);
-    EXPECT_EQ(ReadBytes(Path()), "; mine\n[S]\nK=2\n[T]\nL=5\n");
-    EXPECT_EQ(Entries(), QStringList{"test.ini"});
+        ASSERT_EQ(::chmod(file.constData(), 0644), 0);
+        EXPECT_NO_THROW(ProfileFile(Path()).WriteInteger("S", "K", 2));  // shorter than before
+        EXPECT_NO_THROW(ProfileFile(Path()).WriteInteger("T", "L", 5));  // longer
+        ::chmod(native.constData(), 0755);
+        EXPECT_EQ(ReadBytes(Path()), "; mine\n[S]\nK=2\n[T]\nL=5\n");
+        EXPECT_EQ(Entries(), QStringList{"test.ini"});
+    });
+}
+
+TEST_F(ProfileFileTest, AReadOnlyFileIsNotReplaced) {
+    WriteBytes(Path(), "[S]\nK=1\n");
+    RunInChildProcess([&] {
+        if (const auto why = BecomeOrdinaryUser(folder_.path())) {
+            GTEST_SKIP() << *why;
+        }
+        ASSERT_EQ(::chmod(QFile::encodeName(Path()).constData(), 0444), 0);
+        try {
+            ProfileFile(Path()).WriteInteger("S", "K", 2);
+            ADD_FAILURE() << "no error";
+        } catch (const WriteError& error) {
+            EXPECT_EQ(error.what(), "Unable to write to " + Path().toStdString());
+        }
+        EXPECT_EQ(ReadBytes(Path()), "[S]\nK=1\n");
+        EXPECT_EQ(Entries(), QStringList{"test.ini"});
+    });
+}
+
+TEST_F(ProfileFileTest, SeveralEntriesAreWrittenAtOnceOrNotAtAll) {
+    WriteBytes(Path(), "[S]\nK=1\n");
+    const ProfileEntry entries[] = {{"S", "K", "2"}, {"T", "L", "3"}, {"S", "M", "4"}};
+    ProfileFile(Path()).WriteStrings(entries);
+    EXPECT_EQ(ReadBytes(Path()), "[S]\nK=2\nM=4\n[T]\nL=3\n");
+    const ProfileEntry refused[] = {{"S", "K", "5"}, {"S", "A=B", "6"}};
+    EXPECT_THROW(ProfileFile(Path()).WriteStrings(refused), std::invalid_argument);
+    EXPECT_EQ(ReadBytes(Path()), "[S]\nK=2\nM=4\n[T]\nL=3\n");
 }
 
 TEST_F(ProfileFileTest, NamesAndValuesThatWouldBreakTheLinesAreRefused) {

@@ -3,6 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <random>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -10,7 +13,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "child_process.h"
 #include "platform/errors.h"
+#include "platform/replace_file.h"
 #include "tests/support/case_name.h"
 
 namespace kurvana {
@@ -159,6 +164,116 @@ TEST_F(SettingsFileTest, AnUnwritableLocationThrowsWriteErrorWithThePath) {
     }
 }
 
+// Settings that differ from the defaults in every key, and in length.
+Settings Changed() {
+    Settings settings;
+    settings.Edin = 400;
+    settings.Zena = 5;
+    settings.PoleHeight = 3000;
+    settings.PoleWidth = 2500;
+    settings.PoleColor = clMoneyGreen;
+    settings.PoleStyle = 2;
+    return settings;
+}
+
+class SettingsKillTest : public SettingsFileTest {
+protected:
+    void SetUp() override {
+        SettingsFileTest::SetUp();
+        WriteSettings(Path(), Changed());
+        changed_ = Read();
+        WriteSettings(Path(), Settings{});
+        defaults_ = Read();
+    }
+    // Kills a child that keeps closing the window with the two settings in
+    // turn; returns what each kill left in the file.
+    std::vector<std::string> KillWhileClosing(int kills) {
+        std::vector<std::string> found;
+        std::mt19937 random(3);
+        std::uniform_int_distribution<int> delay(0, 3000);
+        for (int kill = 0; kill < kills; ++kill) {
+            const testing::ChildEnd end =
+                testing::KillWhileRepeating(std::chrono::microseconds(delay(random)), [&] {
+                    WriteSettings(Path(), Changed());
+                    WriteSettings(Path(), Settings{});
+                });
+            EXPECT_TRUE(end.killed) << "exit code " << end.exitCode;
+            found.push_back(Read());
+        }
+        return found;
+    }
+
+    std::string changed_;
+    std::string defaults_;
+};
+
+TEST_F(SettingsKillTest, AKillWhileClosingLeavesEveryKeyOldOrEveryKeyNew) {
+    for (const std::string& left : KillWhileClosing(40)) {
+        ASSERT_TRUE(left == changed_ || left == defaults_) << left;
+    }
+    // A kill between naming the new file and renaming it leaves it behind,
+    // under the pattern that later writes clear away.
+    for (const QString& name : QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden)) {
+        EXPECT_TRUE(name == "Kurvana3options.ini" || IsTemporaryFileName(name.toStdString()))
+            << name.toStdString();
+    }
+}
+
+// In a folder that takes no new file the file is rewritten where it stands:
+// a kill may find the new keys followed by blank lines, never a torn or an
+// empty file.
+TEST_F(SettingsKillTest, AKillWhileRewritingInPlaceNeverLeavesATornFile) {
+    testing::RunInChildProcess([&] {
+        if (const auto why = testing::BecomeOrdinaryUser(folder_.path())) {
+            GTEST_SKIP() << *why;
+        }
+        const QByteArray folder = QFile::encodeName(folder_.path());
+        ASSERT_EQ(::chmod(folder.constData(), 0555), 0);
+        for (std::string left : KillWhileClosing(40)) {
+            while (left.size() > 1 && left.ends_with("\n\n")) {
+                left.pop_back();
+            }
+            ASSERT_TRUE(left == changed_ || left == defaults_) << left;
+        }
+        ::chmod(folder.constData(), 0755);
+    });
+}
+
+TEST_F(SettingsFileTest, AReadOnlyFileOrAFullDiskIsUnableToWriteAndKeepsTheFile) {
+    Write("[SAVEOPTIONS]\nSAVE=1\n");
+    const std::string message = "Unable to write to " + Path().toStdString();
+    testing::RunInChildProcess([&] {
+        if (const auto why = testing::BecomeOrdinaryUser(folder_.path())) {
+            GTEST_SKIP() << *why;
+        }
+        ASSERT_EQ(::chmod(QFile::encodeName(Path()).constData(), 0444), 0);
+        try {
+            WriteSettings(Path(), Settings{});
+            ADD_FAILURE() << "no error";
+        } catch (const WriteError& error) {
+            EXPECT_EQ(error.what(), message);
+        }
+        EXPECT_EQ(Read(), "[SAVEOPTIONS]\nSAVE=1\n");
+    });
+    testing::RunInChildProcess([&] {
+        if (const auto why = testing::MountSmallFileSystem(folder_.path(), 64)) {
+            GTEST_SKIP() << *why;
+        }
+        Write(std::string(60000, ';') + "\n");
+        const std::string before = Read();
+        try {
+            WriteSettings(Path(), Settings{});
+            ADD_FAILURE() << "no error";
+        } catch (const WriteError& error) {
+            EXPECT_EQ(error.what(), message);
+        }
+        EXPECT_EQ(Read(), before);
+        EXPECT_EQ(
+            QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden).join(' ').toStdString(),
+            "Kurvana3options.ini");
+    });
+}
+
 TEST_F(SettingsFileTest, WritingCreatesAMissingFolder) {
     const QString path = folder_.filePath("config/Kurvana3/Kurvana3options.ini");
     WriteSettings(path, Settings{});
@@ -175,7 +290,11 @@ TEST_F(SettingsFileTest, TheFileLivesBesideTheExecutableWhenThatFolderAllowsIt) 
     // A folder the program cannot write to, without the file: the user's
     // configuration folder.
     EXPECT_EQ(SettingsFilePath(folder_.filePath("no such folder")), configured);
-    if (::geteuid() != 0) {
+    // Permissions bind only an ordinary user.
+    testing::RunInChildProcess([&] {
+        if (const auto why = testing::BecomeOrdinaryUser(folder_.path())) {
+            GTEST_SKIP() << *why;
+        }
         const QByteArray native = QFile::encodeName(folder_.path());
         ASSERT_EQ(::chmod(native.constData(), 0555), 0);
         EXPECT_EQ(SettingsFilePath(folder_.path()), configured);
@@ -184,7 +303,7 @@ TEST_F(SettingsFileTest, TheFileLivesBesideTheExecutableWhenThatFolderAllowsIt) 
         ::chmod(native.constData(), 0555);
         EXPECT_EQ(SettingsFilePath(folder_.path()), Path());  // the file is already there
         ::chmod(native.constData(), 0755);
-    }
+    });
     QStandardPaths::setTestModeEnabled(false);
 }
 

@@ -1,0 +1,95 @@
+// libFuzzer target for the command line's argument parser. The input is the
+// argument list, the arguments separated by zero bytes. Whatever comes in,
+// parsing must not throw, must give either arguments or an error text, and
+// arguments it accepts must keep the promises the commands rely on.
+//
+// fuzz-sources: cli/cli_arguments.cpp platform/codepage.cpp platform/errors.cpp
+// fuzz-sources: platform/integer_text.cpp
+// fuzz-packages: Qt6Core
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "cli/cli_arguments.h"
+
+namespace {
+
+void Check(bool condition, const char* what) {
+    if (!condition) {
+        std::fprintf(stderr, "argument parser: %s\n", what);
+        std::abort();
+    }
+}
+
+constexpr std::size_t kMaxArguments = 64;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::vector<std::string> words;
+    std::string word;
+    for (std::size_t i = 0; i < size && words.size() < kMaxArguments; ++i) {
+        if (data[i] == 0) {
+            words.push_back(word);
+            word.clear();
+        } else {
+            word.push_back(static_cast<char>(data[i]));
+        }
+    }
+    if (!word.empty() && words.size() < kMaxArguments) {
+        words.push_back(word);
+    }
+
+    kurvana::cli::ParseResult result;
+    try {
+        result = kurvana::cli::ParseArguments(words);
+    } catch (...) {
+        Check(false, "parsing threw");
+    }
+    Check(result.arguments.has_value() == result.error.empty(), "arguments or an error");
+    if (!result.arguments) {
+        return 0;
+    }
+    const kurvana::cli::Arguments& arguments = *result.arguments;
+    const std::string& command = arguments.command;
+    Check(command == "eval" || command == "crossings" || command == "readout" ||
+              command == "render" || command == "help",
+          "a known command");
+    if (command == "help") {
+        return 0;
+    }
+    Check(arguments.width >= 1 && arguments.height >= 1 && arguments.width <= 20000 &&
+              arguments.height <= 20000 &&
+              std::int64_t{arguments.width} * arguments.height <= 100'000'000,
+          "a canvas that fits in memory");
+    Check(!arguments.separator || *arguments.separator == '.' || *arguments.separator == ',',
+          "a decimal separator");
+    Check(!arguments.gridStyle || *arguments.gridStyle == 1 || *arguments.gridStyle == 2 ||
+              *arguments.gridStyle == 4,
+          "a grid style");
+    if (command == "eval") {
+        Check(!arguments.operands.empty(), "eval has an expression");
+    }
+    if (command == "crossings" || command == "readout") {
+        Check(arguments.operands.size() == 2, "two operands");
+    }
+    if (command == "render") {
+        Check(arguments.output.has_value() && arguments.operands.empty(), "render has -o only");
+    } else {
+        Check(!arguments.output && !arguments.fifInput && !arguments.fifOutput &&
+                  !arguments.gridStyle && !arguments.gridColor,
+              "file and grid options belong to render");
+    }
+    if (command == "eval" || command == "crossings") {
+        Check(arguments.functions.empty(), "-f belongs to readout and render");
+    }
+    if (command != "render") {
+        for (const auto& function : arguments.functions) {
+            Check(!function.color && !function.width, "styles belong to render");
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,49 @@
+// Test code that needs a process of its own: to run as an ordinary user when
+// the tests run as root, to see a small file system of its own, or to be
+// killed at a chosen moment of a write.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <string>
+
+#include <QString>
+
+namespace kurvana::testing {
+
+// Runs body in a forked child and reports in the calling test every failure
+// the child recorded, at its file and line, and a skip with its reason. An
+// exception out of body, or a child that dies, is a failure.
+void RunInChildProcess(const std::function<void()>& body);
+
+// For a child of RunInChildProcess: when the process runs as root, hands the
+// folder and everything in it to the user nobody and becomes nobody, so that
+// permissions apply. Nothing to do for an ordinary user. Returns the reason
+// when it cannot be done.
+std::optional<std::string> BecomeOrdinaryUser(const QString& folder);
+
+// For a child of RunInChildProcess: mounts a file system of the given size
+// over folder, seen by this process alone and gone when it ends. Returns the
+// reason when the system does not allow it (it needs the superuser).
+std::optional<std::string> MountSmallFileSystem(const QString& folder, int kibibytes);
+
+// How a child ended.
+struct ChildEnd {
+    bool killed = false;  // by a signal
+    int signal = 0;
+    int exitCode = 0;
+};
+
+// Runs body in a forked child that dies the moment it enters one of the
+// system calls, as from kill -9: no destructor, handler or flush runs. A
+// child that gets through body exits with code 0.
+ChildEnd RunUntilSystemCall(std::initializer_list<long> systemCalls,
+                            const std::function<void()>& body);
+
+// Runs body over and over in a forked child and kills it with SIGKILL after
+// the delay. A child that stops on its own (body threw) exits with code 1.
+ChildEnd KillWhileRepeating(std::chrono::microseconds delay, const std::function<void()>& body);
+
+}  // namespace kurvana::testing
