@@ -4,8 +4,10 @@
 // arguments it accepts must keep the promises the commands rely on.
 //
 // fuzz-sources: cli/cli_arguments.cpp platform/codepage.cpp platform/errors.cpp
-// fuzz-sources: platform/integer_text.cpp
-// fuzz-packages: Qt6Core
+// fuzz-sources: platform/integer_text.cpp platform/nearest.cpp view/*.cpp engine/*.cpp
+// fuzz-sources: functions/function_table.cpp platform/canvas.cpp platform/display_list.cpp
+// fuzz-sources: platform/colors.cpp platform/io_error.cpp
+// fuzz-packages: Qt6Core Qt6Gui
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
