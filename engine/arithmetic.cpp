@@ -1,8 +1,9 @@
 #include "engine/arithmetic.h"
 
 #include <cmath>
+#include <cstdint>
 
-#include "engine/solver.h"
+#include "engine/extended.h"
 
 namespace solver::arithmetic {
 
@@ -24,13 +25,14 @@ long double Cosine(long double a) {
     return std::fabs(a) >= kTrigonometricLimit ? 0.0L : std::cos(a);
 }
 
-long double Reciprocal(long double value) {
-    return Quotient(1.0L, value);
+long double Fail(Status& status, Status failure) {
+    status = failure;
+    return 0;
 }
 
 }  // namespace
 
-long double ApplyFunction(int index, long double a) {
+long double ApplyFunction(int index, long double a, Status& status) {
     switch (index) {
         case 0:
             return Sine(a);
@@ -40,7 +42,7 @@ long double ApplyFunction(int index, long double a) {
             const long double sine = Sine(a);
             const long double cosine = Cosine(a);
             if (std::fabs(cosine) < kTolerance) {
-                throw Error();
+                return Fail(status, Status::Error);
             }
             return sine / cosine;
         }
@@ -48,18 +50,18 @@ long double ApplyFunction(int index, long double a) {
             const long double sine = Sine(a);
             const long double cosine = Cosine(a);
             if (std::fabs(sine) < kTolerance) {
-                throw Error();
+                return Fail(status, Status::Error);
             }
             return cosine / sine;
         }
         case 4:
             if (std::fabs(a) > 1) {
-                throw Error();
+                return Fail(status, Status::Error);
             }
             return std::atan2(a, std::sqrt(1.0L - a * a));
         case 5:
             if (std::fabs(a) > 1) {
-                throw Error();
+                return Fail(status, Status::Error);
             }
             return std::atan2(std::sqrt(1.0L - a * a), a);
         case 6:
@@ -70,78 +72,73 @@ long double ApplyFunction(int index, long double a) {
             return std::fabs(a);
         case 9:
             if (a < kTolerance) {
-                throw Error();
+                return Fail(status, Status::Error);
             }
             return std::log(a);
         case 10:
             if (a <= 0) {
-                throw Error();
+                return Fail(status, Status::Error);
             }
             return std::log10(a);
         default:
-            return Checked(std::exp(a));
+            return Checked(std::exp(a), status);
     }
 }
 
-long double Power(long double base, long double exponent) {
+long double Power(long double base, long double exponent, Status& status) {
     if (exponent == 0) {
         return 1.0L;
     }
     if (base == 0 && exponent > 0) {
         return 0.0L;
     }
-    if (exponent == std::trunc(exponent) && std::fabs(exponent) <= 2147483647.0L) {
+    std::uint32_t bits;
+    if (extended::SmallInteger(exponent, bits)) {
         // Repeated squaring; the square is formed only while higher bits
         // remain, so an unused square cannot overflow.
-        auto bits = static_cast<unsigned long>(std::fabs(exponent));
         long double result = 1.0L;
         long double square = base;
         for (;;) {
             if ((bits & 1) != 0) {
-                result = Checked(result * square);
+                result = Checked(result * square, status);
+                if (status != Status::Value) {
+                    return 0;
+                }
             }
             bits >>= 1;
             if (bits == 0) {
                 break;
             }
-            square = Checked(square * square);
+            square = Checked(square * square, status);
+            if (status != Status::Value) {
+                return 0;
+            }
         }
-        return exponent < 0 ? Reciprocal(result) : result;
+        return exponent < 0 ? Quotient(1.0L, result, status) : result;
     }
     // e^(y * ln b): the logarithm of a negative base is invalid, that of 0
     // a division by zero.
     if (base < 0) {
-        ThrowArithmeticError(ArithmeticError::Kind::InvalidOperation);
+        return Fail(status, Status::InvalidOperation);
     }
     if (base == 0) {
-        ThrowArithmeticError(ArithmeticError::Kind::DivisionByZero);
+        return Fail(status, Status::DivisionByZero);
     }
-    return Checked(std::exp(Checked(exponent * std::log(base))));
+    const long double product = Checked(exponent * std::log(base), status);
+    if (status != Status::Value) {
+        return 0;
+    }
+    return Checked(std::exp(product), status);
 }
 
-long double Raise(long double base, long double exponent) {
-    if (base < 0 && std::fabs(exponent - std::trunc(exponent)) > kTolerance) {
-        throw Error();
+long double Raise(long double base, long double exponent, Status& status) {
+    if (base < 0 && std::fabs(exponent - extended::Truncate(exponent)) > kTolerance) {
+        return Fail(status, Status::Error);
     }
     if (std::fabs(base) < kTolerance && exponent < 0) {
-        throw Error();
+        return Fail(status, Status::Error);
     }
-    return Power(base, exponent);
-}
-
-long double Divide(long double dividend, long double divisor) {
-    if (std::fabs(divisor) < kTolerance) {
-        throw Error();
-    }
-    return Quotient(dividend, divisor);
-}
-
-void ThrowArithmeticError(ArithmeticError::Kind kind) {
-    throw ArithmeticError(kind);
-}
-
-void ThrowError() {
-    throw Error();
+    return Power(base, exponent, status);
 }
 
 }  // namespace solver::arithmetic

@@ -1,7 +1,9 @@
 // The evaluator's arithmetic: the function table, the power rule and the
 // operations whose failures are the extended arithmetic's own. Failures are
 // found by checking results (never through floating-point flags): an
-// infinite result is an overflow, a NaN an invalid operation.
+// infinite result is an overflow, a NaN an invalid operation. Each operation
+// returns its value, or sets status to its failure (it never resets it) and
+// returns a value of no use; nothing throws.
 #pragma once
 
 #include <array>
@@ -22,8 +24,8 @@ inline constexpr std::array<std::string_view, 12> kFunctionNames = {
     "sin", "cos", "tg", "ctg", "arcsin", "arccos", "arctg", "arcctg", "abs", "ln", "lg", "exp"};
 
 // The value of the function at index for argument; Error when the argument
-// fails the function's domain test, ArithmeticError on overflow.
-long double ApplyFunction(int index, long double argument);
+// fails the function's domain test, Overflow when the value is too large.
+long double ApplyFunction(int index, long double argument, Status& status);
 
 // The index of a name in kFunctionNames.
 constexpr int FunctionIndex(std::string_view name) {
@@ -36,43 +38,44 @@ constexpr int FunctionIndex(std::string_view name) {
 }
 
 // base to the power exponent by the power rule alone.
-long double Power(long double base, long double exponent);
+long double Power(long double base, long double exponent, Status& status);
 
 // The evaluator's "^": Error for a negative base with an exponent whose
 // fractional part exceeds the tolerance, or a base below the tolerance with
 // a negative exponent; otherwise the power rule.
-long double Raise(long double base, long double exponent);
-
-// The evaluator's "/": Error for a divisor below the tolerance.
-long double Divide(long double dividend, long double divisor);
-
-[[noreturn]] void ThrowArithmeticError(ArithmeticError::Kind kind);
-[[noreturn]] void ThrowError();
+long double Raise(long double base, long double exponent, Status& status);
 
 // An infinite result is an overflow, a NaN an invalid operation.
-inline long double Checked(long double result) {
-    if (std::isinf(result)) [[unlikely]] {
-        ThrowArithmeticError(ArithmeticError::Kind::Overflow);
-    }
-    if (std::isnan(result)) [[unlikely]] {
-        ThrowArithmeticError(ArithmeticError::Kind::InvalidOperation);
+inline long double Checked(long double result, Status& status) {
+    if (!std::isfinite(result)) [[unlikely]] {
+        status = std::isinf(result) ? Status::Overflow : Status::InvalidOperation;
     }
     return result;
 }
 
-inline long double Product(long double left, long double right) {
-    return Checked(left * right);
+inline long double Product(long double left, long double right, Status& status) {
+    return Checked(left * right, status);
 }
 
-inline long double Quotient(long double dividend, long double divisor) {
+inline long double Quotient(long double dividend, long double divisor, Status& status) {
     if (divisor == 0) [[unlikely]] {
-        ThrowArithmeticError(ArithmeticError::Kind::DivisionByZero);
+        status = Status::DivisionByZero;
+        return 0;
     }
-    return Checked(dividend / divisor);
+    return Checked(dividend / divisor, status);
 }
 
-inline long double Sum(long double left, long double right) {
-    return Checked(left + right);
+// The evaluator's "/": Error for a divisor below the tolerance.
+inline long double Divide(long double dividend, long double divisor, Status& status) {
+    if (std::fabs(divisor) < kTolerance) [[unlikely]] {
+        status = Status::Error;
+        return 0;
+    }
+    return Quotient(dividend, divisor, status);
+}
+
+inline long double Sum(long double left, long double right, Status& status) {
+    return Checked(left + right, status);
 }
 
 }  // namespace solver::arithmetic

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/extended.h"
+
 namespace solver::number_text {
 
 namespace {
@@ -306,8 +308,8 @@ bool ShortDecimal(long double value, Decimal& decimal) {
     if (!(scaled >= 1.0L && scaled < 1e15L)) {
         return false;
     }
-    const auto integer = static_cast<std::uint64_t>(scaled);
-    if (static_cast<long double>(integer) != scaled) {
+    std::uint64_t integer;
+    if (!extended::IntegerAtLeastOne(scaled, integer)) {
         return false;
     }
     decimal = Decimal{value < 0, integer, -4};
@@ -482,6 +484,11 @@ long double RoundTrip(long double value) {
     } else {
         decimal = RoundTo15DigitsExact(value);
     }
+    return DecimalToValue(decimal.negative, decimal.digits, decimal.exponent);
+}
+
+long double WrittenValue(long double value) {
+    const Decimal decimal = RoundTo15Digits(value);
     return DecimalToValue(decimal.negative, decimal.digits, decimal.exponent);
 }
 
