@@ -17,7 +17,9 @@
 #include "engine/number_text.h"
 #include "engine/program.h"
 #include "engine/replay.h"
+#include "engine/separator.h"
 #include "engine/solver.h"
+#include "engine/steps.h"
 #include "engine/substitution.h"
 
 namespace solver {
@@ -29,25 +31,52 @@ struct Formula::Compiled {
     std::vector<program::Constant> initial;  // constants and the formula's own numbers
     std::vector<Register> variable;          // the inputs that are x
     std::size_t end = 0;                     // see program::Replay
+    program::Steps steps;                    // the row for a round x
+    // Where the steps read x: its first register, or a spare one past the
+    // row's registers for a formula without x.
+    Register variableRegister = 0;
+    Register registerCount = 0;  // the row's and the spare one
 
     // Registers on the stack up to this many; larger rows get the heap.
     static constexpr Register kStackRegisters = 64;
 
-    void Load(program::Registers registers) const {
+    void Load(long double* values) const {
         for (const program::Constant& constant : initial) {
-            registers.values[constant.number] = constant.value;
-            registers.round[constant.number] = constant.round ? 1 : 0;
+            values[constant.number] = constant.value;
         }
     }
 
-    Result Run(long double x, program::Registers registers) const {
-        const long double value = number_text::WrittenValue(x);
-        const std::uint8_t round = number_text::IsRoundValue(value) ? 1 : 0;
-        for (const Register number : variable) {
-            registers.values[number] = value;
-            registers.round[number] = round;
+    // x finite, the separator the row's; values hold the constants.
+    [[gnu::always_inline]] Result Run(long double x, long double* values,
+                                      std::uint8_t* round) const {
+        bool isRound;
+        const long double value = number_text::WrittenValue(x, isRound);
+        if (!isRound) [[unlikely]] {
+            return RunGeneral(value, values, round);
         }
-        return program::Replay(program, end, registers, nullptr);
+        values[variableRegister] = value;
+        return program::RunSteps(steps, values);
+    }
+
+    // For x a subnormal: the general row, with its flags.
+    [[gnu::noinline]] Result RunGeneral(long double value, long double* values,
+                                        std::uint8_t* round) const {
+        for (const program::Constant& constant : initial) {
+            round[constant.number] = constant.round ? 1 : 0;
+        }
+        for (const Register number : variable) {
+            values[number] = value;
+            round[number] = 0;
+        }
+        return program::Replay(program, end, program::Registers{values, round}, nullptr);
+    }
+
+    // Registers on the heap.
+    [[gnu::noinline]] Result RunLarge(long double x) const {
+        std::vector<long double> values(registerCount);
+        std::vector<std::uint8_t> round(registerCount);
+        Load(values.data());
+        return Run(x, values.data(), round.data());
     }
 };
 
@@ -109,6 +138,10 @@ std::shared_ptr<const Formula::Compiled> Formula::Compile(const std::string& pre
             }
         }
     }
+    compiled->steps = program::Lower(program, compiled->end, compiled->initial, compiled->variable);
+    compiled->registerCount = program.registerCount + 1;
+    compiled->variableRegister =
+        compiled->variable.empty() ? program.registerCount : compiled->variable.front();
     return compiled;
 }
 
@@ -122,22 +155,16 @@ Result Formula::EvaluateByText(long double x) const {
 Result Formula::Evaluate(long double x) const {
     const Compiled* compiled = compiled_.get();
     if (compiled == nullptr || !std::isfinite(x) ||
-        DecimalSeparator() != compiled->program.separator) [[unlikely]] {
+        chosen_separator::Current() != compiled->program.separator) [[unlikely]] {
         return EvaluateByText(x);
     }
-    const Register count = compiled->program.registerCount;
-    if (count <= Compiled::kStackRegisters) {
-        long double values[Compiled::kStackRegisters];
-        std::uint8_t round[Compiled::kStackRegisters];
-        const program::Registers registers{values, round};
-        compiled->Load(registers);
-        return compiled->Run(x, registers);
+    if (compiled->registerCount > Compiled::kStackRegisters) [[unlikely]] {
+        return compiled->RunLarge(x);
     }
-    std::vector<long double> values(count);
-    std::vector<std::uint8_t> round(count);
-    const program::Registers registers{values.data(), round.data()};
-    compiled->Load(registers);
-    return compiled->Run(x, registers);
+    long double values[Compiled::kStackRegisters];
+    std::uint8_t round[Compiled::kStackRegisters];
+    compiled->Load(values);
+    return compiled->Run(x, values, round);
 }
 
 void Formula::EvaluateMany(std::span<const long double> xs, std::span<Result> results) const {
@@ -145,21 +172,20 @@ void Formula::EvaluateMany(std::span<const long double> xs, std::span<Result> re
         throw std::invalid_argument("Formula::EvaluateMany: as many results as values are needed");
     }
     const Compiled* compiled = compiled_.get();
-    if (compiled == nullptr || DecimalSeparator() != compiled->program.separator) {
+    if (compiled == nullptr || chosen_separator::Current() != compiled->program.separator) {
         for (std::size_t i = 0; i < xs.size(); ++i) {
             results[i] = EvaluateByText(xs[i]);
         }
         return;
     }
-    // A replay writes only the registers of results, so the constants are
-    // loaded once for all values.
-    const Register count = compiled->program.registerCount;
-    std::vector<long double> values(count);
-    std::vector<std::uint8_t> round(count);
-    const program::Registers registers{values.data(), round.data()};
-    compiled->Load(registers);
+    // A replay writes only the registers of results and of x, so the
+    // constants are loaded once for all values.
+    std::vector<long double> values(compiled->registerCount);
+    std::vector<std::uint8_t> round(compiled->registerCount);
+    compiled->Load(values.data());
     for (std::size_t i = 0; i < xs.size(); ++i) {
-        results[i] = std::isfinite(xs[i]) ? compiled->Run(xs[i], registers) : EvaluateByText(xs[i]);
+        results[i] = std::isfinite(xs[i]) ? compiled->Run(xs[i], values.data(), round.data())
+                                          : EvaluateByText(xs[i]);
     }
 }
 

@@ -492,6 +492,16 @@ long double WrittenValue(long double value) {
     return DecimalToValue(decimal.negative, decimal.digits, decimal.exponent);
 }
 
+long double WrittenValue(long double value, bool& round) {
+    const Decimal decimal = RoundTo15Digits(value);
+    const long double written = DecimalToValue(decimal.negative, decimal.digits, decimal.exponent);
+    // At least 10^exponent: from 10^-4931 on a normal value for certain
+    // (the smallest is about 3.4 * 10^-4932); only near it is the value
+    // itself looked at.
+    round = decimal.digits == 0 || decimal.exponent >= -4931 || IsRoundValue(written);
+    return written;
+}
+
 std::optional<long double> ReadNumberTextExact(std::string_view text, char separator) {
     const std::optional<ParsedNumber> parsed = ParseNumberText(text, separator);
     if (!parsed) {

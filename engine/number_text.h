@@ -57,6 +57,8 @@ long double RoundTrip(long double value);
 // writer's own rounding, which is quicker for values with few decimals (the
 // abscissas of a plot). Agrees with RoundTrip bit for bit.
 long double WrittenValue(long double value);
+// The same, and whether the value is round (IsRoundValue).
+long double WrittenValue(long double value, bool& round);
 
 // Whether the nearest extended value to a decimal of at most 15 significant
 // digits is one the writer reproduces exactly: a normal value or +0.

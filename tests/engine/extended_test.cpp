@@ -15,6 +15,12 @@
 #include "tests/engine/extended_values.h"
 #include "tests/engine/truncation_oracle.h"
 
+namespace solver {
+void PrintTo(Status status, std::ostream* out) {
+    *out << (status == Status::Value ? "a value" : StatusMessage(status));
+}
+}  // namespace solver
+
 namespace {
 
 namespace extended = solver::extended;
@@ -87,13 +93,22 @@ RaiseOutcome OracleRaise(long double base, long double exponent) {
     }
 }
 
+// Raise, and the same power with the exponent prepared before the base.
 void ExpectRaiseAgrees(long double base, long double exponent) {
+    const RaiseOutcome expected = OracleRaise(base, exponent);
     Status status = Status::Value;
     const long double value = solver::arithmetic::Raise(base, exponent, status);
-    const RaiseOutcome expected = OracleRaise(base, exponent);
     ASSERT_EQ(status, expected.status) << Text(base) << " ^ " << Text(exponent);
     if (status == Status::Value) {
         ASSERT_TRUE(SameBits(value, expected.value)) << Text(base) << " ^ " << Text(exponent);
+    }
+    Status constantStatus = Status::Value;
+    const long double constantValue = solver::arithmetic::RaiseToConstant(
+        base, solver::arithmetic::PrepareExponent(exponent), constantStatus);
+    ASSERT_EQ(constantStatus, expected.status) << Text(base) << " ^ " << Text(exponent);
+    if (constantStatus == Status::Value) {
+        ASSERT_TRUE(SameBits(constantValue, expected.value))
+            << Text(base) << " ^ " << Text(exponent) << " (prepared)";
     }
 }
 

@@ -85,6 +85,14 @@ INSTANTIATE_TEST_SUITE_P(
         // after a power that overflows first, before one that would.
         FormulaCase{"OverflowBeforeABadNumber", "x^5000+1.2.3^2", 10, "Floating point overflow"},
         FormulaCase{"BadNumberBeforeAnOverflow", "1.2.3^2+x^5000", 10, "Error!"},
+        // A sum is formed term by term up to a failure that ends the text.
+        FormulaCase{"SumOverflowsBeforeAStrayLetter", "x+xq",
+                    std::numeric_limits<long double>::max(), "Floating point overflow"},
+        FormulaCase{"StrayLetterAfterASum", "x+xq", 1, "Error!"},
+        FormulaCase{"SumOverflowsBeforeABadNumber", "x+x+1.2.3",
+                    std::numeric_limits<long double>::max(), "Floating point overflow"},
+        FormulaCase{"BadNumberAfterASum", "x+x+1.2.3", 1, "Error!"},
+        FormulaCase{"NegatedPartOfZero", "(-x)*1", 0, "0"},
         FormulaCase{"SubnormalXPassesThroughItsText", "(x)", 3e-4940L, "2.99999999998816E-4940"},
         FormulaCase{"InfiniteXIsNoNumber", "x", std::numeric_limits<long double>::infinity(),
                     "Error!"},
