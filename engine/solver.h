@@ -1,7 +1,8 @@
 // The expression engine: turns the text of a formula in x into a prepared
 // text, substitutes a number for the variable and evaluates the result by
-// rewriting the text stage by stage. Pure C++; texts are 8-bit byte strings
-// (Windows-1251 in the program) of which only ASCII letters have a case.
+// rewriting the text stage by stage; a Formula does the same for many values
+// of x without the text. Pure C++; texts are 8-bit byte strings (Windows-1251
+// in the program) of which only ASCII letters have a case.
 #pragma once
 
 #include <bitset>

@@ -12,6 +12,7 @@
 
 #include "engine/reference.h"
 #include "engine/solver.h"
+#include "tests/engine/extended_values.h"
 #include "tests/engine/separator_guard.h"
 
 namespace {
@@ -297,14 +298,17 @@ TEST_P(EvaluateDifferentialTest, RawTextsAgreeWithTheOracle) {
 }
 
 // The compiled formula gives what substituting x and evaluating the text
-// gives, failure kind included, one value at a time and many at once.
+// gives, failure kind included, one value at a time and many at once
+// (KURVANA_RANDOM_FORMULAS formulas, if set).
 TEST_P(EvaluateDifferentialTest, FormulasAgreeWithTheirTextPath) {
     TextSource source(200 + GetParam());
     solver::CharSet extra;
     extra.set('x');
     std::vector<long double> xs(6);
     std::vector<solver::Result> results(xs.size());
-    for (int i = 0; i < 20'000; ++i) {
+    const std::uint64_t count =
+        kurvana::testing::RandomCheckCount(20'000, "KURVANA_RANDOM_FORMULAS");
+    for (std::uint64_t i = 0; i < count; ++i) {
         std::string prepared = source.Formula();
         const std::string formula = prepared;
         solver::PrepareExpression(prepared, extra);
@@ -328,7 +332,9 @@ TEST_P(EvaluateDifferentialTest, RawFormulasAgreeWithTheirTextPath) {
     TextSource source(300 + GetParam());
     solver::CharSet extra;
     extra.set('x');
-    for (int i = 0; i < 20'000; ++i) {
+    const std::uint64_t count =
+        kurvana::testing::RandomCheckCount(20'000, "KURVANA_RANDOM_FORMULAS");
+    for (std::uint64_t i = 0; i < count; ++i) {
         const std::string prepared = source.RawPrepared(extra);
         const solver::Formula compiled(prepared, 'x');
         for (int j = 0; j < 3; ++j) {

@@ -15,10 +15,12 @@
 
 namespace kurvana::testing {
 
-// How many random values a comparison test checks: a modest number unless
-// KURVANA_RANDOM_CHECKS says otherwise (tens of millions are run by hand).
-inline std::uint64_t RandomCheckCount(std::uint64_t modest) {
-    const char* requested = std::getenv("KURVANA_RANDOM_CHECKS");
+// How many random cases a comparison test checks: a modest number unless the
+// environment variable says otherwise (tens of millions of values, or
+// millions of formulas, are run by hand).
+inline std::uint64_t RandomCheckCount(std::uint64_t modest,
+                                      const char* variable = "KURVANA_RANDOM_CHECKS") {
+    const char* requested = std::getenv(variable);
     if (requested == nullptr || *requested == '\0') {
         return modest;
     }

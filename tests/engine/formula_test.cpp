@@ -57,12 +57,17 @@ protected:
     SeparatorGuard separator_{'.'};
 };
 
+// The shown outcome, and the same bits as the text's.
 TEST_P(FormulaCaseTest, GivesWhatTheTextGives) {
     const FormulaCase& c = GetParam();
     const std::string prepared = Prepared(c.formula);
-    const solver::Formula formula(prepared, 'x');
-    EXPECT_EQ(Shown(formula.Evaluate(c.x)), c.shown);
-    EXPECT_EQ(TextPath(prepared, c.x), c.shown);
+    const solver::Result compiled = solver::Formula(prepared, 'x').Evaluate(c.x);
+    const solver::Result text =
+        solver::EvaluateText(solver::SubstituteVariable(prepared, 'x', c.x));
+    EXPECT_EQ(Shown(compiled), c.shown);
+    EXPECT_EQ(Shown(text), c.shown);
+    EXPECT_EQ(compiled.status, text.status);
+    EXPECT_TRUE(SameBits(compiled.value, text.value)) << Shown(compiled);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -93,6 +98,12 @@ INSTANTIATE_TEST_SUITE_P(
                     std::numeric_limits<long double>::max(), "Floating point overflow"},
         FormulaCase{"BadNumberAfterASum", "x+x+1.2.3", 1, "Error!"},
         FormulaCase{"NegatedPartOfZero", "(-x)*1", 0, "0"},
+        // A typed number of more than 15 digits is rounded when a part or a
+        // function puts it into the text.
+        FormulaCase{"LongNumberInParenthesesIsRounded", "(0.1234567890123456789)+x", 0,
+                    "0.123456789012346"},
+        FormulaCase{"LongNumberThroughAbsIsRounded", "|0.1234567890123456789|+x", 0,
+                    "0.123456789012346"},
         FormulaCase{"SubnormalXPassesThroughItsText", "(x)", 3e-4940L, "2.99999999998816E-4940"},
         FormulaCase{"InfiniteXIsNoNumber", "x", std::numeric_limits<long double>::infinity(),
                     "Error!"},
