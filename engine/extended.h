@@ -1,9 +1,10 @@
-// Exact operations on the 80-bit extended format done on its bit fields.
-// A C++ conversion from long double to an integer, or std::trunc, makes the
-// compiler switch the x87 rounding mode to truncation and back (two control
-// word loads, each a pipeline stall); these give the same results from the
-// integer fields. Valid encodings only: the unnormals that no arithmetic
-// produces are not considered.
+// Exact operations on the 80-bit extended format that a C++ conversion from
+// long double to an integer, or std::trunc, would do by switching the x87
+// rounding mode to truncation and back (two control word loads, each a
+// pipeline stall): here on the bit fields of a value that is in memory
+// anyway, or with arithmetic whose result no rounding mode changes. Valid
+// encodings only: the unnormals that no arithmetic produces are not
+// considered.
 #pragma once
 
 #include <cfloat>
@@ -72,16 +73,23 @@ inline bool SmallInteger(long double value, std::uint32_t& magnitude) {
 }
 
 // Whether a value of at least 1 and below 2^63 is an integer, and that
-// integer.
+// integer. Made on the value in its register: 2^63 + value has the units as
+// its last place, so the sum is an integer in every rounding mode, and it
+// equals the exact sum only for an integral value; the integer is then
+// stored by fistp, exact in every mode for an integral value. (The fields of
+// a value just computed would have to go through memory first, and reading
+// an 80-bit store back in pieces stalls.)
 inline bool IntegerAtLeastOne(long double value, std::uint64_t& integer) {
-    const Fields fields = Split(value);
-    if (fields.negative || fields.exponent < 0 || fields.exponent > 62) {
+    constexpr long double kTwoToThe63 = 9223372036854775808.0L;
+    if (!(value >= 1.0L && value < kTwoToThe63)) {
         return false;
     }
-    if ((fields.significand << (fields.exponent + 1)) != 0) {
+    if ((value + kTwoToThe63) - kTwoToThe63 != value) {
         return false;
     }
-    integer = fields.significand >> (63 - fields.exponent);
+    std::int64_t stored;
+    __asm__("fistpll %0" : "=m"(stored) : "t"(value) : "st");
+    integer = static_cast<std::uint64_t>(stored);
     return true;
 }
 

@@ -46,19 +46,14 @@ struct Formula::Compiled {
         }
     }
 
-    // x finite, the separator the row's; values hold the constants.
-    [[gnu::always_inline]] Result Run(long double x, long double* values,
-                                      std::uint8_t* round) const {
-        bool isRound;
-        const long double value = number_text::WrittenValue(x, isRound);
-        if (!isRound) [[unlikely]] {
-            return RunGeneral(value, values, round);
-        }
+    // x as a round number (the writer's value of it); values hold the
+    // constants.
+    [[gnu::always_inline]] Result RunRound(long double value, long double* values) const {
         values[variableRegister] = value;
         return program::RunSteps(steps, values);
     }
 
-    // For x a subnormal: the general row, with its flags.
+    // x as a subnormal: the general row, with its flags.
     [[gnu::noinline]] Result RunGeneral(long double value, long double* values,
                                         std::uint8_t* round) const {
         for (const program::Constant& constant : initial) {
@@ -69,14 +64,6 @@ struct Formula::Compiled {
             round[number] = 0;
         }
         return program::Replay(program, end, program::Registers{values, round}, nullptr);
-    }
-
-    // Registers on the heap.
-    [[gnu::noinline]] Result RunLarge(long double x) const {
-        std::vector<long double> values(registerCount);
-        std::vector<std::uint8_t> round(registerCount);
-        Load(values.data());
-        return Run(x, values.data(), round.data());
     }
 };
 
@@ -152,19 +139,46 @@ Result Formula::EvaluateByText(long double x) const {
     return EvaluateText(SubstituteVariable(prepared_, letter_, x));
 }
 
+// The separator is the row's; values hold the constants.
+[[gnu::always_inline]] inline Result Formula::Run(const Compiled& compiled, long double x,
+                                                  long double* values, std::uint8_t* round) const {
+    bool isRound;
+    const long double value = number_text::WrittenValue(x, isRound);
+    if (isRound) [[likely]] {
+        return compiled.RunRound(value, values);
+    }
+    return RunUnround(compiled, x, value, values, round);
+}
+
+[[gnu::noinline]] Result Formula::RunUnround(const Compiled& compiled, long double x,
+                                             long double value, long double* values,
+                                             std::uint8_t* round) const {
+    if (!std::isfinite(x)) {
+        return EvaluateByText(x);  // no number: its text is "INF" or "NAN"
+    }
+    return compiled.RunGeneral(value, values, round);
+}
+
+[[gnu::noinline]] Result Formula::RunLarge(const Compiled& compiled, long double x) const {
+    std::vector<long double> values(compiled.registerCount);
+    std::vector<std::uint8_t> round(compiled.registerCount);
+    compiled.Load(values.data());
+    return Run(compiled, x, values.data(), round.data());
+}
+
 Result Formula::Evaluate(long double x) const {
     const Compiled* compiled = compiled_.get();
-    if (compiled == nullptr || !std::isfinite(x) ||
-        chosen_separator::Current() != compiled->program.separator) [[unlikely]] {
+    if (compiled == nullptr || chosen_separator::Current() != compiled->program.separator)
+        [[unlikely]] {
         return EvaluateByText(x);
     }
     if (compiled->registerCount > Compiled::kStackRegisters) [[unlikely]] {
-        return compiled->RunLarge(x);
+        return RunLarge(*compiled, x);
     }
     long double values[Compiled::kStackRegisters];
     std::uint8_t round[Compiled::kStackRegisters];
     compiled->Load(values);
-    return compiled->Run(x, values, round);
+    return Run(*compiled, x, values, round);
 }
 
 void Formula::EvaluateMany(std::span<const long double> xs, std::span<Result> results) const {
@@ -184,8 +198,7 @@ void Formula::EvaluateMany(std::span<const long double> xs, std::span<Result> re
     std::vector<std::uint8_t> round(compiled->registerCount);
     compiled->Load(values.data());
     for (std::size_t i = 0; i < xs.size(); ++i) {
-        results[i] = std::isfinite(xs[i]) ? compiled->Run(xs[i], values.data(), round.data())
-                                          : EvaluateByText(xs[i]);
+        results[i] = Run(*compiled, xs[i], values.data(), round.data());
     }
 }
 

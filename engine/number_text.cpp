@@ -493,7 +493,14 @@ long double WrittenValue(long double value) {
 }
 
 long double WrittenValue(long double value, bool& round) {
-    const Decimal decimal = RoundTo15Digits(value);
+    Decimal decimal;
+    if (value == 0 || !FastRoundTo15Digits(value, decimal)) [[unlikely]] {
+        if (!std::isfinite(value)) {
+            round = false;
+            return 0;
+        }
+        decimal = RoundTo15DigitsExact(value);
+    }
     const long double written = DecimalToValue(decimal.negative, decimal.digits, decimal.exponent);
     // At least 10^exponent: from 10^-4931 on a normal value for certain
     // (the smallest is about 3.4 * 10^-4932); only near it is the value

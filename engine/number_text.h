@@ -57,7 +57,8 @@ long double RoundTrip(long double value);
 // writer's own rounding, which is quicker for values with few decimals (the
 // abscissas of a plot). Agrees with RoundTrip bit for bit.
 long double WrittenValue(long double value);
-// The same, and whether the value is round (IsRoundValue).
+// The same, and whether it is round (IsRoundValue); for a value that is not
+// finite, round is false and the value of no use.
 long double WrittenValue(long double value, bool& round);
 
 // Whether the nearest extended value to a decimal of at most 15 significant

@@ -119,6 +119,13 @@ private:
     // number or the row reads a run as text.
     static std::shared_ptr<const Compiled> Compile(const std::string& prepared, char letter);
     Result EvaluateByText(long double x) const;
+    // One evaluation on registers that hold the constants; its rare cases
+    // apart, so that the common one stays short.
+    inline Result Run(const Compiled& compiled, long double x, long double* values,
+                      std::uint8_t* round) const;
+    Result RunUnround(const Compiled& compiled, long double x, long double value,
+                      long double* values, std::uint8_t* round) const;
+    Result RunLarge(const Compiled& compiled, long double x) const;
 
     std::string prepared_;
     char letter_;

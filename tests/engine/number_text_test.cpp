@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -275,10 +276,21 @@ TEST(NumberTextDifferentialTest, WrittenValueIsReadingTheWrittenText) {
         if (!std::isfinite(value)) {
             continue;
         }
-        const long double read =
-            *number_text::ReadNumberText(number_text::WriteNumberText(value, '.'), '.');
-        ASSERT_TRUE(SameBits(number_text::WrittenValue(value), read))
+        bool round = false;
+        const std::optional<long double> read =
+            number_text::ReadNumberText(number_text::WriteNumberText(value, '.'), '.', &round);
+        ASSERT_TRUE(SameBits(number_text::WrittenValue(value), *read))
             << number_text::WriteNumberTextExact(value, '.');
+        bool writtenRound = !round;
+        ASSERT_TRUE(SameBits(number_text::WrittenValue(value, writtenRound), *read));
+        ASSERT_EQ(writtenRound, round) << number_text::WriteNumberTextExact(value, '.');
+    }
+    for (const long double special : {std::numeric_limits<long double>::infinity(),
+                                      -std::numeric_limits<long double>::infinity(),
+                                      std::numeric_limits<long double>::quiet_NaN()}) {
+        bool round = true;
+        number_text::WrittenValue(special, round);
+        EXPECT_FALSE(round);
     }
 }
 
