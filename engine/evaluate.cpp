@@ -37,8 +37,10 @@ bool SameCells(const Cell* a, const Cell* b, std::size_t length) {
     return std::memcmp(a, b, length * sizeof(Cell)) == 0;
 }
 
-// A compiled shape and the last reading of each of its inputs: a formula's
-// constants are read once.
+constexpr std::size_t kNeverTaken = static_cast<std::size_t>(-1);
+
+// A compiled shape, where its row takes each input, and the last reading of
+// each input: a formula's constants are read once.
 struct CachedProgram {
     struct Reading {
         std::string text;
@@ -47,7 +49,22 @@ struct CachedProgram {
         bool valid = false;
     };
     Program program;
+    std::vector<std::size_t> takenAt;  // the operation that takes it, or kNeverTaken
     std::vector<Reading> readings;
+
+    // After a compilation.
+    void Prepare(Register inputCount) {
+        takenAt.assign(inputCount, kNeverTaken);
+        for (std::size_t i = 0; i < program.operations.size(); ++i) {
+            const program::Operation& operation = program.operations[i];
+            for (const Register number : {operation.first, operation.second}) {
+                if (number < inputCount && program::TakesRegister(operation, number)) {
+                    takenAt[number] = std::min(takenAt[number], i);
+                }
+            }
+        }
+        readings.assign(inputCount, Reading{});
+    }
 };
 
 // The rows of the last few shapes met on this thread.
@@ -76,7 +93,7 @@ public:
         cached.program.separator = separator;
         cached.program.shape.assign(shape, shape + length);
         program::Compile(cached.program, inputCount, scratch);
-        cached.readings.assign(inputCount, CachedProgram::Reading{});
+        cached.Prepare(inputCount);
         used_[victim] = clock_;
         latest_ = victim;
         return cached;
@@ -120,11 +137,14 @@ Result EvaluateText(const std::string& text) {
         state.values[constant.number] = constant.value;
         state.round[constant.number] = constant.round ? 1 : 0;
     }
-    // Every input is read now; one that fails to read fails the replay
-    // where the rewriting would take it, so that what comes before it
-    // happens first.
+    // Every input that the row takes is read now; one that fails to read
+    // fails the replay where the rewriting would take it, so that what comes
+    // before it happens first. An input taken only after that is not read.
     std::size_t end = program.operations.size();
     for (Register number = 0; number < inputCount; ++number) {
+        if (cached.takenAt[number] >= end) {
+            continue;
+        }
         const std::string_view input = state.inputs[number];
         CachedProgram::Reading& reading = cached.readings[number];
         if (!(reading.valid && reading.text == input)) {
@@ -132,12 +152,7 @@ Result EvaluateText(const std::string& text) {
                 number_text::ReadNumberText(input, program.separator, &reading.round);
             reading.valid = value.has_value();
             if (!reading.valid) {
-                for (std::size_t i = 0; i < end; ++i) {
-                    if (program::TakesRegister(program.operations[i], number)) {
-                        end = i;
-                        break;
-                    }
-                }
+                end = cached.takenAt[number];
                 continue;
             }
             reading.text = input;

@@ -1,8 +1,9 @@
 // One plot's worth of evaluations of six formulas, per abscissa: the
 // compiled formula, the floor kernel that does the same arithmetic with
 // nothing to interpret, and the text path (substitute, then evaluate the
-// text, a failure thrown). Engine/Floor is the ratio to watch; the rows of
-// one run are comparable, rows of different runs are not.
+// text, a failure thrown); and the compilation itself. Engine/Floor is the
+// ratio to watch; the rows of one run are comparable, rows of different runs
+// are not.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -51,6 +52,15 @@ void EngineMany(benchmark::State& state, const Kernel& kernel) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// Compiling the formula, which a caller pays once per formula.
+void Compile(benchmark::State& state, const Kernel& kernel) {
+    const std::string prepared = Prepared(kernel.formula);
+    for (auto _ : state) {
+        const solver::Formula formula(prepared, 'x');
+        benchmark::DoNotOptimize(&formula);
+    }
+}
+
 void Floor(benchmark::State& state, const Kernel& kernel) {
     const std::vector<long double> xs = kurvana::floor_kernels::PlotAbscissas();
     std::size_t i = 0;
@@ -82,6 +92,7 @@ const bool registered = [] {
         benchmark::RegisterBenchmark((name + "/Floor").c_str(), Floor, kernel);
         benchmark::RegisterBenchmark((name + "/EngineMany").c_str(), EngineMany, kernel);
         benchmark::RegisterBenchmark((name + "/Text").c_str(), Text, kernel);
+        benchmark::RegisterBenchmark((name + "/Compile").c_str(), Compile, kernel);
     }
     return true;
 }();
