@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -265,6 +266,33 @@ TEST(NumberTextDifferentialTest, RoundTripIsReadingTheWrittenText) {
             *number_text::ReadNumberTextExact(number_text::WriteNumberTextExact(value, '.'), '.');
         ASSERT_TRUE(SameBits(number_text::RoundTrip(value), read))
             << number_text::WriteNumberTextExact(value, '.');
+    }
+}
+
+// A substituted number is formed from the writer's rounding without its
+// text; it must be what reading the text back gives.
+TEST(NumberTextDifferentialTest, WrittenValueIsReadingTheWrittenText) {
+    ValueSource source(11);
+    for (int i = 0; i < 200'000; ++i) {
+        const long double value = source.Next();
+        if (!std::isfinite(value)) {
+            continue;
+        }
+        bool round = false;
+        const std::optional<long double> read =
+            number_text::ReadNumberText(number_text::WriteNumberText(value, '.'), '.', &round);
+        ASSERT_TRUE(SameBits(number_text::WrittenValue(value), *read))
+            << number_text::WriteNumberTextExact(value, '.');
+        bool writtenRound = !round;
+        ASSERT_TRUE(SameBits(number_text::WrittenValue(value, writtenRound), *read));
+        ASSERT_EQ(writtenRound, round) << number_text::WriteNumberTextExact(value, '.');
+    }
+    for (const long double special : {std::numeric_limits<long double>::infinity(),
+                                      -std::numeric_limits<long double>::infinity(),
+                                      std::numeric_limits<long double>::quiet_NaN()}) {
+        bool round = true;
+        number_text::WrittenValue(special, round);
+        EXPECT_FALSE(round);
     }
 }
 
