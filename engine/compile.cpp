@@ -45,7 +45,7 @@ constexpr std::array<std::uint8_t, 256> kCharacterKinds = [] {
 
 }  // namespace
 
-std::size_t Tokenize(std::string_view text, Cells& shape, std::vector<std::string_view>& inputs) {
+std::size_t Tokenize(std::string_view text, CellText& shape, std::vector<std::string_view>& inputs) {
     if (shape.size() < text.size()) {
         shape.resize(text.size());
     }
@@ -89,12 +89,12 @@ std::size_t Tokenize(std::string_view text, Cells& shape, std::vector<std::strin
 
 namespace {
 
-std::size_t Find(const Cells& text, std::size_t from, Cell wanted) {
+std::size_t Find(const CellText& text, std::size_t from, Cell wanted) {
     const auto at = std::find(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(), wanted);
     return at == text.end() ? kNone : static_cast<std::size_t>(at - text.begin());
 }
 
-bool NameAt(const Cells& text, std::size_t i, std::string_view name) {
+bool NameAt(const CellText& text, std::size_t i, std::string_view name) {
     if (text.size() - i < name.size()) {
         return false;
     }
@@ -106,7 +106,7 @@ bool NameAt(const Cells& text, std::size_t i, std::string_view name) {
     return true;
 }
 
-std::size_t FindName(const Cells& text, std::size_t from, std::string_view name) {
+std::size_t FindName(const CellText& text, std::size_t from, std::string_view name) {
     for (std::size_t i = from; i < text.size(); ++i) {
         if (text[i] == static_cast<unsigned char>(name[0]) && NameAt(text, i, name)) {
             return i;
@@ -116,7 +116,7 @@ std::size_t FindName(const Cells& text, std::size_t from, std::string_view name)
 }
 
 // A bit per function name that occurs in text.
-unsigned NamesPresent(const Cells& text) {
+unsigned NamesPresent(const CellText& text) {
     unsigned present = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const Cell cell = text[i];
@@ -133,7 +133,7 @@ unsigned NamesPresent(const Cells& text) {
     return present;
 }
 
-void AppendCells(Cells& out, const Cells& in, std::size_t from, std::size_t to) {
+void AppendCells(CellText& out, const CellText& in, std::size_t from, std::size_t to) {
     out.insert(out.end(), in.begin() + static_cast<std::ptrdiff_t>(from),
                in.begin() + static_cast<std::ptrdiff_t>(to));
 }
@@ -153,7 +153,7 @@ public:
 
     void Compile() {
         try {
-            const Cells& shape = program_.shape;
+            const CellText& shape = program_.shape;
             CompileLevel(shape.data(), shape.data() + shape.size(), 0);
         } catch (const StructuralFailure&) {
             Emit({Code::Fail});
@@ -190,7 +190,7 @@ private:
     }
 
     // Inserts NumberMark, the number and NumberMark.
-    static void PutNumber(Cells& out, Register number) {
+    static void PutNumber(CellText& out, Register number) {
         out.push_back(kNumberMark);
         out.push_back(kFirstRegister + number);
         out.push_back(kNumberMark);
@@ -199,7 +199,7 @@ private:
     // Takes the number whose opening NumberMark is the cell at index mark
     // (not examined): its text runs to the next NumberMark or the end.
     // next is where the text goes on after the take.
-    Register TakeNumberAfter(const Cells& text, std::size_t mark, std::size_t& next) {
+    Register TakeNumberAfter(const CellText& text, std::size_t mark, std::size_t& next) {
         const std::size_t start = std::min(mark + 1, text.size());
         std::size_t close = Find(text, start, kNumberMark);
         if (close == kNone) {
@@ -212,7 +212,7 @@ private:
 
     // Takes the number that ends at the end of out (its last cell is taken
     // for the closing NumberMark and not examined).
-    Register TakeNumberBefore(Cells& out) {
+    Register TakeNumberBefore(CellText& out) {
         if (out.size() < 2) {
             throw StructuralFailure();
         }
@@ -238,8 +238,8 @@ private:
             levels_.emplace_back();
         }
         Level& level = levels_[static_cast<std::size_t>(depth)];
-        Cells* current = &level.first;
-        Cells* other = &level.second;
+        CellText* current = &level.first;
+        CellText* other = &level.second;
         ResolveParentheses(begin, end, *current, depth);
         ApplyFunctions(current, other);
         ApplyOperators(current, other, [](Cell cell) { return cell == '^'; });
@@ -249,7 +249,7 @@ private:
 
     // Stage 1: every parenthesised part, from the left, becomes its value;
     // a part left open at the end is closed there.
-    void ResolveParentheses(const Cell* begin, const Cell* end, Cells& out, int depth) {
+    void ResolveParentheses(const Cell* begin, const Cell* end, CellText& out, int depth) {
         out.clear();
         const Cell* i = begin;
         while (i < end) {
@@ -273,7 +273,7 @@ private:
 
     // Stage 2: the function of highest rank present first, each of its
     // occurrences from the left, then the next rank.
-    void ApplyFunctions(Cells*& current, Cells*& other) {
+    void ApplyFunctions(CellText*& current, CellText*& other) {
         const unsigned present = NamesPresent(*current);
         for (int index = static_cast<int>(arithmetic::kFunctionNames.size()) - 1; index >= 0;
              --index) {
@@ -281,12 +281,12 @@ private:
                 continue;
             }
             const std::string_view name = arithmetic::kFunctionNames[index];
-            const Cells& in = *current;
+            const CellText& in = *current;
             std::size_t at = FindName(in, 0, name);
             if (at == kNone) {
                 continue;
             }
-            Cells& out = *other;
+            CellText& out = *other;
             out.clear();
             std::size_t i = 0;
             while (at != kNone) {
@@ -305,8 +305,8 @@ private:
     // Stages 3 and 4: binary operators from the left; a result is the left
     // operand of an operator that follows it at once.
     template <typename IsOperator>
-    void ApplyOperators(Cells*& current, Cells*& other, IsOperator isOperator) {
-        const Cells& in = *current;
+    void ApplyOperators(CellText*& current, CellText*& other, IsOperator isOperator) {
+        const CellText& in = *current;
         auto findOperator = [&](std::size_t from) {
             const auto at =
                 std::find_if(in.begin() + static_cast<std::ptrdiff_t>(from), in.end(), isOperator);
@@ -316,7 +316,7 @@ private:
         if (at == kNone) {
             return;
         }
-        Cells& out = *other;
+        CellText& out = *other;
         out.clear();
         std::size_t i = 0;
         while (at != kNone) {
@@ -337,7 +337,7 @@ private:
 
     // Stage 5: a row of signed numbers, summed. An empty text, or one that
     // ends after its signs, lacks a number and fails.
-    Register SumTerms(const Cells& text, bool top) {
+    Register SumTerms(const CellText& text, bool top) {
         Emit({Code::Begin});
         std::size_t i = 0;
         int terms = 0;

@@ -15,14 +15,14 @@ namespace solver::program {
 // one by one, so that it is only ever taken whole. The shape goes into a
 // buffer that only grows (it is never longer than the text); returns its
 // length.
-std::size_t Tokenize(std::string_view text, Cells& shape, std::vector<std::string_view>& inputs);
+std::size_t Tokenize(std::string_view text, CellText& shape, std::vector<std::string_view>& inputs);
 
 // Working texts of the symbolic rewriting, one pair per nesting level; kept
 // between compilations so that they need not be allocated again.
 struct CompileScratch {
     struct Level {
-        Cells first;
-        Cells second;
+        CellText first;
+        CellText second;
     };
     std::deque<Level> levels;  // references stay valid while it grows
 };

@@ -21,7 +21,7 @@ namespace solver {
 namespace {
 
 using program::Cell;
-using program::Cells;
+using program::CellText;
 using program::Program;
 using program::Register;
 
@@ -45,7 +45,7 @@ struct CachedProgram {
     struct Reading {
         std::string text;
         long double value = 0;
-        bool round = false;
+        bool exactInText = false;
         bool valid = false;
     };
     Program program;
@@ -107,12 +107,12 @@ private:
 };
 
 struct ThreadState {
-    Cells shape;
+    CellText shape;
     std::vector<std::string_view> inputs;
     program::CompileScratch scratch;
     ProgramCache cache;
     std::vector<long double> values;
-    std::vector<std::uint8_t> round;
+    std::vector<std::uint8_t> exactInText;
 };
 
 ThreadState& State() {
@@ -131,11 +131,11 @@ Result EvaluateText(const std::string& text) {
     const Program& program = cached.program;
     if (state.values.size() < program.registerCount) {
         state.values.resize(program.registerCount);
-        state.round.resize(program.registerCount);
+        state.exactInText.resize(program.registerCount);
     }
     for (const program::Constant& constant : program.constants) {
         state.values[constant.number] = constant.value;
-        state.round[constant.number] = constant.round ? 1 : 0;
+        state.exactInText[constant.number] = constant.exactInText ? 1 : 0;
     }
     // Every input that the row takes is read now; one that fails to read
     // fails the replay where the rewriting would take it, so that what comes
@@ -149,7 +149,7 @@ Result EvaluateText(const std::string& text) {
         CachedProgram::Reading& reading = cached.readings[number];
         if (!(reading.valid && reading.text == input)) {
             const std::optional<long double> value =
-                number_text::ReadNumberText(input, program.separator, &reading.round);
+                number_text::ReadNumberText(input, program.separator, &reading.exactInText);
             reading.valid = value.has_value();
             if (!reading.valid) {
                 end = cached.takenAt[number];
@@ -159,10 +159,10 @@ Result EvaluateText(const std::string& text) {
             reading.value = *value;
         }
         state.values[number] = reading.value;
-        state.round[number] = reading.round ? 1 : 0;
+        state.exactInText[number] = reading.exactInText ? 1 : 0;
     }
     return program::Replay(
-        program, end, program::Registers{state.values.data(), state.round.data()}, &state.inputs);
+        program, end, program::Registers{state.values.data(), state.exactInText.data()}, &state.inputs);
 }
 
 long double EvaluateExpression(const std::string& text) {

@@ -31,7 +31,7 @@ struct Formula::Compiled {
     std::vector<program::Constant> initial;  // constants and the formula's own numbers
     std::vector<Register> variable;          // the inputs that are x
     std::size_t end = 0;                     // see program::Replay
-    program::Steps steps;                    // the row for a round x
+    program::Steps steps;                    // the row for an x exact in its text
     // Where the steps read x: its first register, or a spare one past the
     // row's registers for a formula without x.
     Register variableRegister = 0;
@@ -46,24 +46,24 @@ struct Formula::Compiled {
         }
     }
 
-    // x as a round number (the writer's value of it); values hold the
+    // x as a number exact in its text (the writer's value of it); values hold the
     // constants.
-    [[gnu::always_inline]] Result RunRound(long double value, long double* values) const {
+    [[gnu::always_inline]] Result RunExactInText(long double value, long double* values) const {
         values[variableRegister] = value;
         return program::RunSteps(steps, values);
     }
 
     // x as a subnormal: the general row, with its flags.
     [[gnu::noinline]] Result RunGeneral(long double value, long double* values,
-                                        std::uint8_t* round) const {
+                                        std::uint8_t* exactInText) const {
         for (const program::Constant& constant : initial) {
-            round[constant.number] = constant.round ? 1 : 0;
+            exactInText[constant.number] = constant.exactInText ? 1 : 0;
         }
         for (const Register number : variable) {
             values[number] = value;
-            round[number] = 0;
+            exactInText[number] = 0;
         }
-        return program::Replay(program, end, program::Registers{values, round}, nullptr);
+        return program::Replay(program, end, program::Registers{values, exactInText}, nullptr);
     }
 };
 
@@ -110,11 +110,11 @@ std::shared_ptr<const Formula::Compiled> Formula::Compile(const std::string& pre
             compiled->variable.push_back(number);
             continue;
         }
-        bool round = false;
+        bool exactInText = false;
         const std::optional<long double> value =
-            number_text::ReadNumberText(inputs[number], program.separator, &round);
+            number_text::ReadNumberText(inputs[number], program.separator, &exactInText);
         if (value) {
-            compiled->initial.push_back(program::Constant{number, *value, round});
+            compiled->initial.push_back(program::Constant{number, *value, exactInText});
             continue;
         }
         // The row fails with Error where this number is taken.
@@ -141,29 +141,29 @@ Result Formula::EvaluateByText(long double x) const {
 
 // The separator is the row's; values hold the constants.
 [[gnu::always_inline]] inline Result Formula::Run(const Compiled& compiled, long double x,
-                                                  long double* values, std::uint8_t* round) const {
-    bool isRound;
-    const long double value = number_text::WrittenValue(x, isRound);
-    if (isRound) [[likely]] {
-        return compiled.RunRound(value, values);
+                                                  long double* values, std::uint8_t* exactInText) const {
+    bool xExactInText;
+    const long double value = number_text::WrittenValue(x, xExactInText);
+    if (xExactInText) [[likely]] {
+        return compiled.RunExactInText(value, values);
     }
-    return RunUnround(compiled, x, value, values, round);
+    return RunNotExactInText(compiled, x, value, values, exactInText);
 }
 
-[[gnu::noinline]] Result Formula::RunUnround(const Compiled& compiled, long double x,
+[[gnu::noinline]] Result Formula::RunNotExactInText(const Compiled& compiled, long double x,
                                              long double value, long double* values,
-                                             std::uint8_t* round) const {
+                                             std::uint8_t* exactInText) const {
     if (!std::isfinite(x)) {
         return EvaluateByText(x);  // no number: its text is "INF" or "NAN"
     }
-    return compiled.RunGeneral(value, values, round);
+    return compiled.RunGeneral(value, values, exactInText);
 }
 
 [[gnu::noinline]] Result Formula::RunLarge(const Compiled& compiled, long double x) const {
     std::vector<long double> values(compiled.registerCount);
-    std::vector<std::uint8_t> round(compiled.registerCount);
+    std::vector<std::uint8_t> exactInText(compiled.registerCount);
     compiled.Load(values.data());
-    return Run(compiled, x, values.data(), round.data());
+    return Run(compiled, x, values.data(), exactInText.data());
 }
 
 Result Formula::Evaluate(long double x) const {
@@ -176,9 +176,9 @@ Result Formula::Evaluate(long double x) const {
         return RunLarge(*compiled, x);
     }
     long double values[Compiled::kStackRegisters];
-    std::uint8_t round[Compiled::kStackRegisters];
+    std::uint8_t exactInText[Compiled::kStackRegisters];
     compiled->Load(values);
-    return Run(*compiled, x, values, round);
+    return Run(*compiled, x, values, exactInText);
 }
 
 void Formula::EvaluateMany(std::span<const long double> xs, std::span<Result> results) const {
@@ -195,10 +195,10 @@ void Formula::EvaluateMany(std::span<const long double> xs, std::span<Result> re
     // A replay writes only the registers of results and of x, so the
     // constants are loaded once for all values.
     std::vector<long double> values(compiled->registerCount);
-    std::vector<std::uint8_t> round(compiled->registerCount);
+    std::vector<std::uint8_t> exactInText(compiled->registerCount);
     compiled->Load(values.data());
     for (std::size_t i = 0; i < xs.size(); ++i) {
-        results[i] = Run(*compiled, xs[i], values.data(), round.data());
+        results[i] = Run(*compiled, xs[i], values.data(), exactInText.data());
     }
 }
 

@@ -318,7 +318,7 @@ bool ShortDecimal(long double value, Decimal& decimal) {
 
 // The 15-digit rounding of a nonzero finite value by the fast forms, with
 // trailing zeros kept; false where only the exact reference serves.
-bool FastRoundTo15Digits(long double value, Decimal& decimal) {
+static bool FastRoundTo15Digits(long double value, Decimal& decimal) {
     if (ShortDecimal(value, decimal)) {
         return true;
     }
@@ -492,11 +492,11 @@ long double WrittenValue(long double value) {
     return DecimalToValue(decimal.negative, decimal.digits, decimal.exponent);
 }
 
-long double WrittenValue(long double value, bool& round) {
+long double WrittenValue(long double value, bool& exactInText) {
     Decimal decimal;
     if (value == 0 || !FastRoundTo15Digits(value, decimal)) [[unlikely]] {
         if (!std::isfinite(value)) {
-            round = false;
+            exactInText = false;
             return 0;
         }
         decimal = RoundTo15DigitsExact(value);
@@ -505,7 +505,7 @@ long double WrittenValue(long double value, bool& round) {
     // At least 10^exponent: from 10^-4931 on a normal value for certain
     // (the smallest is about 3.4 * 10^-4932); only near it is the value
     // itself looked at.
-    round = decimal.digits == 0 || decimal.exponent >= -4931 || IsRoundValue(written);
+    exactInText = decimal.digits == 0 || decimal.exponent >= -4931 || IsExactInText(written);
     return written;
 }
 
@@ -523,7 +523,7 @@ std::optional<long double> ReadNumberTextExact(std::string_view text, char separ
     return InRange(DecimalDigitsToValue(parsed->negative, digits, exponent));
 }
 
-std::optional<long double> ReadNumberText(std::string_view text, char separator, bool* round) {
+std::optional<long double> ReadNumberText(std::string_view text, char separator, bool* exactInText) {
     // One pass. Up to 19 significant digits fit a 64-bit integer; further
     // digits must be zeros for the fast form, or the exact reading takes over.
     const char* p = text.data();
@@ -590,8 +590,8 @@ std::optional<long double> ReadNumberText(std::string_view text, char separator,
         return std::nullopt;
     }
     if (!exact) {
-        if (round != nullptr) {
-            *round = false;
+        if (exactInText != nullptr) {
+            *exactInText = false;
         }
         return ReadNumberTextExact(text, separator);
     }
@@ -599,8 +599,8 @@ std::optional<long double> ReadNumberText(std::string_view text, char separator,
     if (std::isinf(value)) {
         return std::nullopt;
     }
-    if (round != nullptr) {
-        *round = count <= 15 && IsRoundValue(value);
+    if (exactInText != nullptr) {
+        *exactInText = count <= 15 && IsExactInText(value);
     }
     return value;
 }

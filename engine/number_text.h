@@ -57,21 +57,21 @@ long double RoundTrip(long double value);
 // writer's own rounding, which is quicker for values with few decimals (the
 // abscissas of a plot). Agrees with RoundTrip bit for bit.
 long double WrittenValue(long double value);
-// The same, and whether it is round (IsRoundValue); for a value that is not
-// finite, round is false and the value of no use.
-long double WrittenValue(long double value, bool& round);
+// The same, and whether the value is exact in its text (IsExactInText); for a
+// value that is not finite, exactInText is false and the value of no use.
+long double WrittenValue(long double value, bool& exactInText);
 
 // Whether the nearest extended value to a decimal of at most 15 significant
 // digits is one the writer reproduces exactly: a normal value or +0.
-inline bool IsRoundValue(long double value) {
+inline bool IsExactInText(long double value) {
     return value == 0 ? !std::signbit(value) : std::fabs(value) >= LDBL_MIN;
 }
 
-// The number reader. With round, also tells whether the value is one that
+// The number reader. With exactInText, also tells whether the value is one that
 // the writer reproduces exactly (at most 15 significant digits, a normal
 // value or +0), so that writing and reading it back would change nothing.
 std::optional<long double> ReadNumberText(std::string_view text, char separator,
-                                          bool* round = nullptr);
+                                          bool* exactInText = nullptr);
 std::optional<long double> ReadNumberTextExact(std::string_view text, char separator);
 
 }  // namespace solver::number_text

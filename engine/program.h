@@ -16,7 +16,7 @@ namespace solver::program {
 // A shape is a row of cells: a character, or a register standing for a
 // marked number that is only ever taken whole.
 using Cell = std::uint32_t;
-using Cells = std::vector<Cell>;
+using CellText = std::vector<Cell>;
 using Register = std::uint32_t;
 
 inline constexpr Cell kNumberMark = '#';
@@ -48,7 +48,7 @@ struct Operation {
 struct Constant {
     Register number;
     long double value;
-    bool round;
+    bool exactInText;
 };
 
 // Registers: the inputs first (the marked runs of the text, in order), then
@@ -56,12 +56,12 @@ struct Constant {
 // Fail.
 struct Program {
     char separator = '.';
-    Cells shape;
+    CellText shape;
     Register inputCount = 0;
     Register registerCount = 0;
     std::vector<Constant> constants;
     std::vector<Operation> operations;
-    std::vector<Cells> mixedRuns;  // runs read as text (never met in practice)
+    std::vector<CellText> mixedRuns;  // runs read as text (never met in practice)
 };
 
 // Whether an operation takes the register as an operand (the operand is

@@ -27,7 +27,7 @@ long double OrThrow(Operation operation) {
 
 // One call's working text; positions below count from 1 as the algorithm's
 // description does, with text[p - 1] the character at position p.
-struct Literal {
+struct WorkingText {
     std::string text;
     char separator;
     Conversions conversions;
@@ -93,7 +93,7 @@ long double Evaluate(const std::string& given, char separator, Conversions conve
     if (depth > kMaxNestingDepth) {
         throw Error();
     }
-    Literal literal{given, separator, conversions};
+    WorkingText literal{given, separator, conversions};
     std::string& text = literal.text;
 
     // Stage 1: parentheses.

@@ -13,14 +13,14 @@ namespace {
 constexpr int kAbsoluteValue = arithmetic::FunctionIndex("abs");
 
 // The number a step puts into the text is what reading its number text back
-// gives; round says the value already is such a number.
-inline void Put(Registers registers, Register number, long double value, bool round) {
-    registers.values[number] = round ? value : number_text::RoundTrip(value);
-    registers.round[number] = 1;
+// gives; exactInText says the value already is such a number.
+inline void StoreAsWritten(Registers registers, Register number, long double value, bool exactInText) {
+    registers.values[number] = exactInText ? value : number_text::RoundTrip(value);
+    registers.exactInText[number] = 1;
 }
 
 // A run of characters and numbers read as one text.
-Status ReadMixed(const Program& program, const Cells& run, Registers registers, Register result,
+Status ReadMixed(const Program& program, const CellText& run, Registers registers, Register result,
                  const std::vector<std::string_view>& inputs) {
     std::string text;
     for (const Cell cell : run) {
@@ -39,7 +39,7 @@ Status ReadMixed(const Program& program, const Cells& run, Registers registers, 
         return Status::Error;
     }
     registers.values[result] = *value;
-    registers.round[result] = 0;
+    registers.exactInText[result] = 0;
     return Status::Value;
 }
 
@@ -48,10 +48,10 @@ Status ReadMixed(const Program& program, const Cells& run, Registers registers, 
 Result Replay(const Program& program, std::size_t end, Registers registers,
               const std::vector<std::string_view>* inputs) {
     long double* const values = registers.values;
-    const std::uint8_t* const round = registers.round;
+    const std::uint8_t* const exactInText = registers.exactInText;
     Status status = Status::Value;
     long double sum = 0;
-    bool lastTermRound = false;
+    bool lastTermExactInText = false;
     const Operation* operation = program.operations.data();
     const Operation* const stop = operation + end;
     for (; operation != stop; ++operation) {
@@ -62,8 +62,8 @@ Result Replay(const Program& program, std::size_t end, Registers registers,
                 if (status != Status::Value) {
                     return Result{0, status};
                 }
-                Put(registers, operation->result, value,
-                    operation->detail == kAbsoluteValue && round[operation->first] != 0);
+                StoreAsWritten(registers, operation->result, value,
+                    operation->detail == kAbsoluteValue && exactInText[operation->first] != 0);
                 break;
             }
             case Code::Power: {
@@ -72,7 +72,7 @@ Result Replay(const Program& program, std::size_t end, Registers registers,
                 if (status != Status::Value) {
                     return Result{0, status};
                 }
-                Put(registers, operation->result, value, false);
+                StoreAsWritten(registers, operation->result, value, false);
                 break;
             }
             case Code::Product: {
@@ -81,7 +81,7 @@ Result Replay(const Program& program, std::size_t end, Registers registers,
                 if (status != Status::Value) {
                     return Result{0, status};
                 }
-                Put(registers, operation->result, value, false);
+                StoreAsWritten(registers, operation->result, value, false);
                 break;
             }
             case Code::Quotient: {
@@ -90,30 +90,30 @@ Result Replay(const Program& program, std::size_t end, Registers registers,
                 if (status != Status::Value) {
                     return Result{0, status};
                 }
-                Put(registers, operation->result, value, false);
+                StoreAsWritten(registers, operation->result, value, false);
                 break;
             }
             case Code::Begin:
                 sum = 0;
-                lastTermRound = false;
+                lastTermExactInText = false;
                 break;
             case Code::Add:
                 sum = arithmetic::Sum(sum, values[operation->first], status);
                 if (status != Status::Value) {
                     return Result{0, status};
                 }
-                lastTermRound = round[operation->first] != 0;
+                lastTermExactInText = exactInText[operation->first] != 0;
                 break;
             case Code::Subtract:
                 sum = arithmetic::Sum(sum, -values[operation->first], status);
                 if (status != Status::Value) {
                     return Result{0, status};
                 }
-                lastTermRound = round[operation->first] != 0;
+                lastTermExactInText = exactInText[operation->first] != 0;
                 break;
             case Code::End:
                 // 0 + v and 0 - v are v and -v themselves (or +0).
-                Put(registers, operation->result, sum, operation->detail == 1 && lastTermRound);
+                StoreAsWritten(registers, operation->result, sum, operation->detail == 1 && lastTermExactInText);
                 break;
             case Code::Return:
                 return Result{sum, Status::Value};

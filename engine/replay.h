@@ -16,7 +16,7 @@ namespace solver::program {
 // putting it into the text and reading it back would change nothing.
 struct Registers {
     long double* values;
-    std::uint8_t* round;
+    std::uint8_t* exactInText;
 };
 
 // Replays operations [0, end) of program on registers whose inputs and

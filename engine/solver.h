@@ -122,9 +122,9 @@ private:
     // One evaluation on registers that hold the constants; its rare cases
     // apart, so that the common one stays short.
     inline Result Run(const Compiled& compiled, long double x, long double* values,
-                      std::uint8_t* round) const;
-    Result RunUnround(const Compiled& compiled, long double x, long double value,
-                      long double* values, std::uint8_t* round) const;
+                      std::uint8_t* exactInText) const;
+    Result RunNotExactInText(const Compiled& compiled, long double x, long double value,
+                      long double* values, std::uint8_t* exactInText) const;
     Result RunLarge(const Compiled& compiled, long double x) const;
 
     std::string prepared_;

@@ -23,18 +23,18 @@ public:
              const std::vector<Register>& variable)
         : program_(program),
           known_(program.registerCount),
-          round_(program.registerCount, false),
+          exactInText_(program.registerCount, false),
           alias_(program.registerCount) {
         for (Register number = 0; number < program.registerCount; ++number) {
             alias_[number] = number;
         }
         for (const Constant& constant : constants) {
             known_[constant.number] = constant.value;
-            round_[constant.number] = constant.round;
+            exactInText_[constant.number] = constant.exactInText;
         }
         for (const Register number : variable) {
             alias_[number] = variable.front();
-            round_[number] = true;
+            exactInText_[number] = true;
         }
     }
 
@@ -47,7 +47,7 @@ public:
                     const Register argument = alias_[operation.first];
                     Step step = MakeStep(Step::Code::Function, argument, 0, operation.result);
                     step.function = operation.detail;
-                    step.rounded = !(operation.detail == kAbsoluteValue && round_[argument]);
+                    step.rounded = !(operation.detail == kAbsoluteValue && exactInText_[argument]);
                     Push(step);
                     break;
                 }
@@ -98,27 +98,27 @@ private:
     std::size_t LowerSum(std::size_t begin, std::size_t end) {
         const std::vector<Operation>& operations = program_.operations;
         const auto first = static_cast<Register>(steps_.terms.size());
-        bool lastTermRound = false;
+        bool lastTermExactInText = false;
         std::size_t i = begin + 1;
         for (; i < end && (operations[i].code == Code::Add || operations[i].code == Code::Subtract);
              ++i) {
             const Register term = alias_[operations[i].first];
             steps_.terms.push_back(Term{term, operations[i].code == Code::Subtract});
-            lastTermRound = round_[term];
+            lastTermExactInText = exactInText_[term];
         }
         const auto count = static_cast<Register>(steps_.terms.size() - first);
         if (i < end && operations[i].code == Code::End) {
             const Operation& last = operations[i];
-            // 0 + v is v itself for a round v (not so 0 - v): one round term
+            // 0 + v is v itself for a v exact in its text (not so 0 - v): one such term
             // needs no step.
-            if (last.detail == 1 && lastTermRound && !steps_.terms.back().negative) {
+            if (last.detail == 1 && lastTermExactInText && !steps_.terms.back().negative) {
                 alias_[last.result] = steps_.terms.back().number;
-                round_[last.result] = true;
+                exactInText_[last.result] = true;
                 steps_.terms.pop_back();
                 return i;
             }
             Step step = MakeStep(Step::Code::Sum, first, count, last.result);
-            step.rounded = !(last.detail == 1 && lastTermRound);
+            step.rounded = !(last.detail == 1 && lastTermExactInText);
             Push(step);
             return i;
         }
@@ -151,18 +151,18 @@ private:
         }
     }
 
-    // Every result is a number put into the text: a round one.
+    // Every result is a number put into the text: one exact in its text.
     void Push(const Step& step) {
         steps_.steps.push_back(step);
         if (step.code != Step::Code::SumAndReturn && step.code != Step::Code::SumAndFail &&
             step.code != Step::Code::Fail) {
-            round_[step.result] = true;
+            exactInText_[step.result] = true;
         }
     }
 
     const Program& program_;
     std::vector<std::optional<long double>> known_;  // the values of constants
-    std::vector<bool> round_;
+    std::vector<bool> exactInText_;
     std::vector<Register> alias_;
     Steps steps_;
 };

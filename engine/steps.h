@@ -1,8 +1,8 @@
-// A formula's row specialised for the values of its variable that are round
-// numbers (every x but the few whose text reads back as a subnormal). With
-// the variable round, whether each register holds a number that the writer
+// A formula's row specialised for the values of its variable that are exact
+// in their text (every x but the few whose text reads back as a subnormal). With
+// the variable exact in its text, whether each register holds a number that the writer
 // reproduces is known before the replay, so the row needs no flags: a level
-// of one round term is that term itself and vanishes, the rounding of a
+// of one term exact in its text is that term itself and vanishes, the rounding of a
 // result is decided in advance, the terms of a level are summed in one step,
 // and a power whose exponent is a constant has the exponent's part of its
 // tests and branches worked out once.
@@ -56,7 +56,7 @@ struct Steps {
 
 // Lowers operations [0, end) of program (see Replay for end). constants are
 // the registers set before the replay: their values and flags; variable
-// holds the registers of x, taken to be round and all read as the first.
+// holds the registers of x, taken to be exact in their text and all read as the first.
 Steps Lower(const Program& program, std::size_t end, const std::vector<Constant>& constants,
             const std::vector<Register>& variable);
 

@@ -351,8 +351,8 @@ TEST(EvaluateThreadTest, ThreadsEvaluateAtTheSameTime) {
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&, t] {
-            for (int round = 0; round < 8; ++round) {
-                const int formula = (t + round) % 4;
+            for (int exactInText = 0; exactInText < 8; ++exactInText) {
+                const int formula = (t + exactInText) % 4;
                 mismatches[t] += plot(formulas[formula]) != expected[formula] ? 1 : 0;
             }
         });

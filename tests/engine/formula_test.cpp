@@ -189,7 +189,7 @@ TEST(FormulaTest, ThreadsEvaluateOneFormulaAtTheSameTime) {
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&, t] {
-            for (int round = 0; round < 8; ++round) {
+            for (int exactInText = 0; exactInText < 8; ++exactInText) {
                 mismatches[t] += plot() != expected ? 1 : 0;
             }
         });

@@ -278,21 +278,21 @@ TEST(NumberTextDifferentialTest, WrittenValueIsReadingTheWrittenText) {
         if (!std::isfinite(value)) {
             continue;
         }
-        bool round = false;
+        bool exactInText = false;
         const std::optional<long double> read =
-            number_text::ReadNumberText(number_text::WriteNumberText(value, '.'), '.', &round);
+            number_text::ReadNumberText(number_text::WriteNumberText(value, '.'), '.', &exactInText);
         ASSERT_TRUE(SameBits(number_text::WrittenValue(value), *read))
             << number_text::WriteNumberTextExact(value, '.');
-        bool writtenRound = !round;
-        ASSERT_TRUE(SameBits(number_text::WrittenValue(value, writtenRound), *read));
-        ASSERT_EQ(writtenRound, round) << number_text::WriteNumberTextExact(value, '.');
+        bool writtenExactInText = !exactInText;
+        ASSERT_TRUE(SameBits(number_text::WrittenValue(value, writtenExactInText), *read));
+        ASSERT_EQ(writtenExactInText, exactInText) << number_text::WriteNumberTextExact(value, '.');
     }
     for (const long double special : {std::numeric_limits<long double>::infinity(),
                                       -std::numeric_limits<long double>::infinity(),
                                       std::numeric_limits<long double>::quiet_NaN()}) {
-        bool round = true;
-        number_text::WrittenValue(special, round);
-        EXPECT_FALSE(round);
+        bool exactInText = true;
+        number_text::WrittenValue(special, exactInText);
+        EXPECT_FALSE(exactInText);
     }
 }
 
