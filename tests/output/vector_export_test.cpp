@@ -30,6 +30,7 @@
 #include "picture_checks.h"
 #include "platform/codepage.h"
 #include "scripted_dialogs.h"
+#include "tests/support/case_name.h"
 #include "tests/support/recording_ports.h"
 #include "view/plot_view.h"
 #include "view/pointer.h"
@@ -341,7 +342,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RegionCase{"FrameInterior", 2, QRect(61, 31, 109, 119)},
                       // A tall region reaching past the canvas's right and bottom edges.
                       RegionCase{"RegionBeyondTheCanvas", 1, QRect(190, 120, 80, 110)}),
-    [](const ::testing::TestParamInfo<RegionCase>& info) { return std::string(info.param.name); });
+    kurvana::testing::CaseName{});
 
 TEST(VectorLabelsTest, EveryLabelIsSvgTextAtItsPlace) {
     SmallPlane plane(1);
