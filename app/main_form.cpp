@@ -4,6 +4,7 @@
 #include <exception>
 #include <utility>
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -376,18 +377,13 @@ void TMainForm::FormCreate() {
     ui_->GridColor->SelectColor(grid_.PoleColor);
 
     ApplyGridStyleCode(grid_, grid_.PoleStyle);
-    switch (grid_.PoleStyle) {
-        case 1:
-            ui_->style1->setChecked(true);
-            break;
-        case 2:
-            ui_->style2->setChecked(true);
-            break;
-        case 4:
-            ui_->style4->setChecked(true);
-            break;
-        default:
-            break;
+    // The options are named after the codes they stand for; a code without
+    // an option leaves every option clear.
+    if (GridPenStyleForCode(grid_.PoleStyle)) {
+        if (auto* option =
+                findChild<QAbstractButton*>(QStringLiteral("style%1").arg(grid_.PoleStyle))) {
+            option->setChecked(true);
+        }
     }
 
     // A failure of the empty plane is reported, and start-up still

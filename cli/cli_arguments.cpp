@@ -5,6 +5,7 @@
 #include "platform/codepage.h"
 #include "platform/errors.h"
 #include "platform/integer_text.h"
+#include "view/grid_settings.h"
 #include "view/options.h"
 #include "view/view_state.h"
 
@@ -132,7 +133,7 @@ ParseResult ParseArguments(const std::vector<std::string>& words) {
                 }
                 arguments.zena = number;
             } else {
-                if (number != 1 && number != 2 && number != 4) {
+                if (!GridPenStyleForCode(number)) {
                     return fail("вид сетки должен быть 1, 2 или 4");
                 }
                 arguments.gridStyle = number;
