@@ -7,7 +7,6 @@
 #include <stdexcept>
 
 #include <QBuffer>
-#include <QFileInfo>
 #include <QPainter>
 #include <QPrinter>
 
@@ -16,6 +15,7 @@
 #include "platform/canvas.h"
 #include "platform/codepage.h"
 #include "platform/errors.h"
+#include "platform/extended_name.h"
 #include "platform/io_error.h"
 #include "platform/replace_file.h"
 
@@ -140,7 +140,8 @@ PictureContent WriteCanvasFile(const QImage& canvas, const DisplayList* drawing,
         const QImage picture = rect == canvas.rect() ? canvas : RegionPicture(canvas, rect);
         const QByteArray bytes =
             format == PictureFormat::Png ? EncodePng(picture) : EncodeJpeg(picture);
-        ReplaceFile(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        ReplaceFile(path,
+                    std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
         return PictureContent::Pixels;
     }
     const VectorFile file = format == PictureFormat::Svg ? EncodeSvg(canvas, drawing, rect)
@@ -224,14 +225,10 @@ void PictureOutput::Save(const QImage& canvas, const DisplayList* drawing,
                                      ? static_cast<PictureFormat>(filter)
                                      : PictureFormat::Jpeg;
     const QString path = PictureFileName(choice->path, format);
-    // The dialog asked about the name it returned; a file under the extended
-    // name would otherwise be replaced without a question.
-    if (path != choice->path && QFileInfo::exists(path)) {
-        const std::string question =
-            QStringToCp1251(QFileInfo(path).fileName()) + ToCp1251(kReplaceQuestion);
-        if (dialogs.AskYesNo(question) != Answer::Yes) {
-            return;
-        }
+    if (!ConfirmReplacingExtendedName(dialogs, choice->path, path, [](const std::string& name) {
+            return name + ToCp1251(kReplaceQuestion);
+        })) {
+        return;
     }
     if (WriteCanvasFile(canvas, drawing, *rect, path, format) ==
             PictureContent::PixelsInVectorFile &&
