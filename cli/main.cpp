@@ -189,7 +189,7 @@ int Render(const Arguments& arguments) {
     QString outputPath = QString::fromLocal8Bit(arguments.output->c_str());
     const std::optional<PictureFormat> format = PictureFormatOfName(outputPath);
     if (!format) {
-        return UsageError("имя изображения должно оканчиваться на .jpg, .png, .svg или .pdf");
+        return UsageError("имя изображения должно оканчиваться на " + PictureExtensionsText());
     }
     struct StyledFunction {
         std::string expression;

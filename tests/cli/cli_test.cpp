@@ -212,6 +212,16 @@ TEST_F(CliTest, SavedFunctionFileLoadsBackByteForByte) {
     EXPECT_EQ(ReadBytes(second), ReadBytes(first));
 }
 
+TEST_F(CliTest, AnImageNameWithoutAPictureExtensionIsRefusedWithTheExtensions) {
+    CliRun run = RunCli("render -f x -o " + Path("a.bmp"), true);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.output.find("kurvana3-cli: имя изображения должно оканчиваться на .jpg, .png, "
+                              ".svg или .pdf\n"),
+              std::string::npos)
+        << run.output;
+    EXPECT_FALSE(std::filesystem::exists(Path("a.bmp")));
+}
+
 TEST_F(CliTest, WrongArgumentsExitWithTwo) {
     for (const char* arguments :
          {"", "plot x", "eval", "crossings x", "readout 1", "readout a b", "render -f x",
