@@ -11,7 +11,6 @@
 #include <vector>
 
 #include <QGuiApplication>
-#include <QLocale>
 #include <QString>
 
 #include "cli/cli_arguments.h"
@@ -24,6 +23,7 @@
 #include "platform/codepage.h"
 #include "platform/colors.h"
 #include "platform/integer_text.h"
+#include "platform/locale_separator.h"
 #include "view/formula.h"
 #include "view/grid_settings.h"
 #include "view/plot_view.h"
@@ -257,15 +257,7 @@ int main(int argc, char** argv) {
         return kDone;
     }
 
-    char separator = '.';
-    if (arguments.separator) {
-        separator = *arguments.separator;
-    } else {
-        QString point = QLocale::system().decimalPoint();
-        if (point == ",") {
-            separator = ',';
-        }
-    }
+    const char separator = arguments.separator.value_or(SystemDecimalSeparator());
     solver::SetDecimalSeparator(separator);
 
     if (arguments.command == "eval") {
