@@ -19,7 +19,7 @@
 #include "app/widget_dialogs.h"
 #include "engine/solver.h"
 #include "platform/locale_separator.h"
-#include "platform/settings_file.h"
+#include "app/settings_file.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);

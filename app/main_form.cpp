@@ -27,7 +27,7 @@
 #include "app/logo.h"
 #include "platform/codepage.h"
 #include "platform/colors.h"
-#include "platform/settings_file.h"
+#include "app/settings_file.h"
 #include "ui_main_form.h"
 #include "view/options.h"
 

@@ -5,7 +5,7 @@
 // not convert, the default; what closing writes must read back as the same
 // settings; and a colour's text must convert back to the colour.
 //
-// fuzz-sources: platform/settings_file.cpp platform/profile_file.cpp platform/colors.cpp
+// fuzz-sources: app/settings_file.cpp platform/profile_file.cpp platform/colors.cpp
 // fuzz-sources: platform/integer_text.cpp platform/replace_file.cpp platform/codepage.cpp
 // fuzz-sources: platform/errors.cpp platform/io_error.cpp
 // fuzz-packages: Qt6Core Qt6Gui
@@ -26,7 +26,7 @@
 #include "platform/colors.h"
 #include "platform/errors.h"
 #include "platform/profile_file.h"
-#include "platform/settings_file.h"
+#include "app/settings_file.h"
 
 namespace {
 

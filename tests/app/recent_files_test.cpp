@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 
 #include "platform/errors.h"
-#include "platform/settings_file.h"
+#include "app/settings_file.h"
 #include "tests/support/case_name.h"
 
 namespace kurvana {

@@ -1,4 +1,4 @@
-#include "platform/settings_file.h"
+#include "app/settings_file.h"
 
 #include <unistd.h>
 
