@@ -58,6 +58,7 @@ ParseResult ParseArguments(const std::vector<std::string>& words) {
     ParseResult result;
     Arguments arguments;
     std::vector<std::pair<std::string, std::string>> rawFunctions;
+    bool gridStyleGiven = false;
     auto fail = [&](std::string message) {
         result.error = std::move(message);
         return result;
@@ -126,23 +127,25 @@ ParseResult ParseArguments(const std::vector<std::string>& words) {
                 if (number == 0) {
                     return fail(Cp1251ToUtf8(ZeroEdinMessage()));
                 }
-                arguments.edin = number;
+                arguments.settings.Edin = number;
             } else if (name == "--zena") {
                 if (number == 0) {
                     return fail(Cp1251ToUtf8(ZeroZenaMessage()));
                 }
-                arguments.zena = number;
+                arguments.settings.Zena = number;
             } else {
                 if (!GridPenStyleForCode(number)) {
                     return fail("вид сетки должен быть 1, 2 или 4");
                 }
-                arguments.gridStyle = number;
+                arguments.settings.PoleStyle = number;
+                gridStyleGiven = true;
             }
         } else if (name == "--size") {
-            if (!ParseSize(value, arguments.width, arguments.height)) {
+            if (!ParseSize(value, arguments.settings.PoleWidth, arguments.settings.PoleHeight)) {
                 return fail("размер задаётся как ШИРИНАxВЫСОТА, например 2000x2000");
             }
-            if (!IsSupportedCanvasSize(arguments.width, arguments.height)) {
+            if (!IsSupportedCanvasSize(arguments.settings.PoleWidth,
+                                       arguments.settings.PoleHeight)) {
                 return fail("недопустимый размер холста: " + value);
             }
         } else if (name == "--separator") {
@@ -188,8 +191,8 @@ ParseResult ParseArguments(const std::vector<std::string>& words) {
             return fail("render: не задан файл изображения (-o)");
         }
     }
-    if ((command != "render") && (arguments.gridStyle || arguments.gridColor ||
-                                  arguments.fifInput || arguments.fifOutput || arguments.output)) {
+    if ((command != "render") && (gridStyleGiven || arguments.gridColor || arguments.fifInput ||
+                                  arguments.fifOutput || arguments.output)) {
         return fail(command + ": параметры сетки и файлов есть только у render");
     }
     if ((command == "eval" || command == "crossings") && !arguments.functions.empty()) {

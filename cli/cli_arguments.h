@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/settings_file.h"
+
 namespace kurvana::cli {
 
 struct FunctionArgument {
@@ -18,12 +20,11 @@ struct FunctionArgument {
 
 struct Arguments {
     std::string command;  // "eval", "crossings", "readout", "render" or "help"
-    std::int32_t edin = 20;
-    std::int32_t zena = 1;
-    std::int32_t width = 2000;
-    std::int32_t height = 2000;
+    // The view the command works on, as the settings file would give it:
+    // --edin, --zena, --size and --grid-style over the built-in values. Save
+    // plays no part.
+    Settings settings;
     std::optional<char> separator;
-    std::optional<std::int32_t> gridStyle;
     std::optional<std::string> gridColor;
     std::optional<std::string> fifInput;   // a path, as given
     std::optional<std::string> fifOutput;  // a path, as given

@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QString>
 
+#include "app/settings_file.h"
 #include "cli/cli_arguments.h"
 #include "cli/console_ports.h"
 #include "crossings/crossing_search.h"
@@ -99,14 +100,9 @@ struct Session {
     std::unique_ptr<PlotView> plot;
 
     Session(const Arguments& arguments, bool printStatus) : status(printStatus) {
-        view.Edin = arguments.edin;
-        view.Zena = arguments.zena;
-        view.PoleWidth = arguments.width;
-        view.PoleHeight = arguments.height;
-        if (arguments.gridStyle) {
-            grid.PoleStyle = *arguments.gridStyle;
-            ApplyGridStyleCode(grid, *arguments.gridStyle);
-        }
+        // The parser has refused every value the view cannot work with, so
+        // nothing gives way here.
+        ApplySettings(arguments.settings, view, grid);
         plot = std::make_unique<PlotView>(view, grid, table, status);
     }
 

@@ -61,15 +61,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (command == "help") {
         return 0;
     }
-    Check(arguments.width >= 1 && arguments.height >= 1 && arguments.width <= 20000 &&
-              arguments.height <= 20000 &&
-              std::int64_t{arguments.width} * arguments.height <= 100'000'000,
+    const kurvana::Settings& view = arguments.settings;
+    Check(view.PoleWidth >= 1 && view.PoleHeight >= 1 && view.PoleWidth <= 20000 &&
+              view.PoleHeight <= 20000 &&
+              std::int64_t{view.PoleWidth} * view.PoleHeight <= 100'000'000,
           "a canvas that fits in memory");
+    Check(view.Edin != 0 && view.Zena != 0, "a scale the view can draw");
     Check(!arguments.separator || *arguments.separator == '.' || *arguments.separator == ',',
           "a decimal separator");
-    Check(!arguments.gridStyle || *arguments.gridStyle == 1 || *arguments.gridStyle == 2 ||
-              *arguments.gridStyle == 4,
-          "a grid style");
+    Check(view.PoleStyle == 1 || view.PoleStyle == 2 || view.PoleStyle == 4, "a grid style");
     if (command == "eval") {
         Check(!arguments.operands.empty(), "eval has an expression");
     }
@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(arguments.output.has_value() && arguments.operands.empty(), "render has -o only");
     } else {
         Check(!arguments.output && !arguments.fifInput && !arguments.fifOutput &&
-                  !arguments.gridStyle && !arguments.gridColor,
+                  view.PoleStyle == kurvana::Settings{}.PoleStyle && !arguments.gridColor,
               "file and grid options belong to render");
     }
     if (command == "eval" || command == "crossings") {
