@@ -2,10 +2,6 @@
 // argument list, the arguments separated by zero bytes. Whatever comes in,
 // parsing must not throw, must give either arguments or an error text, and
 // arguments it accepts must keep the promises the commands rely on.
-//
-// fuzz-sources: cli/cli_arguments.cpp platform/codepage.cpp platform/errors.cpp
-// fuzz-sources: platform/integer_text.cpp
-// fuzz-packages: Qt6Core
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
