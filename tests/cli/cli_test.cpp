@@ -25,8 +25,8 @@ struct CliRun {
 // Runs the program with a shell-quoted argument text, standard error dropped
 // or, with errors, merged into the output.
 CliRun RunCli(const std::string& arguments, bool errors = false) {
-    std::string command = std::string("QT_QPA_PLATFORM=offscreen ") + KURVANA_CLI + " " +
-                          arguments + (errors ? " 2>&1" : " 2>/dev/null");
+    std::string command =
+        std::string(KURVANA_CLI) + " " + arguments + (errors ? " 2>&1" : " 2>/dev/null");
     CliRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) {
