@@ -32,6 +32,8 @@ bool ParseSize(const std::string& text, std::int32_t& width, std::int32_t& heigh
     return false;
 }
 
+// The text of an -f option: the expression alone, or, with a style (render),
+// "EXPRESSION[;COLOUR[;WIDTH]]".
 FunctionArgument SplitFunction(const std::string& text, bool withStyle) {
     FunctionArgument function;
     if (!withStyle) {
@@ -57,7 +59,7 @@ FunctionArgument SplitFunction(const std::string& text, bool withStyle) {
 ParseResult ParseArguments(const std::vector<std::string>& words) {
     ParseResult result;
     Arguments arguments;
-    std::vector<std::pair<std::string, std::string>> rawFunctions;
+    std::vector<std::string> functionTexts;  // Windows-1251, split once the command is known
     bool gridStyleGiven = false;
     auto fail = [&](std::string message) {
         result.error = std::move(message);
@@ -162,7 +164,7 @@ ParseResult ParseArguments(const std::vector<std::string>& words) {
         } else if (name == "-o") {
             arguments.output = value;
         } else if (name == "-f") {
-            rawFunctions.emplace_back(name, ToCp1251(value));
+            functionTexts.push_back(ToCp1251(value));
         }
     }
 
@@ -170,7 +172,7 @@ ParseResult ParseArguments(const std::vector<std::string>& words) {
         return fail("не задана команда");
     }
     const bool render = arguments.command == "render";
-    for (auto& [name, text] : rawFunctions) {
+    for (const std::string& text : functionTexts) {
         arguments.functions.push_back(SplitFunction(text, render));
     }
     const std::string& command = arguments.command;
