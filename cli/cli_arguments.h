@@ -1,6 +1,13 @@
 // The command line of kurvana3-cli: the command, the common view options and
 // the command's own options and operands. Parsing never throws for bad input:
 // it reports a usage error instead.
+//
+// A word that begins with "-" but names no option is an operand, wherever it
+// stands: the expression "-x" and the value "-1" in `eval -x -1`, the
+// expression "-x" after "-f" in `readout -f -x 10 20`. That is why the parser
+// is our own: QCommandLineParser refuses such a word as an unknown option,
+// or, told to take everything after the first operand as operands, no longer
+// sees the options that follow the command.
 #pragma once
 
 #include <cstdint>

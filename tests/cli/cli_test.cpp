@@ -86,6 +86,18 @@ TEST_F(CliTest, EvalReportsEvaluationAndArithmeticFailuresPerValue) {
               "1 -> Floating point overflow\n");
 }
 
+// A word that begins with "-" but names no option is an operand: an
+// expression, a value, or the expression of an -f option.
+TEST_F(CliTest, OperandsAndExpressionsMayBeginWithAMinus) {
+    CliRun run = RunCli("--separator . eval -x -1 -2.5");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.output, "prepared: -#x#\n-1 -> 1 [1]\n-2.5 -> 2.5 [2.5]\n");
+
+    run = RunCli("--separator . readout -f -x 980 980");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.output, "-1;1 ; y=-x\n");
+}
+
 TEST_F(CliTest, CrossingsListTheLineThePositionAndTheStatus) {
     CliRun run = RunCli("--separator . crossings x 2*x");
     EXPECT_EQ(run.exitCode, 0);
