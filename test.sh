@@ -5,4 +5,4 @@ cd "$(dirname "$0")"
 ./scripts/install-deps.sh
 cmake --preset release >/dev/null
 cmake --build --preset release
-QT_QPA_PLATFORM=offscreen ctest --preset release --output-on-failure --no-tests=error --parallel "$(nproc)" "$@"
+ctest --preset release --output-on-failure --no-tests=error --parallel "$(nproc)" "$@"

@@ -18,7 +18,8 @@
 #include "app/main_form.h"
 #include "app/widget_dialogs.h"
 #include "engine/solver.h"
-#include "platform/settings_file.h"
+#include "platform/locale_separator.h"
+#include "app/settings_file.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -47,9 +48,7 @@ int main(int argc, char** argv) {
     const QString startFile =
         files.isEmpty() ? QString() : QFileInfo(files.front()).absoluteFilePath();
 
-    const QString separator = QLocale::system().decimalPoint();
-    // Number texts know only "." and ","; any other locale point reads as ".".
-    solver::SetDecimalSeparator(separator == QStringLiteral(",") ? ',' : '.');
+    solver::SetDecimalSeparator(kurvana::SystemDecimalSeparator());
 
     kurvana::WidgetDialogs dialogs;
     kurvana::TMainForm mainForm(dialogs,

@@ -4,6 +4,7 @@
 #include <exception>
 #include <utility>
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -24,9 +25,9 @@
 #include "app/glyphs.h"
 #include "app/help_window.h"
 #include "app/logo.h"
+#include "app/settings_file.h"
 #include "platform/codepage.h"
 #include "platform/colors.h"
-#include "platform/settings_file.h"
 #include "ui_main_form.h"
 #include "view/options.h"
 
@@ -364,30 +365,20 @@ void TMainForm::FormCreate() {
 
     const Settings settings = ReadSettings(settingsPath_);
     ui_->SaveOptions->setChecked(settings.Save);
-    view_.Edin = settings.Edin;
-    view_.Zena = settings.Zena;
-    view_.PoleHeight = settings.PoleHeight;
-    view_.PoleWidth = settings.PoleWidth;
-    grid_.PoleColor = settings.PoleColor;
-    grid_.PoleStyle = settings.PoleStyle;
-    TakeBuiltInForUnusableSettings();
+    if (const std::optional<QString> message = ApplySettings(settings, view_, grid_)) {
+        dialogs_.ShowInformationText(*message);
+    }
 
     ui_->GridColor->removeItem(2);
     ui_->GridColor->SelectColor(grid_.PoleColor);
 
-    ApplyGridStyleCode(grid_, grid_.PoleStyle);
-    switch (grid_.PoleStyle) {
-        case 1:
-            ui_->style1->setChecked(true);
-            break;
-        case 2:
-            ui_->style2->setChecked(true);
-            break;
-        case 4:
-            ui_->style4->setChecked(true);
-            break;
-        default:
-            break;
+    // The options are named after the codes they stand for; a code without
+    // an option leaves every option clear.
+    if (GridPenStyleForCode(grid_.PoleStyle)) {
+        if (auto* option =
+                findChild<QAbstractButton*>(QStringLiteral("style%1").arg(grid_.PoleStyle))) {
+            option->setChecked(true);
+        }
     }
 
     // A failure of the empty plane is reported, and start-up still
@@ -409,31 +400,6 @@ void TMainForm::FormCreate() {
     ui_->ZenaEdit->setText(QString::number(view_.Zena));
     pointer_->SelectionActive = false;
     formReady_ = true;
-}
-
-// Values of the settings file that the view cannot work with give way to the
-// built-in ones, which FormClose then writes back: a zero scale silently
-// (there would be nothing to draw), a canvas size beyond what the program
-// makes with one message.
-void TMainForm::TakeBuiltInForUnusableSettings() {
-    const Settings builtIn;
-    if (view_.Edin == 0) {
-        view_.Edin = builtIn.Edin;
-    }
-    if (view_.Zena == 0) {
-        view_.Zena = builtIn.Zena;
-    }
-    if (!IsSupportedCanvasSize(view_.PoleWidth, view_.PoleHeight)) {
-        dialogs_.ShowInformationText(
-            QStringLiteral("Размер холста в файле настроек недопустим (%1×%2); используется "
-                           "%3×%4.")
-                .arg(view_.PoleHeight)
-                .arg(view_.PoleWidth)
-                .arg(builtIn.PoleHeight)
-                .arg(builtIn.PoleWidth));
-        view_.PoleHeight = builtIn.PoleHeight;
-        view_.PoleWidth = builtIn.PoleWidth;
-    }
 }
 
 void TMainForm::SetupCanvas(std::int32_t height, std::int32_t width) {
@@ -538,15 +504,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 }
 
 void TMainForm::FormClose() {
-    Settings settings;
-    settings.Save = ui_->SaveOptions->isChecked();
-    settings.Edin = view_.Edin;
-    settings.Zena = view_.Zena;
-    settings.PoleHeight = view_.PoleHeight;
-    settings.PoleWidth = view_.PoleWidth;
-    settings.PoleColor = grid_.PoleColor;
-    settings.PoleStyle = grid_.PoleStyle;
-    WriteSettings(settingsPath_, settings);
+    WriteSettings(settingsPath_, CaptureSettings(ui_->SaveOptions->isChecked(), view_, grid_));
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {

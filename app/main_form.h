@@ -89,7 +89,6 @@ private:
     void BuildControls();
     void ConnectControls();
     void FormCreate();
-    void TakeBuiltInForUnusableSettings();
     void SetupCanvas(std::int32_t height, std::int32_t width);
     void FormResize();
     void FormClose();

@@ -5,6 +5,7 @@
 #include "platform/codepage.h"
 #include "platform/errors.h"
 #include "platform/integer_text.h"
+#include "view/grid_settings.h"
 #include "view/options.h"
 #include "view/view_state.h"
 
@@ -31,6 +32,8 @@ bool ParseSize(const std::string& text, std::int32_t& width, std::int32_t& heigh
     return false;
 }
 
+// The text of an -f option: the expression alone, or, with a style (render),
+// "EXPRESSION[;COLOUR[;WIDTH]]".
 FunctionArgument SplitFunction(const std::string& text, bool withStyle) {
     FunctionArgument function;
     if (!withStyle) {
@@ -56,7 +59,8 @@ FunctionArgument SplitFunction(const std::string& text, bool withStyle) {
 ParseResult ParseArguments(const std::vector<std::string>& words) {
     ParseResult result;
     Arguments arguments;
-    std::vector<std::pair<std::string, std::string>> rawFunctions;
+    std::vector<std::string> functionTexts;  // Windows-1251, split once the command is known
+    bool gridStyleGiven = false;
     auto fail = [&](std::string message) {
         result.error = std::move(message);
         return result;
@@ -125,23 +129,25 @@ ParseResult ParseArguments(const std::vector<std::string>& words) {
                 if (number == 0) {
                     return fail(Cp1251ToUtf8(ZeroEdinMessage()));
                 }
-                arguments.edin = number;
+                arguments.settings.Edin = number;
             } else if (name == "--zena") {
                 if (number == 0) {
                     return fail(Cp1251ToUtf8(ZeroZenaMessage()));
                 }
-                arguments.zena = number;
+                arguments.settings.Zena = number;
             } else {
-                if (number != 1 && number != 2 && number != 4) {
+                if (!GridPenStyleForCode(number)) {
                     return fail("вид сетки должен быть 1, 2 или 4");
                 }
-                arguments.gridStyle = number;
+                arguments.settings.PoleStyle = number;
+                gridStyleGiven = true;
             }
         } else if (name == "--size") {
-            if (!ParseSize(value, arguments.width, arguments.height)) {
+            if (!ParseSize(value, arguments.settings.PoleWidth, arguments.settings.PoleHeight)) {
                 return fail("размер задаётся как ШИРИНАxВЫСОТА, например 2000x2000");
             }
-            if (!IsSupportedCanvasSize(arguments.width, arguments.height)) {
+            if (!IsSupportedCanvasSize(arguments.settings.PoleWidth,
+                                       arguments.settings.PoleHeight)) {
                 return fail("недопустимый размер холста: " + value);
             }
         } else if (name == "--separator") {
@@ -158,7 +164,7 @@ ParseResult ParseArguments(const std::vector<std::string>& words) {
         } else if (name == "-o") {
             arguments.output = value;
         } else if (name == "-f") {
-            rawFunctions.emplace_back(name, ToCp1251(value));
+            functionTexts.push_back(ToCp1251(value));
         }
     }
 
@@ -166,7 +172,7 @@ ParseResult ParseArguments(const std::vector<std::string>& words) {
         return fail("не задана команда");
     }
     const bool render = arguments.command == "render";
-    for (auto& [name, text] : rawFunctions) {
+    for (const std::string& text : functionTexts) {
         arguments.functions.push_back(SplitFunction(text, render));
     }
     const std::string& command = arguments.command;
@@ -187,8 +193,8 @@ ParseResult ParseArguments(const std::vector<std::string>& words) {
             return fail("render: не задан файл изображения (-o)");
         }
     }
-    if ((command != "render") && (arguments.gridStyle || arguments.gridColor ||
-                                  arguments.fifInput || arguments.fifOutput || arguments.output)) {
+    if ((command != "render") && (gridStyleGiven || arguments.gridColor || arguments.fifInput ||
+                                  arguments.fifOutput || arguments.output)) {
         return fail(command + ": параметры сетки и файлов есть только у render");
     }
     if ((command == "eval" || command == "crossings") && !arguments.functions.empty()) {

@@ -1,12 +1,21 @@
 // The command line of kurvana3-cli: the command, the common view options and
 // the command's own options and operands. Parsing never throws for bad input:
 // it reports a usage error instead.
+//
+// A word that begins with "-" but names no option is an operand, wherever it
+// stands: the expression "-x" and the value "-1" in `eval -x -1`, the
+// expression "-x" after "-f" in `readout -f -x 10 20`. That is why the parser
+// is our own: QCommandLineParser refuses such a word as an unknown option,
+// or, told to take everything after the first operand as operands, no longer
+// sees the options that follow the command.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "app/settings_file.h"
 
 namespace kurvana::cli {
 
@@ -18,12 +27,11 @@ struct FunctionArgument {
 
 struct Arguments {
     std::string command;  // "eval", "crossings", "readout", "render" or "help"
-    std::int32_t edin = 20;
-    std::int32_t zena = 1;
-    std::int32_t width = 2000;
-    std::int32_t height = 2000;
+    // The view the command works on, as the settings file would give it:
+    // --edin, --zena, --size and --grid-style over the built-in values. Save
+    // plays no part.
+    Settings settings;
     std::optional<char> separator;
-    std::optional<std::int32_t> gridStyle;
     std::optional<std::string> gridColor;
     std::optional<std::string> fifInput;   // a path, as given
     std::optional<std::string> fifOutput;  // a path, as given

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include <QGuiApplication>
-#include <QLocale>
 #include <QString>
 
+#include "app/settings_file.h"
 #include "cli/cli_arguments.h"
 #include "cli/console_ports.h"
 #include "crossings/crossing_search.h"
@@ -24,6 +24,7 @@
 #include "platform/codepage.h"
 #include "platform/colors.h"
 #include "platform/integer_text.h"
+#include "platform/locale_separator.h"
 #include "view/formula.h"
 #include "view/grid_settings.h"
 #include "view/plot_view.h"
@@ -99,14 +100,9 @@ struct Session {
     std::unique_ptr<PlotView> plot;
 
     Session(const Arguments& arguments, bool printStatus) : status(printStatus) {
-        view.Edin = arguments.edin;
-        view.Zena = arguments.zena;
-        view.PoleWidth = arguments.width;
-        view.PoleHeight = arguments.height;
-        if (arguments.gridStyle) {
-            grid.PoleStyle = *arguments.gridStyle;
-            ApplyGridStyleCode(grid, *arguments.gridStyle);
-        }
+        // The parser has refused every value the view cannot work with, so
+        // nothing gives way here.
+        ApplySettings(arguments.settings, view, grid);
         plot = std::make_unique<PlotView>(view, grid, table, status);
     }
 
@@ -189,7 +185,7 @@ int Render(const Arguments& arguments) {
     QString outputPath = QString::fromLocal8Bit(arguments.output->c_str());
     const std::optional<PictureFormat> format = PictureFormatOfName(outputPath);
     if (!format) {
-        return UsageError("имя изображения должно оканчиваться на .jpg, .png, .svg или .pdf");
+        return UsageError("имя изображения должно оканчиваться на " + PictureExtensionsText());
     }
     struct StyledFunction {
         std::string expression;
@@ -257,15 +253,7 @@ int main(int argc, char** argv) {
         return kDone;
     }
 
-    char separator = '.';
-    if (arguments.separator) {
-        separator = *arguments.separator;
-    } else {
-        QString point = QLocale::system().decimalPoint();
-        if (point == ",") {
-            separator = ',';
-        }
-    }
+    const char separator = arguments.separator.value_or(SystemDecimalSeparator());
     solver::SetDecimalSeparator(separator);
 
     if (arguments.command == "eval") {

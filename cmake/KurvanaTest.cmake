@@ -1,7 +1,7 @@
 # kurvana_add_test(<name> SOURCES <files...> LIBS <targets...> [QT] [GUI])
 # One GoogleTest executable registered with CTest test by test.
-#   QT  - the test needs Qt: its main() creates a QGuiApplication
-#         (offscreen unless a platform is set), so fonts and images work.
+#   QT  - the test needs Qt: its main() creates a QGuiApplication, offscreen
+#         (tests/support/qt_test_main.cpp), so fonts and images work.
 #   GUI - the test drives widgets: its main() creates a QApplication, and the
 #         tests get the CTest label "gui".
 # Without QT or GUI the plain gtest_main is used.
@@ -23,6 +23,6 @@ function(kurvana_add_test name)
   # themselves would put byte dumps and addresses into the test names.
   gtest_discover_tests(${name}
     NO_PRETTY_VALUES
-    PROPERTIES LABELS "${labels}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    PROPERTIES LABELS "${labels}"
     DISCOVERY_TIMEOUT 60)
 endfunction()

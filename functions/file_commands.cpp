@@ -1,11 +1,10 @@
 #include <algorithm>
 #include <span>
 
-#include <QFileInfo>
-
 #include "functions/function_commands.h"
 #include "functions/function_file.h"
 #include "platform/codepage.h"
+#include "platform/extended_name.h"
 
 namespace kurvana {
 
@@ -29,15 +28,11 @@ std::optional<QString> MSaveClick(const FunctionCommandPorts& ports) {
         return std::nullopt;
     }
     const QString path = FunctionFileName(choice->path);
-    // The dialog asked about the name that was chosen; a file that exists
-    // under the extended name has not been asked about yet.
-    if (path != choice->path && QFileInfo::exists(path)) {
-        const std::string question = ToCp1251("Файл ") +
-                                     QStringToCp1251(QFileInfo(path).fileName()) +
-                                     ToCp1251(" уже существует. Заменить его?");
-        if (ports.dialogs.AskYesNo(question) != Answer::Yes) {
-            return std::nullopt;
-        }
+    if (!ConfirmReplacingExtendedName(
+            ports.dialogs, choice->path, path, [](const std::string& name) {
+                return ToCp1251("Файл ") + name + ToCp1251(" уже существует. Заменить его?");
+            })) {
+        return std::nullopt;
     }
     const int count = std::clamp(ports.table.FuncCount, 0, kFunctionCapacity);
     WriteFunctionFile(path, std::span<const TFuncRec>(ports.table.Functions.data(),

@@ -7,6 +7,7 @@ namespace kurvana {
 
 namespace {
 
+constexpr std::int32_t kMinWidth = 1;
 constexpr std::int32_t kMaxWidth = 20;
 
 }  // namespace
@@ -19,11 +20,7 @@ void BuildClick(const FunctionCommandPorts& ports, const std::string& inputText,
         return;
     }
     const std::int32_t width = StrToInt(widthText);
-    if (width > kMaxWidth) {
-        ports.status.ShowStatus(checkData);
-        return;
-    }
-    if (width <= 0) {
+    if (width < kMinWidth || width > kMaxWidth) {
         ports.status.ShowStatus(checkData);
         return;
     }

@@ -2,12 +2,6 @@
 // argument list, the arguments separated by zero bytes. Whatever comes in,
 // parsing must not throw, must give either arguments or an error text, and
 // arguments it accepts must keep the promises the commands rely on.
-//
-// fuzz-sources: cli/cli_arguments.cpp platform/codepage.cpp platform/errors.cpp
-// fuzz-sources: platform/integer_text.cpp platform/nearest.cpp view/*.cpp engine/*.cpp
-// fuzz-sources: functions/function_table.cpp platform/canvas.cpp platform/display_list.cpp
-// fuzz-sources: platform/colors.cpp platform/io_error.cpp
-// fuzz-packages: Qt6Core Qt6Gui
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -63,15 +57,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (command == "help") {
         return 0;
     }
-    Check(arguments.width >= 1 && arguments.height >= 1 && arguments.width <= 20000 &&
-              arguments.height <= 20000 &&
-              std::int64_t{arguments.width} * arguments.height <= 100'000'000,
+    const kurvana::Settings& view = arguments.settings;
+    Check(view.PoleWidth >= 1 && view.PoleHeight >= 1 && view.PoleWidth <= 20000 &&
+              view.PoleHeight <= 20000 &&
+              std::int64_t{view.PoleWidth} * view.PoleHeight <= 100'000'000,
           "a canvas that fits in memory");
+    Check(view.Edin != 0 && view.Zena != 0, "a scale the view can draw");
     Check(!arguments.separator || *arguments.separator == '.' || *arguments.separator == ',',
           "a decimal separator");
-    Check(!arguments.gridStyle || *arguments.gridStyle == 1 || *arguments.gridStyle == 2 ||
-              *arguments.gridStyle == 4,
-          "a grid style");
+    Check(view.PoleStyle == 1 || view.PoleStyle == 2 || view.PoleStyle == 4, "a grid style");
     if (command == "eval") {
         Check(!arguments.operands.empty(), "eval has an expression");
     }
@@ -82,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(arguments.output.has_value() && arguments.operands.empty(), "render has -o only");
     } else {
         Check(!arguments.output && !arguments.fifInput && !arguments.fifOutput &&
-                  !arguments.gridStyle && !arguments.gridColor,
+                  view.PoleStyle == kurvana::Settings{}.PoleStyle && !arguments.gridColor,
               "file and grid options belong to render");
     }
     if (command == "eval" || command == "crossings") {

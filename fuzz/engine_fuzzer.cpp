@@ -5,8 +5,6 @@
 // Input: one byte of options (bit 0: "," as the separator; bit 1: the text
 // goes to the evaluator as it is, without preparation), eight bytes of the
 // abscissa as a double, then the text.
-//
-// fuzz-sources: engine/*.cpp
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>

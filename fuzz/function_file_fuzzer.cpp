@@ -3,11 +3,6 @@
 // file. Whatever the file holds, the load must stop at the free slots, keep
 // every byte of a loaded record but the text counts, cap those at 100, and
 // mirror each entry with its list line.
-//
-// fuzz-sources: functions/function_table.cpp functions/function_file.cpp
-// fuzz-sources: platform/replace_file.cpp
-// fuzz-sources: platform/io_error.cpp platform/codepage.cpp platform/errors.cpp
-// fuzz-packages: Qt6Core Qt6Gui
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>

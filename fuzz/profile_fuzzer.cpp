@@ -4,10 +4,6 @@
 // must neither crash nor hang, a found value must come back trimmed, and
 // setting a value must change at most the one line of its key (or add the key
 // and perhaps its section) and read back as written.
-//
-// fuzz-sources: platform/profile_file.cpp platform/integer_text.cpp platform/replace_file.cpp
-// fuzz-sources: platform/codepage.cpp platform/errors.cpp platform/io_error.cpp
-// fuzz-packages: Qt6Core
 #include <sys/mman.h>
 #include <unistd.h>
 

@@ -9,10 +9,6 @@
 // Situation bits: 0 a named temporary file instead of an anonymous one,
 // 1 an old file is there, 2 the path is a link to it, 3 a folder stands at
 // the path, 4 a stale temporary file lies in the folder, 5 a young one does.
-//
-// fuzz-sources: platform/replace_file.cpp platform/io_error.cpp platform/errors.cpp
-// fuzz-sources: platform/codepage.cpp
-// fuzz-packages: Qt6Core
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Runs fuzz targets built by fuzz/build.sh: each first over its seed corpus
-# fuzz/corpus/<target>/ with its dictionary fuzz/corpus/<target>.dict, then
-# on new inputs until the given number of seconds has passed. New inputs go
-# to build/fuzz/corpus/<target>/, the input of a crash to
+# Builds the fuzz targets (the fuzz preset: clang, the fuzzer, address and
+# undefined-behaviour sanitizers) and runs them: each first over its seed
+# corpus fuzz/corpus/<target>/ with its dictionary fuzz/corpus/<target>.dict,
+# then on new inputs until the given number of seconds has passed. New inputs
+# go to build/fuzz/corpus/<target>/, the input of a crash to
 # build/fuzz/artifacts/. Prints one line per target (runs, coverage) and
 # fails when any target crashed, leaked, timed out or could not start.
 #
@@ -19,15 +20,19 @@ if [ ${#targets[@]} -eq 0 ]; then
     targets+=("$(basename "$file" .cpp)")
   done
 fi
+
+cd "$root"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz
 mkdir -p "$out/artifacts" "$out/logs"
 
 # Runs one target; its log is build/fuzz/logs/<target>.log.
 run() {
-  local target="$1" seeds="$root/fuzz/corpus/$1" log="$out/logs/$1.log"
+  local target="$1" program="$out/fuzz/$1" seeds="$root/fuzz/corpus/$1" log="$out/logs/$1.log"
   local options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048
                  -print_final_stats=1 -artifact_prefix="$out/artifacts/$target-")
-  if [ ! -x "$out/$target" ]; then
-    echo "$target: not built (fuzz/build.sh)" > "$log"
+  if [ ! -x "$program" ]; then
+    echo "$target: no such fuzz target (fuzz/CMakeLists.txt)" > "$log"
     return 1
   fi
   if [ ! -d "$seeds" ]; then
@@ -38,7 +43,7 @@ run() {
     options+=(-dict="$seeds.dict")
   fi
   mkdir -p "$out/corpus/$target"
-  "$out/$target" "${options[@]}" "$out/corpus/$target" "$seeds" > "$log" 2>&1
+  "$program" "${options[@]}" "$out/corpus/$target" "$seeds" > "$log" 2>&1
 }
 
 jobs="${FUZZ_JOBS:-$(nproc)}"
@@ -62,7 +67,7 @@ for target in "${targets[@]}"; do
   coverage="$(sed -n 's/.*\(cov: [0-9]* ft: [0-9]*\).*/\1/p' <<< "$last")"
   if [ -e "$status/$target" ]; then
     echo "$target: FAILED (log: $log)"
-    grep -E 'ERROR|SUMMARY|fuzzer:|not built|no seed' "$log" | head -5 | sed 's/^/    /'
+    grep -E 'ERROR|SUMMARY|fuzzer:|no such fuzz target|no seed' "$log" | head -5 | sed 's/^/    /'
   else
     echo "$target: ${runs:-?} runs, ${coverage:-no coverage line}"
   fi

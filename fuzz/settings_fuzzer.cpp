@@ -4,11 +4,6 @@
 // colour it reads is the conversion of its POLECOLOR text or, when that does
 // not convert, the default; what closing writes must read back as the same
 // settings; and a colour's text must convert back to the colour.
-//
-// fuzz-sources: platform/settings_file.cpp platform/profile_file.cpp platform/colors.cpp
-// fuzz-sources: platform/integer_text.cpp platform/replace_file.cpp platform/codepage.cpp
-// fuzz-sources: platform/errors.cpp platform/io_error.cpp
-// fuzz-packages: Qt6Core Qt6Gui
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -26,7 +21,7 @@
 #include "platform/colors.h"
 #include "platform/errors.h"
 #include "platform/profile_file.h"
-#include "platform/settings_file.h"
+#include "app/settings_file.h"
 
 namespace {
 

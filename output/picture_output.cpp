@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <stdexcept>
 
 #include <QBuffer>
-#include <QFileInfo>
 #include <QPainter>
 #include <QPrinter>
 
@@ -16,6 +16,7 @@
 #include "platform/canvas.h"
 #include "platform/codepage.h"
 #include "platform/errors.h"
+#include "platform/extended_name.h"
 #include "platform/io_error.h"
 #include "platform/replace_file.h"
 
@@ -24,6 +25,30 @@ namespace {
 
 constexpr const char* kEmptyRegionText = "Выделенная область пуста.";
 constexpr const char* kReplaceQuestion = " уже существует.\nХотите заменить его?";
+
+// Every picture format, in the order of the save dialog's filters: the
+// extension its files get and its filter. A JPEG file may also end in ".jpeg".
+struct FormatName {
+    PictureFormat format;
+    const char* extension;
+    const char* filter;  // UTF-8
+};
+constexpr FormatName kFormatNames[] = {
+    {PictureFormat::Jpeg, ".jpg", "Изображение JPEG (*.jpg)"},
+    {PictureFormat::Png, ".png", "Изображение PNG (*.png)"},
+    {PictureFormat::Svg, ".svg", "Рисунок SVG (*.svg)"},
+    {PictureFormat::Pdf, ".pdf", "Документ PDF (*.pdf)"},
+};
+constexpr const char* kLongJpegExtension = ".jpeg";
+
+const FormatName& NameOf(PictureFormat format) {
+    for (const FormatName& name : kFormatNames) {
+        if (name.format == format) {
+            return name;
+        }
+    }
+    return kFormatNames[0];
+}
 
 bool EndsWithIgnoringCase(const QString& text, const char* suffix) {
     return text.endsWith(QLatin1String(suffix), Qt::CaseInsensitive);
@@ -47,43 +72,42 @@ QImage OutputPicture(const QImage& canvas, const SelectionFrame& selection, cons
 }  // namespace
 
 QStringList PictureFilters() {
-    return {QString::fromUtf8("Изображение JPEG (*.jpg)"),
-            QString::fromUtf8("Изображение PNG (*.png)"), QString::fromUtf8("Рисунок SVG (*.svg)"),
-            QString::fromUtf8("Документ PDF (*.pdf)")};
+    QStringList filters;
+    for (const FormatName& name : kFormatNames) {
+        filters << QString::fromUtf8(name.filter);
+    }
+    return filters;
 }
 
 QString PictureFileName(const QString& chosen, PictureFormat format) {
-    const std::optional<PictureFormat> named = PictureFormatOfName(chosen);
-    if (named == format) {
+    if (PictureFormatOfName(chosen) == format) {
         return chosen;
     }
-    switch (format) {
-        case PictureFormat::Jpeg:
-            return chosen + QLatin1String(".jpg");
-        case PictureFormat::Png:
-            return chosen + QLatin1String(".png");
-        case PictureFormat::Svg:
-            return chosen + QLatin1String(".svg");
-        case PictureFormat::Pdf:
-            return chosen + QLatin1String(".pdf");
-    }
-    return chosen;
+    return chosen + QLatin1String(NameOf(format).extension);
 }
 
 std::optional<PictureFormat> PictureFormatOfName(const QString& name) {
-    if (EndsWithIgnoringCase(name, ".jpg") || EndsWithIgnoringCase(name, ".jpeg")) {
+    if (EndsWithIgnoringCase(name, kLongJpegExtension)) {
         return PictureFormat::Jpeg;
     }
-    if (EndsWithIgnoringCase(name, ".png")) {
-        return PictureFormat::Png;
-    }
-    if (EndsWithIgnoringCase(name, ".svg")) {
-        return PictureFormat::Svg;
-    }
-    if (EndsWithIgnoringCase(name, ".pdf")) {
-        return PictureFormat::Pdf;
+    for (const FormatName& known : kFormatNames) {
+        if (EndsWithIgnoringCase(name, known.extension)) {
+            return known.format;
+        }
     }
     return std::nullopt;
+}
+
+std::string PictureExtensionsText() {
+    std::string text;
+    const std::size_t count = std::size(kFormatNames);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i > 0) {
+            text += i + 1 == count ? " или " : ", ";
+        }
+        text += kFormatNames[i].extension;
+    }
+    return text;
 }
 
 std::optional<QRect> OutputRect(const SelectionFrame& selection, QSize canvasSize) {
@@ -140,7 +164,8 @@ PictureContent WriteCanvasFile(const QImage& canvas, const DisplayList* drawing,
         const QImage picture = rect == canvas.rect() ? canvas : RegionPicture(canvas, rect);
         const QByteArray bytes =
             format == PictureFormat::Png ? EncodePng(picture) : EncodeJpeg(picture);
-        ReplaceFile(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        ReplaceFile(path,
+                    std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
         return PictureContent::Pixels;
     }
     const VectorFile file = format == PictureFormat::Svg ? EncodeSvg(canvas, drawing, rect)
@@ -220,18 +245,14 @@ void PictureOutput::Save(const QImage& canvas, const DisplayList* drawing,
     }
     lastPath_ = choice->path;
     const int filter = choice->filterIndex;
-    const PictureFormat format = filter > 0 && filter <= static_cast<int>(PictureFormat::Pdf)
-                                     ? static_cast<PictureFormat>(filter)
+    const PictureFormat format = filter > 0 && filter < static_cast<int>(std::size(kFormatNames))
+                                     ? kFormatNames[filter].format
                                      : PictureFormat::Jpeg;
     const QString path = PictureFileName(choice->path, format);
-    // The dialog asked about the name it returned; a file under the extended
-    // name would otherwise be replaced without a question.
-    if (path != choice->path && QFileInfo::exists(path)) {
-        const std::string question =
-            QStringToCp1251(QFileInfo(path).fileName()) + ToCp1251(kReplaceQuestion);
-        if (dialogs.AskYesNo(question) != Answer::Yes) {
-            return;
-        }
+    if (!ConfirmReplacingExtendedName(dialogs, choice->path, path, [](const std::string& name) {
+            return name + ToCp1251(kReplaceQuestion);
+        })) {
+        return;
     }
     if (WriteCanvasFile(canvas, drawing, *rect, path, format) ==
             PictureContent::PixelsInVectorFile &&

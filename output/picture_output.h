@@ -50,6 +50,9 @@ QString PictureFileName(const QString& chosen, PictureFormat format);
 // a name without one of the extensions above.
 std::optional<PictureFormat> PictureFormatOfName(const QString& name);
 
+// The extensions above for a message, UTF-8: ".jpg, .png, .svg или .pdf".
+std::string PictureExtensionsText();
+
 // The canvas rectangle the commands take: the whole canvas without an active
 // selection, else the frame's interior (columns X1+1..X2-1, rows Y1+1..Y2-1),
 // which may reach beyond the canvas. nullopt when it holds no pixel.

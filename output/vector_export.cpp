@@ -96,8 +96,8 @@ public:
             }
             return;
         }
-        const Box box = Reach(pen);
-        const Real centre = Centre(pen);
+        const Box box = ClipBox(pen);
+        const Real centre = CentreOffset(pen);
         painter_.setPen(SolidPen(pen));
         QPolygonF line;
         const auto at = [&](Real x, Real y) {
@@ -151,10 +151,10 @@ public:
         const Real dy = static_cast<Real>(y1) - y0;
         Real t0 = 0;
         Real t1 = 1;
-        if (!ClipToBox(Reach(pen), x0, y0, dx, dy, t0, t1)) {
+        if (!ClipToBox(ClipBox(pen), x0, y0, dx, dy, t0, t1)) {
             return;
         }
-        const Real centre = Centre(pen);
+        const Real centre = CentreOffset(pen);
         painter_.setPen(SolidPen(pen));
         painter_.drawLine(QPointF(static_cast<double>(x0 + t0 * dx + centre),
                                   static_cast<double>(y0 + t0 * dy + centre)),
@@ -191,16 +191,21 @@ public:
     }
 
 private:
-    static Real Centre(const Pen& pen) { return pen.width > 1 && pen.width % 2 == 0 ? 0 : 0.5L; }
+    // How far a pen's centre line lies from the top-left corner of the pixel
+    // it starts in: in the pixel's middle, but on the corner for an even
+    // width above one.
+    static Real CentreOffset(const Pen& pen) {
+        return pen.width > 1 && pen.width % 2 == 0 ? 0 : 0.5L;
+    }
 
     static QPen SolidPen(const Pen& pen) {
         return QPen(ToQColor(pen.color), std::max(pen.width, 1), Qt::SolidLine, Qt::RoundCap,
                     Qt::RoundJoin);
     }
 
-    // The visible rectangle grown by what a pen reaches beyond its centre
-    // line, and a little more.
-    Box Reach(const Pen& pen) const {
+    // The box lines are clipped to: the visible rectangle grown by what a pen
+    // reaches beyond its centre line, and a little more.
+    Box ClipBox(const Pen& pen) const {
         const Real margin = static_cast<Real>(std::max(pen.width, 1)) / 2 + 2;
         return Box{visible_.left() - margin, visible_.top() - margin, visible_.right() + 1 + margin,
                    visible_.bottom() + 1 + margin};

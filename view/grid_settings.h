@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/canvas.h"
 #include "platform/colors.h"
+#include "platform/pen.h"
 
 namespace kurvana {
 

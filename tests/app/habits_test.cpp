@@ -22,6 +22,7 @@
 #include "app/widget_dialogs.h"
 #include "main_form_fixture.h"
 #include "output/picture_output.h"
+#include "tests/support/case_name.h"
 
 namespace kurvana::testing {
 namespace {
@@ -67,9 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      "значение единичного отрезка изменено на 4 пикселей"},
                       ScaleFieldCase{"ZenaEdit", &ViewState::Zena,
                                      "значение цены деления изменено на 4"}),
-    [](const ::testing::TestParamInfo<ScaleFieldCase>& info) {
-        return std::string(info.param.field);
-    });
+    kurvana::testing::CaseName{&ScaleFieldCase::field});
 
 TEST_F(HabitsTest, EnterInTheWidthFieldBuildsAsInTheInputLine) {
     Start();
@@ -302,7 +301,7 @@ INSTANTIATE_TEST_SUITE_P(
                        test.dialogs_.ExpectFile(ScriptedDialogs::Kind::OpenFile, std::nullopt);
                        test.Trigger("MOpen");
                    }}),
-    [](const ::testing::TestParamInfo<RedrawCase>& info) { return std::string(info.param.name); });
+    kurvana::testing::CaseName{});
 
 TEST_F(HabitsTest, ABoxOpenedByARedrawIsAskedForUnderTheBusyCursor) {
     Start();

@@ -112,7 +112,7 @@ protected:
     Color Pixel(int x, int y) { return form_->Plot().GetCanvas().Pixel(x, y); }
 
     QTemporaryDir directory_;
-    ScriptedDialogs dialogs_;
+    ScriptedWindowDialogs dialogs_;
     std::unique_ptr<TMainForm> form_;
 };
 

@@ -9,7 +9,8 @@
 #include <QTemporaryDir>
 
 #include "platform/errors.h"
-#include "platform/settings_file.h"
+#include "app/settings_file.h"
+#include "tests/support/case_name.h"
 
 namespace kurvana {
 namespace {
@@ -46,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "/6.fif",
                  {"/6.fif", "/1.fif", "/2.fif", "/3.fif", "/4.fif"}},
         ListCase{"NamesDifferingInCaseAreTwoFiles", {"/a.fif"}, "/A.fif", {"/A.fif", "/a.fif"}}),
-    [](const ::testing::TestParamInfo<ListCase>& info) { return std::string(info.param.name); });
+    kurvana::testing::CaseName{});
 
 class RecentFilesTest : public ::testing::Test {
 protected:

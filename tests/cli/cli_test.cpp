@@ -25,8 +25,8 @@ struct CliRun {
 // Runs the program with a shell-quoted argument text, standard error dropped
 // or, with errors, merged into the output.
 CliRun RunCli(const std::string& arguments, bool errors = false) {
-    std::string command = std::string("QT_QPA_PLATFORM=offscreen ") + KURVANA_CLI + " " +
-                          arguments + (errors ? " 2>&1" : " 2>/dev/null");
+    std::string command =
+        std::string(KURVANA_CLI) + " " + arguments + (errors ? " 2>&1" : " 2>/dev/null");
     CliRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) {
@@ -84,6 +84,18 @@ TEST_F(CliTest, EvalReportsEvaluationAndArithmeticFailuresPerValue) {
               "prepared: #10#^(#5000x#)\n"
               "-1 -> Error!\n"
               "1 -> Floating point overflow\n");
+}
+
+// A word that begins with "-" but names no option is an operand: an
+// expression, a value, or the expression of an -f option.
+TEST_F(CliTest, OperandsAndExpressionsMayBeginWithAMinus) {
+    CliRun run = RunCli("--separator . eval -x -1 -2.5");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.output, "prepared: -#x#\n-1 -> 1 [1]\n-2.5 -> 2.5 [2.5]\n");
+
+    run = RunCli("--separator . readout -f -x 980 980");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.output, "-1;1 ; y=-x\n");
 }
 
 TEST_F(CliTest, CrossingsListTheLineThePositionAndTheStatus) {
@@ -210,6 +222,16 @@ TEST_F(CliTest, SavedFunctionFileLoadsBackByteForByte) {
     EXPECT_NE(run.output.find("Данные из файла загружены\n"), std::string::npos);
     EXPECT_NE(run.output.find("functions: 3\n"), std::string::npos);
     EXPECT_EQ(ReadBytes(second), ReadBytes(first));
+}
+
+TEST_F(CliTest, AnImageNameWithoutAPictureExtensionIsRefusedWithTheExtensions) {
+    CliRun run = RunCli("render -f x -o " + Path("a.bmp"), true);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.output.find("kurvana3-cli: имя изображения должно оканчиваться на .jpg, .png, "
+                              ".svg или .pdf\n"),
+              std::string::npos)
+        << run.output;
+    EXPECT_FALSE(std::filesystem::exists(Path("a.bmp")));
 }
 
 TEST_F(CliTest, WrongArgumentsExitWithTwo) {

@@ -51,7 +51,7 @@ Outcome Search(const ViewState& view, const std::string& first, const std::strin
         outcome.failureText = error.what();
     }
     outcome.lines = lines.lines;
-    outcome.statuses = status.texts;
+    outcome.statuses = status.Utf8Texts();
     return outcome;
 }
 

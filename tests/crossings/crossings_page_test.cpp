@@ -64,7 +64,7 @@ TEST_F(PageTest, ShowingAgainListsEachFunctionOnce) {
     page.FindCrossingsButtonClick();
     EXPECT_EQ(port.log, (Strings{"page crossings", "first add x", "second add x",
                                  "first add sin(x)", "second add sin(x)"}));
-    EXPECT_EQ(status.texts.back(), "Выберите функции из списков");
+    EXPECT_EQ(status.Utf8Texts().back(), "Выберите функции из списков");
 
     page.EndCrossingClick();
     page.FindCrossingsButtonClick();
@@ -108,7 +108,7 @@ TEST_F(PageTest, PromptsListNothingAndLeaveError) {
     page.FindCrossingsButtonClick();
     page.Button1Click();  // both selectors hold their prompts again
     EXPECT_TRUE(port.lines.empty());
-    EXPECT_EQ(status.texts.back(), "Error!");
+    EXPECT_EQ(status.Utf8Texts().back(), "Error!");
 }
 
 struct ClickCase {

@@ -1,6 +1,6 @@
-// Recording stand-ins for the status line, the result list and the
-// crossings page's controls. Every text is kept as UTF-8 for readable
-// failures.
+// Recording stand-ins for the result list and the crossings page's
+// controls (the status line's is RecordingStatus). Every text is kept as
+// UTF-8 for readable failures.
 #pragma once
 
 #include <cstdint>
@@ -12,19 +12,13 @@
 
 #include "crossings/crossings_page.h"
 #include "platform/codepage.h"
-#include "platform/status_sink.h"
+#include "tests/support/recording_ports.h"
 
 namespace kurvana::testing {
 
 inline std::string Utf8(const std::string& cp1251) {
     return Cp1251ToUtf8(cp1251);
 }
-
-class RecordingStatus : public StatusSink {
-public:
-    void ShowStatus(const std::string& text) override { texts.push_back(Utf8(text)); }
-    std::vector<std::string> texts;
-};
 
 class RecordingLines : public CrossingLines {
 public:

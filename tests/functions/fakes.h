@@ -2,7 +2,6 @@
 // shared log of UTF-8 lines, so a test can compare whole sequences.
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "functions/function_commands.h"
 #include "functions/function_table.h"
 #include "platform/codepage.h"
+#include "tests/support/scripted_dialogs.h"
 
 namespace kurvana::testing {
 
@@ -61,61 +61,29 @@ private:
     const FunctionTable& table_;
 };
 
-class FakeDialogs : public DialogPort {
-public:
-    explicit FakeDialogs(Log& log) : log_(log) {}
-    void ShowInformation(const std::string& text) override {
-        log_.push_back("information: " + Utf8(text));
-    }
-    void ShowError(const std::string& text) override { log_.push_back("error: " + Utf8(text)); }
-    Answer AskYesNo(const std::string& text) override {
-        log_.push_back("ask yes/no: " + Utf8(text));
-        return yesNoAnswer;
-    }
-    Answer AskYesNoCancel(const std::string& text) override {
-        log_.push_back("ask yes/no/cancel: " + Utf8(text));
-        if (onAsk) {
-            onAsk();
-        }
-        return yesNoCancelAnswer;
-    }
-    std::optional<FileChoice> ChooseOpenFile(const FileDialogRequest& request) override {
-        log_.push_back("open dialog");
-        lastRequest = request;
-        return Choice();
-    }
-    std::optional<FileChoice> ChooseSaveFile(const FileDialogRequest& request) override {
-        log_.push_back("save dialog");
-        lastRequest = request;
-        return Choice();
-    }
-
-    std::optional<QString> path;  // nullopt: the user cancels
-    Answer yesNoAnswer = Answer::Yes;
-    Answer yesNoCancelAnswer = Answer::Cancel;
-    std::function<void()> onAsk;  // runs while the question is open
-    FileDialogRequest lastRequest;
-
-private:
-    std::optional<FileChoice> Choice() const {
-        if (!path) {
-            return std::nullopt;
-        }
-        return FileChoice{*path, 0};
-    }
-    Log& log_;
-};
-
 // The table with every port around it.
+// Questions are answered Yes (Yes/No) and Cancel (Yes/No/Cancel), and the
+// file dialogs are cancelled, unless a test says otherwise.
 struct Window {
+    Window() {
+        dialogs.SetStandingAnswer(ScriptedDialogs::Kind::YesNo, Answer::Yes);
+        dialogs.SetStandingAnswer(ScriptedDialogs::Kind::YesNoCancel, Answer::Cancel);
+        dialogs.SetStandingChoice(std::nullopt);
+    }
+
     FunctionTable table;
     Log log;
     FakeList list;
     FakeStatus status{log};
     FakePlot plot{log, table};
-    FakeDialogs dialogs{log};
+    ScriptedDialogs dialogs{&log};
 
     FunctionCommandPorts Ports() { return {table, list, status, dialogs, plot}; }
+    // The path both file dialogs answer from now on; nullopt: the user cancels.
+    void ChooseFile(std::optional<QString> path) {
+        dialogs.SetStandingChoice(path ? std::optional<FileChoice>(FileChoice{*path, 0})
+                                       : std::nullopt);
+    }
     // Adds entries as the build command makes them.
     void Add(const std::string& utf8Expr, Color color = 0, std::int32_t width = 1) {
         AddFunction(table, list, "function", ToCp1251(utf8Expr), color, width);

@@ -78,7 +78,7 @@ protected:
     QString Path(const QString& name) const { return folder.filePath(name); }
     // Loads path through the open command; what the command says it read.
     std::optional<QString> Open(const QString& path) {
-        window->dialogs.path = path;
+        window->ChooseFile(path);
         return MOpenClick(window->Ports());
     }
 
@@ -103,13 +103,13 @@ TEST_F(FunctionFileTest, ThreeFunctionsMakeThreeRecordsAndLoadBackByteForByte) {
     window->Add("x", 0x00332211, 7);
     window->Add("sin(x)", clRed, 20);
     window->Add("ёЯ*x", -1, 1);
-    window->dialogs.path = Path("list");
+    window->ChooseFile(Path("list"));
     EXPECT_EQ(MSaveClick(window->Ports()), Path("list.fif"));
 
     EXPECT_THAT(window->log, ElementsAre("save dialog", "status: Файл сохранен"));
-    EXPECT_EQ(window->dialogs.lastRequest.filters,
+    EXPECT_EQ(window->dialogs.requests.back().filters,
               QStringList{QString::fromUtf8("Файлы данных функций (*.fif)")});
-    EXPECT_TRUE(window->dialogs.lastRequest.confirmOverwrite);
+    EXPECT_TRUE(window->dialogs.requests.back().confirmOverwrite);
     const std::string file = ReadBytes(Path("list.fif"));
     ASSERT_EQ(file.size(), 696u);
     EXPECT_EQ(file, Bytes(window->table.Functions.data(), 3));
@@ -122,13 +122,13 @@ TEST_F(FunctionFileTest, ThreeFunctionsMakeThreeRecordsAndLoadBackByteForByte) {
     EXPECT_EQ(file.substr(464 + 204, 8), std::string("\xFF\xFF\xFF\xFF\x01\x00\x00\x00", 8));
 
     Window loaded;
-    loaded.dialogs.path = Path("list.fif");
+    loaded.ChooseFile(Path("list.fif"));
     EXPECT_EQ(MOpenClick(loaded.Ports()), Path("list.fif"));
     EXPECT_THAT(loaded.log,
                 ElementsAre("open dialog", "drawall 3", "status: Данные из файла загружены"));
-    EXPECT_EQ(loaded.dialogs.lastRequest.filters,
+    EXPECT_EQ(loaded.dialogs.requests.back().filters,
               QStringList{QString::fromUtf8("Файл данных функций (*.fif)")});
-    EXPECT_TRUE(loaded.dialogs.lastRequest.mustExist);
+    EXPECT_TRUE(loaded.dialogs.requests.back().mustExist);
     EXPECT_THAT(loaded.list.lines, ElementsAre("y=x", "y=sin(x)", "y=ёЯ*x"));
     EXPECT_EQ(Bytes(loaded.table.Functions.data(), loaded.table.FuncCount), file);
 }
@@ -149,7 +149,7 @@ TEST_F(FunctionFileTest, ValuesNoBuildMakesAreKeptAndSavedBackUnchanged) {
     EXPECT_EQ(window->table.Functions[1].Width, 100000);
     EXPECT_EQ(window->table.Functions[0].Color, 0x7F000000);
 
-    window->dialogs.path = Path("again.fif");
+    window->ChooseFile(Path("again.fif"));
     MSaveClick(window->Ports());
     EXPECT_EQ(ReadBytes(Path("again.fif")), file);
 }
@@ -184,7 +184,7 @@ TEST_P(FileSizeTest, WholeRecordsAreReadAndTheRestIgnored) {
     for (int i = 0; i < c.existing; ++i) {
         window->Add("old");
     }
-    window->dialogs.yesNoCancelAnswer = Answer::Yes;
+    window->dialogs.SetStandingAnswer(ScriptedDialogs::Kind::YesNoCancel, Answer::Yes);
     const std::string file = (FileOf(3) + std::string(232, '\x7F')).substr(0, c.size);
     WriteBytes(Path("f.fif"), file);
     Open(Path("f.fif"));
@@ -231,7 +231,7 @@ TEST_F(FunctionFileTest, ALoadStopsAtTheFreeSlotsAndSaysHowManyItLoaded) {
         for (int i = 0; i < c.existing; ++i) {
             window->Add("old");
         }
-        window->dialogs.yesNoCancelAnswer = Answer::Yes;
+        window->dialogs.SetStandingAnswer(ScriptedDialogs::Kind::YesNoCancel, Answer::Yes);
         const std::string file = FileOf(c.records);
         WriteBytes(Path("many.fif"), file);
         Open(Path("many.fif"));
@@ -272,7 +272,7 @@ TEST_P(KeepQuestionTest, AppendsReplacesOrLeavesTheList) {
     const TFuncRec records[] = {MakeRecord("p", 3, 3, 0), MakeRecord("q", 4, 4, 0),
                                 MakeRecord("r", 5, 5, 0)};
     WriteBytes(Path("new.fif"), Bytes(records, 3));
-    window->dialogs.yesNoCancelAnswer = c.answer;
+    window->dialogs.SetStandingAnswer(ScriptedDialogs::Kind::YesNoCancel, c.answer);
     const std::optional<QString> read = Open(Path("new.fif"));
     EXPECT_EQ(read,
               c.answer == Answer::Cancel ? std::nullopt : std::optional<QString>(Path("new.fif")));
@@ -315,9 +315,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FunctionFileTest, RecordsReadBeforeAFailureStay) {
     window->Add("old");
     WriteBytes(Path("cut.fif"), FileOf(3));
-    window->dialogs.yesNoCancelAnswer = Answer::Yes;
+    window->dialogs.SetStandingAnswer(ScriptedDialogs::Kind::YesNoCancel, Answer::Yes);
     // The file shrinks while the question is open: the second record ends early.
-    window->dialogs.onAsk = [&] {
+    window->dialogs.whileAsking = [&] {
         ASSERT_EQ(truncate(QFile::encodeName(Path("cut.fif")).constData(), 300), 0);
     };
     try {
@@ -349,7 +349,7 @@ TEST_F(FunctionFileTest, FileErrorsCarryTheClassLibraryTexts) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
         window->log.clear();
-        window->dialogs.path = c.path;
+        window->ChooseFile(c.path);
         try {
             c.save ? MSaveClick(window->Ports()) : MOpenClick(window->Ports());
             ADD_FAILURE() << "no error";
@@ -385,8 +385,8 @@ TEST_F(FunctionFileTest, SavingAsksOnlyAboutANameTheDialogDidNotSee) {
         WriteBytes(Path("b.FIF"), old);
         QFile::remove(Path("b.fif"));
         window->log.clear();
-        window->dialogs.path = Path(c.chosen);
-        window->dialogs.yesNoAnswer = c.answer;
+        window->ChooseFile(Path(c.chosen));
+        window->dialogs.SetStandingAnswer(ScriptedDialogs::Kind::YesNo, c.answer);
         const std::optional<QString> saved = MSaveClick(window->Ports());
 
         const QString written = FunctionFileName(Path(c.chosen));
@@ -411,7 +411,7 @@ TEST_F(FunctionFileTest, NothingToSaveAndCancelledDialogsChangeNothing) {
 
     window->Add("x");
     window->log.clear();
-    window->dialogs.path.reset();
+    window->ChooseFile(std::nullopt);
     EXPECT_EQ(MSaveClick(window->Ports()), std::nullopt);
     EXPECT_EQ(MOpenClick(window->Ports()), std::nullopt);
     EXPECT_THAT(window->log, ElementsAre("save dialog", "open dialog"));
@@ -423,7 +423,7 @@ TEST_F(FunctionFileTest, SavingThroughALinkReplacesTheFileItPointsTo) {
     window->Add("x");
     WriteBytes(Path("real.fif"), FileOf(2));
     ASSERT_EQ(symlink("real.fif", QFile::encodeName(Path("link.fif")).constData()), 0);
-    window->dialogs.path = Path("link.fif");
+    window->ChooseFile(Path("link.fif"));
     MSaveClick(window->Ports());
     EXPECT_TRUE(QFileInfo(Path("link.fif")).isSymLink());
     EXPECT_EQ(ReadBytes(Path("real.fif")), Bytes(window->table.Functions.data(), 1));
@@ -486,7 +486,7 @@ TEST_F(FunctionFileTest, ARefusedSaveLeavesTheOldFileIntact) {
                 chmod(folderName.constData(), 0755);
                 GTEST_SKIP() << "cannot make permissions apply";
             }
-            window->dialogs.path = Path("list.fif");
+            window->ChooseFile(Path("list.fif"));
             try {
                 MSaveClick(window->Ports());
                 ADD_FAILURE() << "no error";
@@ -514,7 +514,7 @@ TEST_F(FunctionFileTest, AWriteThatFailsHalfwayLeavesTheOldFileIntact) {
     rlimit limited = saved;
     limited.rlim_cur = 300;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    window->dialogs.path = Path("list.fif");
+    window->ChooseFile(Path("list.fif"));
     std::string message;
     try {
         MSaveClick(window->Ports());
@@ -539,7 +539,7 @@ TEST_F(FunctionFileTest, ASaveOverAFileThisUserMayNotWriteIsRefused) {
             GTEST_SKIP() << *why;
         }
         ASSERT_EQ(chmod(QFile::encodeName(Path("list.fif")).constData(), 0444), 0);
-        window->dialogs.path = Path("list.fif");
+        window->ChooseFile(Path("list.fif"));
         try {
             MSaveClick(window->Ports());
             ADD_FAILURE() << "no error";
@@ -557,7 +557,7 @@ TEST_F(FunctionFileTest, ASaveKilledBeforeItsRenameLeavesTheOldFileAndNothingEls
     }
     const std::string old = FileOf(2);
     WriteBytes(Path("list.fif"), old);
-    window->dialogs.path = Path("list.fif");
+    window->ChooseFile(Path("list.fif"));
     // Killed once every record is written, when they are flushed to disk.
     const ChildEnd end =
         RunUntilSystemCall({SYS_fsync, SYS_fdatasync}, [&] { MSaveClick(window->Ports()); });
@@ -576,7 +576,7 @@ TEST_F(FunctionFileTest, ASaveOnAFullDiskSaysSoAndLeavesTheOldFile) {
         while (window->table.FuncCount < kFunctionCapacity) {
             window->Add("x");
         }
-        window->dialogs.path = Path("list.fif");
+        window->ChooseFile(Path("list.fif"));
         try {
             MSaveClick(window->Ports());
             ADD_FAILURE() << "no error";

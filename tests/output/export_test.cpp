@@ -19,10 +19,9 @@
 #include "output/jpeg_encoder.h"
 #include "output/picture_output.h"
 #include "picture_checks.h"
-#include "platform/codepage.h"
 #include "platform/errors.h"
-#include "scripted_dialogs.h"
 #include "tests/support/case_name.h"
+#include "tests/support/scripted_dialogs.h"
 
 namespace kurvana {
 
@@ -97,7 +96,7 @@ protected:
             .entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     }
     void Choose(const QString& name, PictureFormat format) {
-        dialogs_.saveAnswer = FileChoice{PathOf(name), static_cast<int>(format)};
+        dialogs_.SetStandingChoice(FileChoice{PathOf(name), static_cast<int>(format)});
     }
 
     QTemporaryDir directory_;
@@ -137,7 +136,7 @@ TEST_P(FrameExport, WritesTheInteriorWithoutTheFrame) {
     EXPECT_GT(MaxLumaDifference(written, canvas.copy(102, 101, 99, 49)), 150);
     EXPECT_GT(MaxLumaDifference(written, canvas.copy(101, 100, 99, 49)), 150);
     EXPECT_FALSE(HasReddishPixel(written));
-    EXPECT_TRUE(dialogs_.information.empty());
+    EXPECT_TRUE(dialogs_.informations.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, FrameExport,
@@ -149,11 +148,11 @@ TEST_F(ExportFixture, AsksOnceWithEveryPictureFilterAndRemembersTheChosenName) {
     const QImage canvas = FramedCanvas();
     Choose("first", PictureFormat::Jpeg);
     output_.SaveImageClick(canvas, SelectionFrame{}, dialogs_);
-    dialogs_.saveAnswer.reset();  // the user cancels the second time
+    dialogs_.SetStandingChoice(std::nullopt);  // the user cancels the second time
     output_.SaveImageClick(canvas, SelectionFrame{}, dialogs_);
 
-    ASSERT_EQ(dialogs_.saveRequests.size(), 2u);
-    const FileDialogRequest& first = dialogs_.saveRequests[0];
+    ASSERT_EQ(dialogs_.requests.size(), 2u);
+    const FileDialogRequest& first = dialogs_.requests[0];
     EXPECT_EQ(first.filters, QStringList({QString::fromUtf8("Изображение JPEG (*.jpg)"),
                                           QString::fromUtf8("Изображение PNG (*.png)"),
                                           QString::fromUtf8("Рисунок SVG (*.svg)"),
@@ -161,7 +160,7 @@ TEST_F(ExportFixture, AsksOnceWithEveryPictureFilterAndRemembersTheChosenName) {
     EXPECT_TRUE(first.confirmOverwrite);
     EXPECT_FALSE(first.mustExist);
     EXPECT_TRUE(first.initialPath.isEmpty());
-    EXPECT_EQ(dialogs_.saveRequests[1].initialPath, PathOf("first"));
+    EXPECT_EQ(dialogs_.requests[1].initialPath, PathOf("first"));
     EXPECT_EQ(output_.LastChosenPath(), PathOf("first"));
     EXPECT_EQ(Files(), QStringList{"first.jpg"});
 }
@@ -273,9 +272,8 @@ class EmptyInterior : public ExportFixture, public ::testing::WithParamInterface
 TEST_P(EmptyInterior, ShowsTheBoxAndWritesNothing) {
     Choose("empty", PictureFormat::Jpeg);
     output_.SaveImageClick(FramedCanvas(), GetParam(), dialogs_);
-    EXPECT_EQ(dialogs_.information,
-              std::vector<std::string>{ToCp1251("Выделенная область пуста.")});
-    EXPECT_TRUE(dialogs_.saveRequests.empty());
+    EXPECT_EQ(dialogs_.informations, std::vector<std::string>{"Выделенная область пуста."});
+    EXPECT_TRUE(dialogs_.requests.empty());
     EXPECT_TRUE(Files().isEmpty());
 }
 
@@ -350,13 +348,13 @@ TEST_F(ExportFixture, AsksBeforeReplacingAFileUnderTheExtendedName) {
     writeOld();
 
     Choose("graph", PictureFormat::Jpeg);
-    dialogs_.yesNoAnswer = Answer::No;
+    dialogs_.SetStandingAnswer(ScriptedDialogs::Kind::YesNo, Answer::No);
     output_.SaveImageClick(canvas, SelectionFrame{}, dialogs_);
-    ASSERT_EQ(dialogs_.questions.size(), 1u);
-    EXPECT_EQ(dialogs_.questions[0], ToCp1251("graph.jpg уже существует.\nХотите заменить его?"));
+    ASSERT_EQ(dialogs_.asked.size(), 1u);
+    EXPECT_EQ(dialogs_.asked[0], "graph.jpg уже существует.\nХотите заменить его?");
     EXPECT_EQ(contents(), QByteArray("old picture"));
 
-    dialogs_.yesNoAnswer = Answer::Yes;
+    dialogs_.SetStandingAnswer(ScriptedDialogs::Kind::YesNo, Answer::Yes);
     output_.SaveImageClick(canvas, SelectionFrame{}, dialogs_);
     EXPECT_EQ(QImage(PathOf("graph.jpg")).size(), canvas.size());
 
@@ -364,7 +362,7 @@ TEST_F(ExportFixture, AsksBeforeReplacingAFileUnderTheExtendedName) {
     writeOld();
     Choose("graph.jpg", PictureFormat::Jpeg);
     output_.SaveImageClick(canvas, SelectionFrame{}, dialogs_);
-    EXPECT_EQ(dialogs_.questions.size(), 2u);
+    EXPECT_EQ(dialogs_.asked.size(), 2u);
     EXPECT_EQ(QImage(PathOf("graph.jpg")).size(), canvas.size());
     EXPECT_EQ(Files(), QStringList{"graph.jpg"});
 }

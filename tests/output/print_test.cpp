@@ -18,9 +18,8 @@
 #include "output/picture_output.h"
 #include "output/print_port.h"
 #include "picture_checks.h"
-#include "platform/codepage.h"
-#include "scripted_dialogs.h"
 #include "tests/support/case_name.h"
+#include "tests/support/scripted_dialogs.h"
 
 namespace kurvana {
 namespace {
@@ -128,7 +127,7 @@ TEST_P(PrintToPdf, OnePageWithThePictureAtItsProportions) {
     EXPECT_EQ(printers.calls, 1);
     EXPECT_EQ(printers.copies, 1);
     EXPECT_TRUE(printers.docName.isEmpty());
-    EXPECT_TRUE(dialogs.information.empty());
+    EXPECT_TRUE(dialogs.informations.empty());
 
     const QString info = RunTool(pdfinfo, {pdf});
     ASSERT_FALSE(info.isEmpty()) << "pdfinfo failed";
@@ -178,12 +177,12 @@ TEST(MPrintClick, CancelledDialogAndEmptyInteriorPrintNothing) {
     ScriptedDialogs dialogs;
     output.MPrintClick(canvas, SelectionFrame{}, cancelling, dialogs);
     EXPECT_EQ(cancelling.calls, 1);
-    EXPECT_TRUE(dialogs.information.empty());
+    EXPECT_TRUE(dialogs.informations.empty());
 
     PdfPrintPort accepting(pdf);
     output.MPrintClick(canvas, SelectionFrame{100, 101, 100, 200, true}, accepting, dialogs);
     EXPECT_EQ(accepting.calls, 0);
-    EXPECT_EQ(dialogs.information, std::vector<std::string>{ToCp1251("Выделенная область пуста.")});
+    EXPECT_EQ(dialogs.informations, std::vector<std::string>{"Выделенная область пуста."});
     EXPECT_FALSE(QFile::exists(pdf));
 }
 

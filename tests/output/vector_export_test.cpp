@@ -29,8 +29,9 @@
 #include "output/vector_export.h"
 #include "picture_checks.h"
 #include "platform/codepage.h"
-#include "scripted_dialogs.h"
+#include "tests/support/case_name.h"
 #include "tests/support/recording_ports.h"
+#include "tests/support/scripted_dialogs.h"
 #include "view/plot_view.h"
 #include "view/pointer.h"
 
@@ -341,7 +342,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RegionCase{"FrameInterior", 2, QRect(61, 31, 109, 119)},
                       // A tall region reaching past the canvas's right and bottom edges.
                       RegionCase{"RegionBeyondTheCanvas", 1, QRect(190, 120, 80, 110)}),
-    [](const ::testing::TestParamInfo<RegionCase>& info) { return std::string(info.param.name); });
+    kurvana::testing::CaseName{});
 
 TEST(VectorLabelsTest, EveryLabelIsSvgTextAtItsPlace) {
     SmallPlane plane(1);
@@ -393,10 +394,12 @@ TEST(VectorFallbackTest, AnIncompleteDrawingWritesThePixelsAndSaysSo) {
     QTemporaryDir directory;
     ScriptedDialogs dialogs;
     PictureOutput output;
-    dialogs.saveAnswer =
-        FileChoice{directory.filePath("pixels"), static_cast<int>(PictureFormat::Svg)};
+    dialogs.ExpectFile(
+        ScriptedDialogs::Kind::SaveFile,
+        FileChoice{directory.filePath("pixels"), static_cast<int>(PictureFormat::Svg)});
     output.SaveImageClick(canvas, SelectionFrame{}, dialogs);
-    EXPECT_EQ(dialogs.information, std::vector<std::string>{PixelsInVectorFileText()});
+    EXPECT_EQ(dialogs.informations,
+              std::vector<std::string>{Cp1251ToUtf8(PixelsInVectorFileText())});
     const QImage svg = RasteriseSvg(directory.filePath("pixels.svg"), canvas.Image().size());
     EXPECT_EQ(svg, canvas.Image());
 }
@@ -406,11 +409,13 @@ TEST(VectorSaveTest, TheChosenFilterGivesTheFileItsTypeAndName) {
     QTemporaryDir directory;
     ScriptedDialogs dialogs;
     PictureOutput output;
-    dialogs.saveAnswer =
-        FileChoice{directory.filePath("plot"), static_cast<int>(PictureFormat::Svg)};
+    dialogs.ExpectFile(
+        ScriptedDialogs::Kind::SaveFile,
+        FileChoice{directory.filePath("plot"), static_cast<int>(PictureFormat::Svg)});
     output.SaveImageClick(plane.Picture(), SelectionFrame{}, dialogs);
-    dialogs.saveAnswer =
-        FileChoice{directory.filePath("plot.PDF"), static_cast<int>(PictureFormat::Pdf)};
+    dialogs.ExpectFile(
+        ScriptedDialogs::Kind::SaveFile,
+        FileChoice{directory.filePath("plot.PDF"), static_cast<int>(PictureFormat::Pdf)});
     output.SaveImageClick(plane.Picture(), SelectionFrame{}, dialogs);
     EXPECT_EQ(QDir(directory.path()).entryList(QDir::Files, QDir::Name),
               (QStringList{"plot.PDF", "plot.svg"}));
@@ -419,7 +424,7 @@ TEST(VectorSaveTest, TheChosenFilterGivesTheFileItsTypeAndName) {
     ASSERT_TRUE(svg.open(QIODevice::ReadOnly) && pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(svg.readAll().contains("<svg"));
     EXPECT_TRUE(pdf.readAll().startsWith("%PDF-"));
-    EXPECT_TRUE(dialogs.information.empty());
+    EXPECT_TRUE(dialogs.informations.empty());
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // GoogleTest entry point for tests that need Qt: fonts, images, and with
-// KURVANA_TEST_WIDGETS the widgets. Runs offscreen unless a platform is set,
-// so no test needs a display.
+// KURVANA_TEST_WIDGETS the widgets. This is the one place that puts the tests
+// offscreen: whatever platform the environment names, and however the tests
+// are started (ctest, a preset, the executable itself, its test listing at
+// build time), no test needs or touches a display.
 #include <gtest/gtest.h>
 
 #include <QtGlobal>
@@ -13,9 +15,7 @@ using TestApplication = QGuiApplication;
 #endif
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     TestApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

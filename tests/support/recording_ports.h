@@ -7,14 +7,24 @@
 #include <vector>
 
 #include "functions/function_table.h"
+#include "platform/codepage.h"
 #include "platform/status_sink.h"
 
 namespace kurvana::testing {
 
+// Keeps every text as given, Windows-1251.
 class RecordingStatus : public StatusSink {
 public:
     void ShowStatus(const std::string& text) override { texts.push_back(text); }
     std::string Last() const { return texts.empty() ? std::string() : texts.back(); }
+    // The texts in UTF-8, for comparisons that read well when they fail.
+    std::vector<std::string> Utf8Texts() const {
+        std::vector<std::string> utf8;
+        for (const std::string& text : texts) {
+            utf8.push_back(Cp1251ToUtf8(text));
+        }
+        return utf8;
+    }
     std::vector<std::string> texts;
 };
 

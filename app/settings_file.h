@@ -1,12 +1,16 @@
 // The settings file "Kurvana3options.ini": the scale, the canvas size and the
-// grid look that survive a restart, and whether they are saved at all.
+// grid look that survive a restart, and whether they are saved at all; and
+// how they stand in the program's state.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include <QString>
 
 #include "platform/colors.h"
+#include "view/grid_settings.h"
+#include "view/view_state.h"
 
 namespace kurvana {
 
@@ -34,6 +38,18 @@ Settings ReadSettings(const QString& path);
 // write to %s" with the path when the system refuses the write or the file
 // may not be written by this user.
 void WriteSettings(const QString& path, const Settings& settings);
+
+// Puts the settings into the program's state: the scale and the canvas size
+// into the view, the grid colour and style code (with the code's pen style)
+// into the grid settings; Save is the caller's, a check box. Values the view
+// cannot work with give way to the built-in ones, which CaptureSettings then
+// gives back for the file: a zero scale silently (there would be nothing to
+// draw), a canvas size beyond what the program makes with the message that
+// is returned.
+std::optional<QString> ApplySettings(const Settings& settings, ViewState& view, GridSettings& grid);
+
+// The settings the state holds, to be written, with Save as given.
+Settings CaptureSettings(bool save, const ViewState& view, const GridSettings& grid);
 
 // Where the settings live: the executable's folder when it is writable or
 // already holds the file (a portable program), otherwise the user's

@@ -1,4 +1,4 @@
-#include "platform/settings_file.h"
+#include "app/settings_file.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -174,6 +174,72 @@ Settings Changed() {
     settings.PoleColor = clMoneyGreen;
     settings.PoleStyle = 2;
     return settings;
+}
+
+// The comparison the state tests make: every field of both.
+void ExpectSameSettings(const Settings& actual, const Settings& expected) {
+    EXPECT_EQ(actual.Save, expected.Save);
+    EXPECT_EQ(actual.Edin, expected.Edin);
+    EXPECT_EQ(actual.Zena, expected.Zena);
+    EXPECT_EQ(actual.PoleHeight, expected.PoleHeight);
+    EXPECT_EQ(actual.PoleWidth, expected.PoleWidth);
+    EXPECT_EQ(actual.PoleColor, expected.PoleColor);
+    EXPECT_EQ(actual.PoleStyle, expected.PoleStyle);
+}
+
+TEST(SettingsStateTest, ApplyingAndCapturingGivesTheSettingsBack) {
+    for (const bool save : {true, false}) {
+        Settings settings = Changed();
+        settings.Save = save;
+        ViewState view;
+        GridSettings grid;
+        EXPECT_EQ(ApplySettings(settings, view, grid), std::nullopt);
+        EXPECT_EQ(view.Edin, 400);
+        EXPECT_EQ(view.Zena, 5);
+        EXPECT_EQ(view.PoleHeight, 3000);
+        EXPECT_EQ(view.PoleWidth, 2500);
+        EXPECT_EQ(grid.PoleColor, clMoneyGreen);
+        EXPECT_EQ(grid.PoleStyle, 2);
+        EXPECT_EQ(grid.GridPenStyle, PenStyle::Dotted);
+        ExpectSameSettings(CaptureSettings(save, view, grid), settings);
+    }
+}
+
+TEST(SettingsStateTest, UnusableValuesGiveWayToTheBuiltInOnesAndOnlyTheSizeSaysSo) {
+    Settings settings = Changed();
+    settings.Edin = 0;
+    settings.Zena = 0;
+    ViewState view;
+    GridSettings grid;
+    EXPECT_EQ(ApplySettings(settings, view, grid), std::nullopt);
+    EXPECT_EQ(view.Edin, 20);
+    EXPECT_EQ(view.Zena, 1);
+
+    settings.PoleHeight = 10;
+    settings.PoleWidth = 30000;
+    EXPECT_EQ(ApplySettings(settings, view, grid),
+              QString::fromUtf8(
+                  "Размер холста в файле настроек недопустим (10×30000); используется 2000×2000."));
+    Settings written = Changed();
+    written.Edin = 20;
+    written.Zena = 1;
+    written.PoleHeight = 2000;
+    written.PoleWidth = 2000;
+    ExpectSameSettings(CaptureSettings(true, view, grid), written);
+}
+
+// A style code without an option is kept and written back; the grid keeps
+// the pen it had.
+TEST(SettingsStateTest, AnUnknownStyleCodeIsKeptAndLeavesThePen) {
+    Settings settings;
+    settings.PoleStyle = 3;
+    ViewState view;
+    GridSettings grid;
+    grid.GridPenStyle = PenStyle::None;
+    EXPECT_EQ(ApplySettings(settings, view, grid), std::nullopt);
+    EXPECT_EQ(grid.PoleStyle, 3);
+    EXPECT_EQ(grid.GridPenStyle, PenStyle::None);
+    EXPECT_EQ(CaptureSettings(true, view, grid).PoleStyle, 3);
 }
 
 class SettingsKillTest : public SettingsFileTest {

@@ -1,4 +1,4 @@
-#include "platform/settings_file.h"
+#include "app/settings_file.h"
 
 #include <unistd.h>
 
@@ -62,6 +62,39 @@ void WriteSettings(const QString& path, const Settings& settings) {
                         {kOptionsSection, "WIDTH", integer(settings.PoleWidth)}});
     }
     ProfileFile(path).WriteStrings(entries);
+}
+
+std::optional<QString> ApplySettings(const Settings& settings, ViewState& view,
+                                     GridSettings& grid) {
+    const Settings builtIn;
+    view.Edin = settings.Edin != 0 ? settings.Edin : builtIn.Edin;
+    view.Zena = settings.Zena != 0 ? settings.Zena : builtIn.Zena;
+    view.PoleHeight = settings.PoleHeight;
+    view.PoleWidth = settings.PoleWidth;
+    grid.PoleColor = settings.PoleColor;
+    ApplyGridStyleCode(grid, settings.PoleStyle);
+    if (IsSupportedCanvasSize(settings.PoleWidth, settings.PoleHeight)) {
+        return std::nullopt;
+    }
+    view.PoleHeight = builtIn.PoleHeight;
+    view.PoleWidth = builtIn.PoleWidth;
+    return QStringLiteral("Размер холста в файле настроек недопустим (%1×%2); используется %3×%4.")
+        .arg(settings.PoleHeight)
+        .arg(settings.PoleWidth)
+        .arg(builtIn.PoleHeight)
+        .arg(builtIn.PoleWidth);
+}
+
+Settings CaptureSettings(bool save, const ViewState& view, const GridSettings& grid) {
+    Settings settings;
+    settings.Save = save;
+    settings.Edin = view.Edin;
+    settings.Zena = view.Zena;
+    settings.PoleHeight = view.PoleHeight;
+    settings.PoleWidth = view.PoleWidth;
+    settings.PoleColor = grid.PoleColor;
+    settings.PoleStyle = grid.PoleStyle;
+    return settings;
 }
 
 QString SettingsFilePath(const QString& executableFolder) {
