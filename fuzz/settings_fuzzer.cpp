@@ -18,10 +18,10 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "app/settings_file.h"
 #include "platform/colors.h"
 #include "platform/errors.h"
 #include "platform/profile_file.h"
-#include "app/settings_file.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "platform/errors.h"
 #include "app/settings_file.h"
+#include "platform/errors.h"
 #include "tests/support/case_name.h"
 
 namespace kurvana {
