@@ -8,6 +8,10 @@
 function(kurvana_add_test name)
   cmake_parse_arguments(ARG "QT;GUI" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  # Test code is mostly tables and assertions: -O1 builds it about a third
+  # faster than the release level and runs it hardly slower; the libraries
+  # under test keep the release level.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:Release>:-O1>)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
   if(ARG_GUI)
     target_link_libraries(${name} PRIVATE kurvana_test_main_gui)
