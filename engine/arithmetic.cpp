@@ -1,147 +1,63 @@
 #include "engine/arithmetic.h"
 
 #include <cmath>
+#include <cstdint>
 
-#include "engine/solver.h"
+#include "engine/extended.h"
 
 namespace solver::arithmetic {
 
-namespace {
-
-// The extended value nearest to 1.5707963267948966.
-constexpr long double kHalfPi = 1.5707963267948966L;
-// Sine and cosine give 0 from this magnitude on.
-constexpr long double kTrigonometricLimit = 9223372036854775808.0L;  // 2^63
-
-// Sine and cosine are the C library's extended-precision ones, whose own
-// argument reduction is exact: a quicker reduction of our own was measured to
-// change the 15-digit text of a few arguments in a million.
-long double Sine(long double a) {
-    return std::fabs(a) >= kTrigonometricLimit ? 0.0L : std::sin(a);
-}
-
-long double Cosine(long double a) {
-    return std::fabs(a) >= kTrigonometricLimit ? 0.0L : std::cos(a);
-}
-
-long double Reciprocal(long double value) {
-    return Quotient(1.0L, value);
-}
-
-}  // namespace
-
-long double ApplyFunction(int index, long double a) {
-    switch (index) {
-        case 0:
-            return Sine(a);
-        case 1:
-            return Cosine(a);
-        case 2: {
-            const long double sine = Sine(a);
-            const long double cosine = Cosine(a);
-            if (std::fabs(cosine) < kTolerance) {
-                throw Error();
-            }
-            return sine / cosine;
-        }
-        case 3: {
-            const long double sine = Sine(a);
-            const long double cosine = Cosine(a);
-            if (std::fabs(sine) < kTolerance) {
-                throw Error();
-            }
-            return cosine / sine;
-        }
-        case 4:
-            if (std::fabs(a) > 1) {
-                throw Error();
-            }
-            return std::atan2(a, std::sqrt(1.0L - a * a));
-        case 5:
-            if (std::fabs(a) > 1) {
-                throw Error();
-            }
-            return std::atan2(std::sqrt(1.0L - a * a), a);
-        case 6:
-            return std::atan2(a, 1.0L);
-        case 7:
-            return kHalfPi - std::atan2(a, 1.0L);
-        case 8:
-            return std::fabs(a);
-        case 9:
-            if (a < kTolerance) {
-                throw Error();
-            }
-            return std::log(a);
-        case 10:
-            if (a <= 0) {
-                throw Error();
-            }
-            return std::log10(a);
-        default:
-            return Checked(std::exp(a));
+long double PowerByLogarithm(long double base, long double exponent, Status& status) {
+    if (base < 0) {
+        return Fail(status, Status::InvalidOperation);
     }
+    if (base == 0) {
+        return Fail(status, Status::DivisionByZero);
+    }
+    const long double product = Checked(exponent * std::log(base), status);
+    if (status != Status::Value) {
+        return 0;
+    }
+    return Checked(std::exp(product), status);
 }
 
-long double Power(long double base, long double exponent) {
+long double Power(long double base, long double exponent, Status& status) {
     if (exponent == 0) {
         return 1.0L;
     }
     if (base == 0 && exponent > 0) {
         return 0.0L;
     }
-    if (exponent == std::trunc(exponent) && std::fabs(exponent) <= 2147483647.0L) {
-        // Repeated squaring; the square is formed only while higher bits
-        // remain, so an unused square cannot overflow.
-        auto bits = static_cast<unsigned long>(std::fabs(exponent));
-        long double result = 1.0L;
-        long double square = base;
-        for (;;) {
-            if ((bits & 1) != 0) {
-                result = Checked(result * square);
-            }
-            bits >>= 1;
-            if (bits == 0) {
-                break;
-            }
-            square = Checked(square * square);
+    std::uint32_t bits;
+    if (extended::SmallInteger(exponent, bits)) {
+        const long double result = RepeatedSquaring(base, bits, status);
+        if (status != Status::Value) {
+            return 0;
         }
-        return exponent < 0 ? Reciprocal(result) : result;
+        return exponent < 0 ? Quotient(1.0L, result, status) : result;
     }
-    // e^(y * ln b): the logarithm of a negative base is invalid, that of 0
-    // a division by zero.
-    if (base < 0) {
-        ThrowArithmeticError(ArithmeticError::Kind::InvalidOperation);
-    }
-    if (base == 0) {
-        ThrowArithmeticError(ArithmeticError::Kind::DivisionByZero);
-    }
-    return Checked(std::exp(Checked(exponent * std::log(base))));
+    return PowerByLogarithm(base, exponent, status);
 }
 
-long double Raise(long double base, long double exponent) {
-    if (base < 0 && std::fabs(exponent - std::trunc(exponent)) > kTolerance) {
-        throw Error();
+long double Raise(long double base, long double exponent, Status& status) {
+    if (base < 0 && std::fabs(exponent - extended::Truncate(exponent)) > kTolerance) {
+        return Fail(status, Status::Error);
     }
     if (std::fabs(base) < kTolerance && exponent < 0) {
-        throw Error();
+        return Fail(status, Status::Error);
     }
-    return Power(base, exponent);
+    return Power(base, exponent, status);
 }
 
-long double Divide(long double dividend, long double divisor) {
-    if (std::fabs(divisor) < kTolerance) {
-        throw Error();
-    }
-    return Quotient(dividend, divisor);
-}
-
-void ThrowArithmeticError(ArithmeticError::Kind kind) {
-    throw ArithmeticError(kind);
-}
-
-void ThrowError() {
-    throw Error();
+ConstantExponent PrepareExponent(long double exponent) {
+    ConstantExponent prepared;
+    prepared.value = exponent;
+    prepared.smallInteger = extended::SmallInteger(exponent, prepared.bits);
+    prepared.fractionExceeds = std::fabs(exponent - extended::Truncate(exponent)) > kTolerance;
+    prepared.negative = exponent < 0;
+    prepared.positive = exponent > 0;
+    prepared.zero = exponent == 0;
+    return prepared;
 }
 
 }  // namespace solver::arithmetic

@@ -2,14 +2,14 @@
 #include <clocale>
 #include <stdexcept>
 
+#include "engine/separator.h"
 #include "engine/solver.h"
 
 namespace solver {
 
-namespace {
+std::atomic<char> chosen_separator::value{'\0'};
 
-// '\0' while the locale's separator is in force.
-std::atomic<char> chosenSeparator{'\0'};
+namespace {
 
 bool IsUsableSeparator(char separator) {
     return separator == '.' || separator == ',';
@@ -18,7 +18,7 @@ bool IsUsableSeparator(char separator) {
 }  // namespace
 
 char DecimalSeparator() {
-    const char chosen = chosenSeparator.load(std::memory_order_relaxed);
+    const char chosen = chosen_separator::value.load(std::memory_order_relaxed);
     if (chosen != '\0') {
         return chosen;
     }
@@ -36,7 +36,7 @@ void SetDecimalSeparator(char separator) {
     if (separator != '\0' && !IsUsableSeparator(separator)) {
         throw std::invalid_argument("The decimal separator must be \".\" or \",\"");
     }
-    chosenSeparator.store(separator, std::memory_order_relaxed);
+    chosen_separator::value.store(separator, std::memory_order_relaxed);
 }
 
 }  // namespace solver

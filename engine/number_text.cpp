@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/extended.h"
+
 namespace solver::number_text {
 
 namespace {
@@ -306,8 +308,8 @@ bool ShortDecimal(long double value, Decimal& decimal) {
     if (!(scaled >= 1.0L && scaled < 1e15L)) {
         return false;
     }
-    const auto integer = static_cast<std::uint64_t>(scaled);
-    if (static_cast<long double>(integer) != scaled) {
+    std::uint64_t integer;
+    if (!extended::IntegerAtLeastOne(scaled, integer)) {
         return false;
     }
     decimal = Decimal{value < 0, integer, -4};
@@ -483,6 +485,21 @@ long double RoundTrip(long double value) {
         decimal = RoundTo15DigitsExact(value);
     }
     return DecimalToValue(decimal.negative, decimal.digits, decimal.exponent);
+}
+
+long double WrittenValue(long double value) {
+    const Decimal decimal = RoundTo15Digits(value);
+    return DecimalToValue(decimal.negative, decimal.digits, decimal.exponent);
+}
+
+long double WrittenValue(long double value, bool& round) {
+    const Decimal decimal = RoundTo15Digits(value);
+    const long double written = DecimalToValue(decimal.negative, decimal.digits, decimal.exponent);
+    // At least 10^exponent: from 10^-4931 on a normal value for certain
+    // (the smallest is about 3.4 * 10^-4932); only near it is the value
+    // itself looked at.
+    round = decimal.digits == 0 || decimal.exponent >= -4931 || IsRoundValue(written);
+    return written;
 }
 
 std::optional<long double> ReadNumberTextExact(std::string_view text, char separator) {

@@ -29,6 +29,9 @@ struct Decimal {
 // correctly rounded significant digits and rounded upward in magnitude.
 Decimal RoundTo15Digits(long double value);
 Decimal RoundTo15DigitsExact(long double value);
+// The writer's short form: a value with at most four decimals and at most
+// 15 digits, as digits * 10^-4 with trailing zeros kept; false for others.
+bool ShortDecimal(long double value, Decimal& decimal);
 
 // Writes the number text of a rounded value into text, which has room for
 // kNumberTextBuffer characters; returns its length (at most 32).
@@ -50,16 +53,12 @@ long double DecimalToValue(bool negative, std::uint64_t digits, std::int64_t exp
 // What reading back the number text of value gives, without the text.
 long double RoundTrip(long double value);
 
-// The number text that SubstituteVariable wrote last on this thread and the
-// value that reading it gives, so that the evaluator need not read it again.
-struct WrittenNumber {
-    char text[kNumberTextBuffer];
-    std::size_t length = 0;
-    long double value = 0;
-    bool round = false;
-    char separator = '\0';  // '\0': nothing remembered
-};
-inline thread_local WrittenNumber lastSubstitutedNumber;
+// The same for a finite value that is substituted for the variable: the
+// writer's own rounding, which is quicker for values with few decimals (the
+// abscissas of a plot). Agrees with RoundTrip bit for bit.
+long double WrittenValue(long double value);
+// The same, and whether the value is round (IsRoundValue).
+long double WrittenValue(long double value, bool& round);
 
 // Whether the nearest extended value to a decimal of at most 15 significant
 // digits is one the writer reproduces exactly: a normal value or +0.

@@ -4,6 +4,7 @@
 
 #include "engine/number_text.h"
 #include "engine/solver.h"
+#include "engine/substitution.h"
 
 namespace solver {
 
@@ -11,12 +12,6 @@ namespace {
 
 // The extended value nearest to pi.
 constexpr long double kPi = 3.141592653589793238462643383279502884L;
-
-// The x of an occurrence of "exp" belongs to the function name.
-bool IsExpLetter(const std::string& text, std::size_t i) {
-    return text[i] == 'x' && i > 0 && text[i - 1] == 'e' && i + 1 < text.size() &&
-           text[i + 1] == 'p';
-}
 
 }  // namespace
 
@@ -93,18 +88,13 @@ std::string SubstituteVariable(const std::string& prepared, char letter, long do
     // Each occurrence is replaced once: a number text that contained the
     // letter itself (an "E", a digit) is not searched again.
     const char separator = DecimalSeparator();
-    number_text::WrittenNumber& written = number_text::lastSubstitutedNumber;
-    written.separator = '\0';
     std::string special;
+    char written[number_text::kNumberTextBuffer];
     std::string_view number;
     if (std::isfinite(value)) {
-        const number_text::Decimal decimal = number_text::RoundTo15Digits(value);
-        written.length = number_text::FormatNumberText(written.text, decimal, separator);
-        written.value =
-            number_text::DecimalToValue(decimal.negative, decimal.digits, decimal.exponent);
-        written.round = number_text::IsRoundValue(written.value);
-        written.separator = separator;
-        number = std::string_view(written.text, written.length);
+        number = std::string_view(
+            written,
+            number_text::FormatNumberText(written, number_text::RoundTo15Digits(value), separator));
     } else {
         special = number_text::WriteNumberText(value, separator);
         number = special;
@@ -116,7 +106,7 @@ std::string SubstituteVariable(const std::string& prepared, char letter, long do
     if (worst <= sizeof buffer) {
         char* out = buffer;
         for (std::size_t i = 0; i < prepared.size(); ++i) {
-            if (prepared[i] == letter && !IsExpLetter(prepared, i)) {
+            if (IsSubstituted(prepared, i, letter)) {
                 for (const char character : number) {
                     *out++ = character;
                 }
@@ -131,7 +121,7 @@ std::string SubstituteVariable(const std::string& prepared, char letter, long do
     std::size_t done = 0;
     for (std::size_t i = prepared.find(letter); i != std::string::npos;
          i = prepared.find(letter, i + 1)) {
-        if (!IsExpLetter(prepared, i)) {
+        if (IsSubstituted(prepared, i, letter)) {
             result.append(prepared, done, i - done);
             result.append(number);
             done = i + 1;

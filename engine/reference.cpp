@@ -13,6 +13,18 @@ namespace {
 
 constexpr char kNumberMark = '#';
 
+// An operation of the arithmetic with its failure raised as
+// EvaluateExpression raises it.
+template <typename Operation>
+long double OrThrow(Operation operation) {
+    Status status = Status::Value;
+    const long double value = operation(status);
+    if (status != Status::Value) {
+        ThrowFailure(status);
+    }
+    return value;
+}
+
 // One call's working text; positions below count from 1 as the algorithm's
 // description does, with text[p - 1] the character at position p.
 struct Literal {
@@ -124,7 +136,9 @@ long double Evaluate(const std::string& given, char separator, Conversions conve
         const std::size_t length = arithmetic::kFunctionNames[chosen].size();
         const long double argument = literal.TakeNumberAfter(p + length - 1);
         text.erase(p - 1, length);
-        literal.PutNumber(p, arithmetic::ApplyFunction(chosen, argument));
+        literal.PutNumber(p, OrThrow([&](Status& status) {
+                              return arithmetic::ApplyFunction(chosen, argument, status);
+                          }));
     }
 
     // Stage 3: powers.
@@ -133,7 +147,8 @@ long double Evaluate(const std::string& given, char separator, Conversions conve
         const long double y = literal.TakeNumberAfter(q);
         long double b;
         const std::size_t o = literal.TakeNumberBefore(q, b);
-        const long double power = arithmetic::Raise(b, y);
+        const long double power =
+            OrThrow([&](Status& status) { return arithmetic::Raise(b, y, status); });
         text.erase(o - 1, 1);
         literal.PutNumber(o, power);
     }
@@ -144,8 +159,10 @@ long double Evaluate(const std::string& given, char separator, Conversions conve
         const long double r = literal.TakeNumberAfter(q);
         long double l;
         const std::size_t o = literal.TakeNumberBefore(q, l);
-        const long double value =
-            text[o - 1] == '*' ? arithmetic::Product(l, r) : arithmetic::Divide(l, r);
+        const long double value = OrThrow([&](Status& status) {
+            return text[o - 1] == '*' ? arithmetic::Product(l, r, status)
+                                      : arithmetic::Divide(l, r, status);
+        });
         text.erase(o - 1, 1);
         literal.PutNumber(o, value);
     }
@@ -163,7 +180,9 @@ long double Evaluate(const std::string& given, char separator, Conversions conve
             text.erase(0, 1);
         }
         const long double number = literal.TakeNumberAfter(0);
-        total = negative ? arithmetic::Sum(total, -number) : arithmetic::Sum(total, number);
+        total = OrThrow([&](Status& status) {
+            return arithmetic::Sum(total, negative ? -number : number, status);
+        });
     } while (!text.empty());
     return total;
 }

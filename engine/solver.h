@@ -1,11 +1,15 @@
 // The expression engine: turns the text of a formula in x into a prepared
 // text, substitutes a number for the variable and evaluates the result by
-// rewriting the text stage by stage. Pure C++; texts are 8-bit byte strings
-// (Windows-1251 in the program) of which only ASCII letters have a case.
+// rewriting the text stage by stage; a Formula does the same for many values
+// of x without the text. Pure C++; texts are 8-bit byte strings (Windows-1251
+// in the program) of which only ASCII letters have a case.
 #pragma once
 
 #include <bitset>
+#include <cstdint>
+#include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -30,6 +34,32 @@ public:
 
 private:
     Kind kind_;
+};
+
+// How an evaluation ended: with a value, with Error, or with one of the
+// failures of ArithmeticError (same names as its kinds).
+enum class Status : std::uint8_t { Value, Error, DivisionByZero, InvalidOperation, Overflow };
+
+// The message of a failure as its exception gives it: "Error!" or the
+// ArithmeticError text; "" for Status::Value.
+const char* StatusMessage(Status status);
+// Raises the exception of a failure: Error, or ArithmeticError of its kind.
+// Status::Value is no failure and raises std::logic_error.
+[[noreturn]] void ThrowFailure(Status failure);
+
+// A value or the failure that ended the evaluation.
+struct Result {
+    long double value = 0;  // meaningful only while status is Status::Value
+    Status status = Status::Value;
+
+    bool HasValue() const { return status == Status::Value; }
+    // The value, or the failure raised as EvaluateExpression raises it.
+    long double ValueOrThrow() const {
+        if (status != Status::Value) {
+            ThrowFailure(status);
+        }
+        return value;
+    }
 };
 
 // The marking set's extra characters (the callers pass {x}).
@@ -59,5 +89,40 @@ std::string SubstituteVariable(const std::string& prepared, char letter, long do
 // The value of a substituted expression; raises Error or ArithmeticError.
 // Threads may evaluate at the same time: each keeps its own working state.
 long double EvaluateExpression(const std::string& text);
+// The same evaluation with its failure returned instead of raised.
+Result EvaluateText(const std::string& text);
+
+// A prepared expression compiled once for evaluation at many values of its
+// variable. Evaluate(x) is exactly EvaluateText(SubstituteVariable(prepared,
+// letter, x)), value and failure alike, with the decimal separator in force
+// at the call. Where every occurrence of the letter is a marked number of
+// its own («#x#»), the compiled row is replayed with x as a number and no
+// text is written or read; otherwise («#2x#», «#xx#») and for an x that is
+// not finite, the text is substituted and evaluated. A Formula does not
+// change after construction: any number of threads may evaluate it at once.
+class Formula {
+public:
+    Formula(std::string prepared, char letter);
+
+    Result Evaluate(long double x) const;
+    // results[i] = Evaluate(xs[i]); the two spans must have the same size
+    // (std::invalid_argument otherwise).
+    void EvaluateMany(std::span<const long double> xs, std::span<Result> results) const;
+
+    const std::string& prepared() const { return prepared_; }
+    char letter() const { return letter_; }
+
+private:
+    struct Compiled;
+
+    // The compiled form, or null where x is not always a whole marked
+    // number or the row reads a run as text.
+    static std::shared_ptr<const Compiled> Compile(const std::string& prepared, char letter);
+    Result EvaluateByText(long double x) const;
+
+    std::string prepared_;
+    char letter_;
+    std::shared_ptr<const Compiled> compiled_;  // null: every x goes the text path
+};
 
 }  // namespace solver

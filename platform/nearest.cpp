@@ -1,37 +1,58 @@
 #include "platform/nearest.h"
 
-#include <cfloat>
-#include <cmath>
+#include <cstdint>
 
+#include "engine/extended.h"
 #include "engine/solver.h"
-
-static_assert(LDBL_MANT_DIG == 64, "nearest() relies on the 80-bit extended format");
 
 namespace kurvana {
 
+// Worked on the value's bit fields: a floating-point truncation or integer
+// conversion would switch the x87 rounding mode twice per call, and the
+// result depends on nothing but the fields.
+std::optional<std::int64_t> TryNearest(long double value) {
+    const solver::extended::Fields fields = solver::extended::Split(value);
+    constexpr std::uint64_t kTwoToThe63 = std::uint64_t{1} << 63;
+    if (fields.exponent >= 63) {
+        // 2^63 or more in magnitude, an infinity or a NaN: only -2^63 fits.
+        if (fields.negative && fields.exponent == 63 && fields.significand == kTwoToThe63) {
+            return INT64_MIN;
+        }
+        return std::nullopt;
+    }
+    std::uint64_t magnitude;
+    if (fields.exponent < -1) {
+        magnitude = 0;  // below one half, zeros and subnormals included
+    } else if (fields.exponent == -1) {
+        // From one half to one: a half goes to 0, anything more to 1.
+        magnitude = fields.significand > kTwoToThe63 ? 1 : 0;
+    } else {
+        const int fractionBits = 63 - fields.exponent;  // 1 .. 63
+        magnitude = fields.significand >> fractionBits;
+        const std::uint64_t fraction =
+            fields.significand & ((std::uint64_t{1} << fractionBits) - 1);
+        const std::uint64_t half = std::uint64_t{1} << (fractionBits - 1);
+        if (fraction > half || (fraction == half && (magnitude & 1) != 0)) {
+            ++magnitude;  // at most 2^63
+        }
+    }
+    if (fields.negative) {
+        // -2^63 is the one magnitude of 2^63 that fits; the subtraction
+        // wraps to it.
+        return static_cast<std::int64_t>(std::uint64_t{0} - magnitude);
+    }
+    if (magnitude >= kTwoToThe63) {
+        return std::nullopt;
+    }
+    return static_cast<std::int64_t>(magnitude);
+}
+
 std::int64_t nearest(long double value) {
-    using solver::ArithmeticError;
-    if (!std::isfinite(value)) {
-        throw ArithmeticError(ArithmeticError::Kind::InvalidOperation);
+    const std::optional<std::int64_t> rounded = TryNearest(value);
+    if (!rounded) {
+        throw solver::ArithmeticError(solver::ArithmeticError::Kind::InvalidOperation);
     }
-    // Both the truncation and the fraction are exact in the extended format,
-    // so the tie test below sees the true half; no dependence on the
-    // current rounding mode.
-    long double whole = std::trunc(value);
-    const long double fraction = value - whole;
-    const long double half = 0.5L;
-    const long double step = value < 0 ? -1.0L : 1.0L;
-    if (std::fabs(fraction) > half) {
-        whole += step;
-    } else if (std::fabs(fraction) == half && std::fmod(whole, 2.0L) != 0) {
-        whole += step;
-    }
-    constexpr long double kLowest = -9223372036854775808.0L;  // -2^63
-    constexpr long double kBeyond = 9223372036854775808.0L;   // 2^63
-    if (whole < kLowest || whole >= kBeyond) {
-        throw ArithmeticError(ArithmeticError::Kind::InvalidOperation);
-    }
-    return static_cast<std::int64_t>(whole);
+    return *rounded;
 }
 
 }  // namespace kurvana

@@ -1,7 +1,7 @@
-// Substitute + evaluate per sample point, the engine's hot path when a curve
-// is plotted, against the plain path: the literal text rewriting with the
-// exact snprintf/strtold conversions. Also the conversions alone and the
-// longest inputs the input line allows.
+// The text path, substitute + evaluate per sample point, against the plain
+// path: the literal text rewriting with the exact snprintf/strtold
+// conversions. Also the conversions alone and the longest inputs the input
+// line allows. (The compiled formula and the floor kernels: bench_plot.cpp.)
 #include <benchmark/benchmark.h>
 
 #include <cmath>

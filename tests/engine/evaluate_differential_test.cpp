@@ -1,14 +1,18 @@
 // The evaluator against the plain text-rewriting oracle, on random formulas
-// and on random raw texts with stray NumberMarks, letters and parentheses.
+// and on random raw texts with stray NumberMarks, letters and parentheses;
+// the compiled formula against the text path it stands for.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "engine/reference.h"
 #include "engine/solver.h"
+#include "tests/engine/extended_values.h"
 #include "tests/engine/separator_guard.h"
 #include "tests/support/case_name.h"
 
@@ -55,6 +59,22 @@ Outcome OutcomeOf(Evaluate evaluate) {
     }
 }
 
+Outcome OutcomeOf(const solver::Result& result) {
+    switch (result.status) {
+        case solver::Status::Value:
+            return {Outcome::Kind::Value, result.value};
+        case solver::Status::Error:
+            return {Outcome::Kind::Error};
+        case solver::Status::DivisionByZero:
+            return {Outcome::Kind::DivisionByZero};
+        case solver::Status::InvalidOperation:
+            return {Outcome::Kind::InvalidOperation};
+        case solver::Status::Overflow:
+            break;
+    }
+    return {Outcome::Kind::Overflow};
+}
+
 class TextSource {
 public:
     explicit TextSource(std::uint64_t seed) : random_(seed) {}
@@ -93,6 +113,25 @@ public:
         return text;
     }
 
+    // A prepared formula with characters put in or taken out anywhere,
+    // marks, stray letters x and runs that are no numbers included.
+    std::string RawPrepared(const solver::CharSet& extra) {
+        std::string text = Expression(0);
+        solver::PrepareExpression(text, extra);
+        static const char* const pieces[] = {"#", "#", "x",   "#x#", "xx",  "(",       ")",
+                                             "-", "*", "^",   "sin", "exp", "e",       "E",
+                                             "7", ".", "#5#", "#-#", "# #", "#1.2.3#", "#2x#"};
+        for (std::uint64_t mutations = random_() % 4; mutations > 0; --mutations) {
+            if (random_() % 3 == 0 && !text.empty()) {
+                text.erase(random_() % text.size(), 1);
+            } else {
+                text.insert(random_() % (text.size() + 1),
+                            pieces[random_() % (sizeof pieces / sizeof pieces[0])]);
+            }
+        }
+        return text;
+    }
+
     // text with the contents between each pair of marks replaced.
     std::string Refill(const std::string& text) {
         static const char* const contents[] = {
@@ -113,6 +152,26 @@ public:
             result += '#';
             i = close + 1;
         }
+    }
+
+    // X(), and now and then a value whose text is unusual: a subnormal, a
+    // negative zero, the largest value, an infinity or a NaN.
+    long double AnyX() {
+        static const long double values[] = {-0.0L,
+                                             std::numeric_limits<long double>::denorm_min(),
+                                             -3e-4940L,
+                                             std::numeric_limits<long double>::min(),
+                                             std::numeric_limits<long double>::max(),
+                                             -std::numeric_limits<long double>::max(),
+                                             std::numeric_limits<long double>::infinity(),
+                                             -std::numeric_limits<long double>::infinity(),
+                                             std::numeric_limits<long double>::quiet_NaN(),
+                                             123456789012345.6L,
+                                             0.00009999999999999999L};
+        if (random_() % 16 == 0) {
+            return values[random_() % (sizeof values / sizeof values[0])];
+        }
+        return X();
     }
 
     long double X() {
@@ -236,6 +295,55 @@ TEST_P(EvaluateDifferentialTest, RawTextsAgreeWithTheOracle) {
                 [&] { return solver::reference::EvaluateLiterally(text, Conversions::Fast); });
             ASSERT_EQ(OutcomeOf([&] { return solver::EvaluateExpression(text); }), expected)
                 << text;
+        }
+    }
+}
+
+// The compiled formula gives what substituting x and evaluating the text
+// gives, failure kind included, one value at a time and many at once
+// (KURVANA_RANDOM_FORMULAS formulas, if set).
+TEST_P(EvaluateDifferentialTest, FormulasAgreeWithTheirTextPath) {
+    TextSource source(200 + GetParam());
+    solver::CharSet extra;
+    extra.set('x');
+    std::vector<long double> xs(6);
+    std::vector<solver::Result> results(xs.size());
+    const std::uint64_t count =
+        kurvana::testing::RandomCheckCount(20'000, "KURVANA_RANDOM_FORMULAS");
+    for (std::uint64_t i = 0; i < count; ++i) {
+        std::string prepared = source.Formula();
+        const std::string formula = prepared;
+        solver::PrepareExpression(prepared, extra);
+        const solver::Formula compiled(prepared, 'x');
+        for (long double& x : xs) {
+            x = source.AnyX();
+        }
+        compiled.EvaluateMany(xs, results);
+        for (std::size_t j = 0; j < xs.size(); ++j) {
+            const std::string text = solver::SubstituteVariable(prepared, 'x', xs[j]);
+            const Outcome expected = OutcomeOf([&] { return solver::EvaluateExpression(text); });
+            ASSERT_EQ(OutcomeOf(compiled.Evaluate(xs[j])), expected) << formula << " -> " << text;
+            ASSERT_EQ(OutcomeOf(results[j]), expected) << formula << " -> " << text << " (many)";
+        }
+    }
+}
+
+// Any text may be given as a prepared formula: stray marks, letters outside
+// the marks and runs that fail to read take the same course as in the text.
+TEST_P(EvaluateDifferentialTest, RawFormulasAgreeWithTheirTextPath) {
+    TextSource source(300 + GetParam());
+    solver::CharSet extra;
+    extra.set('x');
+    const std::uint64_t count =
+        kurvana::testing::RandomCheckCount(20'000, "KURVANA_RANDOM_FORMULAS");
+    for (std::uint64_t i = 0; i < count; ++i) {
+        const std::string prepared = source.RawPrepared(extra);
+        const solver::Formula compiled(prepared, 'x');
+        for (int j = 0; j < 3; ++j) {
+            const long double x = source.AnyX();
+            const std::string text = solver::SubstituteVariable(prepared, 'x', x);
+            const Outcome expected = OutcomeOf([&] { return solver::EvaluateExpression(text); });
+            ASSERT_EQ(OutcomeOf(compiled.Evaluate(x)), expected) << prepared << " -> " << text;
         }
     }
 }

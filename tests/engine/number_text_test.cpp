@@ -268,4 +268,20 @@ TEST(NumberTextDifferentialTest, RoundTripIsReadingTheWrittenText) {
     }
 }
 
+// A substituted number is formed from the writer's rounding without its
+// text; it must be what reading the text back gives.
+TEST(NumberTextDifferentialTest, WrittenValueIsReadingTheWrittenText) {
+    ValueSource source(11);
+    for (int i = 0; i < 200'000; ++i) {
+        const long double value = source.Next();
+        if (!std::isfinite(value)) {
+            continue;
+        }
+        const long double read =
+            *number_text::ReadNumberText(number_text::WriteNumberText(value, '.'), '.');
+        ASSERT_TRUE(SameBits(number_text::WrittenValue(value), read))
+            << number_text::WriteNumberTextExact(value, '.');
+    }
+}
+
 }  // namespace

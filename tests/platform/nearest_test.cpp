@@ -4,13 +4,55 @@
 
 #include <cfenv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <optional>
+#include <string>
 
 #include "engine/solver.h"
 #include "tests/support/case_name.h"
+#include "tests/engine/extended_values.h"
 
 namespace kurvana {
 namespace {
+
+// nearest() as it was written with floating-point truncation, fmod and an
+// integer conversion: the oracle that the bit-field form is checked against.
+std::int64_t NearestByFloatingPoint(long double value) {
+    using solver::ArithmeticError;
+    if (!std::isfinite(value)) {
+        throw ArithmeticError(ArithmeticError::Kind::InvalidOperation);
+    }
+    long double whole = std::trunc(value);
+    const long double fraction = value - whole;
+    const long double half = 0.5L;
+    const long double step = value < 0 ? -1.0L : 1.0L;
+    if (std::fabs(fraction) > half) {
+        whole += step;
+    } else if (std::fabs(fraction) == half && std::fmod(whole, 2.0L) != 0) {
+        whole += step;
+    }
+    constexpr long double kLowest = -9223372036854775808.0L;  // -2^63
+    constexpr long double kBeyond = 9223372036854775808.0L;   // 2^63
+    if (whole < kLowest || whole >= kBeyond) {
+        throw ArithmeticError(ArithmeticError::Kind::InvalidOperation);
+    }
+    return static_cast<std::int64_t>(whole);
+}
+
+std::optional<std::int64_t> OracleNearest(long double value) {
+    try {
+        return NearestByFloatingPoint(value);
+    } catch (const solver::ArithmeticError&) {
+        return std::nullopt;
+    }
+}
+
+std::string Text(long double value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.21Lg", value);
+    return buffer;
+}
 
 struct RoundCase {
     const char* name;
@@ -22,6 +64,7 @@ class NearestTest : public ::testing::TestWithParam<RoundCase> {};
 
 TEST_P(NearestTest, RoundsHalvesToEven) {
     EXPECT_EQ(nearest(GetParam().value), GetParam().expected);
+    EXPECT_EQ(TryNearest(GetParam().value), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -48,15 +91,21 @@ INSTANTIATE_TEST_SUITE_P(
         RoundCase{"HalfAboveSmallestInt64", -9223372036854775807.5L, INT64_MIN}),
     kurvana::testing::CaseName{});
 
-class NearestFailureTest : public ::testing::TestWithParam<long double> {};
+struct FailureCase {
+    const char* name;
+    long double value;
+};
+
+class NearestFailureTest : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(NearestFailureTest, IsAnInvalidOperation) {
     try {
-        nearest(GetParam());
-        FAIL() << "no error for " << static_cast<double>(GetParam());
+        nearest(GetParam().value);
+        FAIL() << "no error for " << Text(GetParam().value);
     } catch (const solver::ArithmeticError& error) {
         EXPECT_EQ(error.kind(), solver::ArithmeticError::Kind::InvalidOperation);
     }
+    EXPECT_EQ(TryNearest(GetParam().value), std::nullopt);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -79,6 +128,17 @@ TEST(NearestTest, DoesNotDependOnTheRoundingMode) {
         EXPECT_EQ(nearest(-0.25L), 0);
     }
     std::fesetround(saved);
+}
+
+// The bit-field form against the floating-point one, failures included, on
+// random values (KURVANA_RANDOM_CHECKS of them, if set).
+TEST(NearestTest, AgreesWithTheFloatingPointFormOnRandomValues) {
+    testing::ExtendedValues values(2718);
+    const std::uint64_t count = testing::RandomCheckCount(2'000'000);
+    for (std::uint64_t i = 0; i < count; ++i) {
+        const long double value = values.Next();
+        ASSERT_EQ(TryNearest(value), OracleNearest(value)) << Text(value);
+    }
 }
 
 }  // namespace

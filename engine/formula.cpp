@@ -1,0 +1,192 @@
+// A formula compiled once. Substituting a finite x for a letter that only
+// ever stands alone between two NumberMarks changes nothing in the text but
+// the contents of those runs, and each becomes an input that is only ever
+// taken whole: every substitution has the same shape, and the same row of
+// operations serves every x. The number that reading x's text gives is
+// formed without the text, the formula's own constants are read once, and
+// the row is replayed.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+#include "engine/compile.h"
+#include "engine/number_text.h"
+#include "engine/program.h"
+#include "engine/replay.h"
+#include "engine/separator.h"
+#include "engine/solver.h"
+#include "engine/steps.h"
+#include "engine/substitution.h"
+
+namespace solver {
+
+using program::Register;
+
+struct Formula::Compiled {
+    program::Program program;
+    std::vector<program::Constant> initial;  // constants and the formula's own numbers
+    std::vector<Register> variable;          // the inputs that are x
+    std::size_t end = 0;                     // see program::Replay
+    program::Steps steps;                    // the row for a round x
+    // Where the steps read x: its first register, or a spare one past the
+    // row's registers for a formula without x.
+    Register variableRegister = 0;
+    Register registerCount = 0;  // the row's and the spare one
+
+    // Registers on the stack up to this many; larger rows get the heap.
+    static constexpr Register kStackRegisters = 64;
+
+    void Load(long double* values) const {
+        for (const program::Constant& constant : initial) {
+            values[constant.number] = constant.value;
+        }
+    }
+
+    // x finite, the separator the row's; values hold the constants.
+    [[gnu::always_inline]] Result Run(long double x, long double* values,
+                                      std::uint8_t* round) const {
+        bool isRound;
+        const long double value = number_text::WrittenValue(x, isRound);
+        if (!isRound) [[unlikely]] {
+            return RunGeneral(value, values, round);
+        }
+        values[variableRegister] = value;
+        return program::RunSteps(steps, values);
+    }
+
+    // For x a subnormal: the general row, with its flags.
+    [[gnu::noinline]] Result RunGeneral(long double value, long double* values,
+                                        std::uint8_t* round) const {
+        for (const program::Constant& constant : initial) {
+            round[constant.number] = constant.round ? 1 : 0;
+        }
+        for (const Register number : variable) {
+            values[number] = value;
+            round[number] = 0;
+        }
+        return program::Replay(program, end, program::Registers{values, round}, nullptr);
+    }
+
+    // Registers on the heap.
+    [[gnu::noinline]] Result RunLarge(long double x) const {
+        std::vector<long double> values(registerCount);
+        std::vector<std::uint8_t> round(registerCount);
+        Load(values.data());
+        return Run(x, values.data(), round.data());
+    }
+};
+
+std::shared_ptr<const Formula::Compiled> Formula::Compile(const std::string& prepared,
+                                                          char letter) {
+    // Every finite x has the shape of this text, in which each occurrence is
+    // the one character "1": positions agree with the prepared text.
+    std::string placeholder = prepared;
+    std::size_t occurrences = 0;
+    for (std::size_t i = 0; i < prepared.size(); ++i) {
+        if (IsSubstituted(prepared, i, letter)) {
+            placeholder[i] = '1';
+            ++occurrences;
+        }
+    }
+    auto compiled = std::make_shared<Compiled>();
+    program::Program& program = compiled->program;
+    std::vector<std::string_view> inputs;
+    program.shape.resize(program::Tokenize(placeholder, program.shape, inputs));
+    std::vector<bool> isVariable(inputs.size(), false);
+    std::size_t variables = 0;
+    for (std::size_t k = 0; k < inputs.size(); ++k) {
+        const auto offset = static_cast<std::size_t>(inputs[k].data() - placeholder.data());
+        if (inputs[k].size() == 1 && IsSubstituted(prepared, offset, letter)) {
+            isVariable[k] = true;
+            ++variables;
+        }
+    }
+    if (variables != occurrences) {
+        return nullptr;
+    }
+
+    program.separator = DecimalSeparator();
+    program::CompileScratch scratch;
+    const auto inputCount = static_cast<Register>(inputs.size());
+    program::Compile(program, inputCount, scratch);
+    if (!program.mixedRuns.empty()) {
+        return nullptr;
+    }
+    compiled->initial = program.constants;
+    compiled->end = program.operations.size();
+    for (Register number = 0; number < inputCount; ++number) {
+        if (isVariable[number]) {
+            compiled->variable.push_back(number);
+            continue;
+        }
+        bool round = false;
+        const std::optional<long double> value =
+            number_text::ReadNumberText(inputs[number], program.separator, &round);
+        if (value) {
+            compiled->initial.push_back(program::Constant{number, *value, round});
+            continue;
+        }
+        // The row fails with Error where this number is taken.
+        for (std::size_t i = 0; i < compiled->end; ++i) {
+            if (program::TakesRegister(program.operations[i], number)) {
+                compiled->end = i;
+                break;
+            }
+        }
+    }
+    compiled->steps = program::Lower(program, compiled->end, compiled->initial, compiled->variable);
+    compiled->registerCount = program.registerCount + 1;
+    compiled->variableRegister =
+        compiled->variable.empty() ? program.registerCount : compiled->variable.front();
+    return compiled;
+}
+
+Formula::Formula(std::string prepared, char letter)
+    : prepared_(std::move(prepared)), letter_(letter), compiled_(Compile(prepared_, letter)) {}
+
+Result Formula::EvaluateByText(long double x) const {
+    return EvaluateText(SubstituteVariable(prepared_, letter_, x));
+}
+
+Result Formula::Evaluate(long double x) const {
+    const Compiled* compiled = compiled_.get();
+    if (compiled == nullptr || !std::isfinite(x) ||
+        chosen_separator::Current() != compiled->program.separator) [[unlikely]] {
+        return EvaluateByText(x);
+    }
+    if (compiled->registerCount > Compiled::kStackRegisters) [[unlikely]] {
+        return compiled->RunLarge(x);
+    }
+    long double values[Compiled::kStackRegisters];
+    std::uint8_t round[Compiled::kStackRegisters];
+    compiled->Load(values);
+    return compiled->Run(x, values, round);
+}
+
+void Formula::EvaluateMany(std::span<const long double> xs, std::span<Result> results) const {
+    if (xs.size() != results.size()) {
+        throw std::invalid_argument("Formula::EvaluateMany: as many results as values are needed");
+    }
+    const Compiled* compiled = compiled_.get();
+    if (compiled == nullptr || chosen_separator::Current() != compiled->program.separator) {
+        for (std::size_t i = 0; i < xs.size(); ++i) {
+            results[i] = EvaluateByText(xs[i]);
+        }
+        return;
+    }
+    // A replay writes only the registers of results and of x, so the
+    // constants are loaded once for all values.
+    std::vector<long double> values(compiled->registerCount);
+    std::vector<std::uint8_t> round(compiled->registerCount);
+    compiled->Load(values.data());
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        results[i] = std::isfinite(xs[i]) ? compiled->Run(xs[i], values.data(), round.data())
+                                          : EvaluateByText(xs[i]);
+    }
+}
+
+}  // namespace solver

@@ -1,0 +1,67 @@
+// The benchmarks' floor kernels do the engine's arithmetic by hand; the
+// engine/floor ratio means something only while they agree with the engine
+// bit for bit, failures included, on the abscissas they are timed on.
+#include "bench/engine/floor_kernels.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/solver.h"
+#include "tests/engine/separator_guard.h"
+
+namespace {
+
+using kurvana::floor_kernels::Kernel;
+
+bool Same(const solver::Result& a, const solver::Result& b) {
+    return a.status == b.status &&
+           (a.status != solver::Status::Value || std::memcmp(&a.value, &b.value, 10) == 0);
+}
+
+std::string Shown(const solver::Result& result) {
+    return result.HasValue() ? solver::WriteNumber(result.value)
+                             : solver::StatusMessage(result.status);
+}
+
+class FloorKernelTest : public ::testing::TestWithParam<Kernel> {
+protected:
+    kurvana::testing::SeparatorGuard separator_{'.'};
+};
+
+TEST_P(FloorKernelTest, AgreesWithTheEngineBitForBit) {
+    const Kernel& kernel = GetParam();
+    std::string prepared = kernel.formula;
+    solver::CharSet extra;
+    extra.set('x');
+    solver::PrepareExpression(prepared, extra);
+    const solver::Formula formula(prepared, 'x');
+    std::vector<long double> xs = kurvana::floor_kernels::PlotAbscissas();
+    // Beyond the plot: the sine's limit, overflowing powers and exponentials,
+    // the logarithm's tolerance.
+    for (const long double x : {1e19L, -1e19L, 1e1700L, -1e2500L, 12000.0L, 0.00001L, 0.0000099L,
+                                1e-3000L, 123456.789L}) {
+        xs.push_back(x);
+    }
+    for (const long double x : xs) {
+        const solver::Result expected = formula.Evaluate(x);
+        const solver::Result floor = kernel.evaluate(x);
+        ASSERT_TRUE(Same(floor, expected))
+            << kernel.formula << " at " << solver::WriteNumber(x) << ": floor " << Shown(floor)
+            << ", engine " << Shown(expected);
+        ASSERT_TRUE(
+            Same(solver::EvaluateText(solver::SubstituteVariable(prepared, 'x', x)), expected))
+            << kernel.formula << " at " << solver::WriteNumber(x);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kernels, FloorKernelTest,
+                         ::testing::ValuesIn(kurvana::floor_kernels::Kernels().begin(),
+                                             kurvana::floor_kernels::Kernels().end()),
+                         [](const ::testing::TestParamInfo<Kernel>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace
