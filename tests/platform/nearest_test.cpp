@@ -10,8 +10,8 @@
 #include <string>
 
 #include "engine/solver.h"
-#include "tests/support/case_name.h"
 #include "tests/engine/extended_values.h"
+#include "tests/support/case_name.h"
 
 namespace kurvana {
 namespace {
@@ -110,12 +110,15 @@ TEST_P(NearestFailureTest, IsAnInvalidOperation) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, NearestFailureTest,
-    ::testing::Values(std::numeric_limits<long double>::quiet_NaN(),
-                      std::numeric_limits<long double>::infinity(),
-                      -std::numeric_limits<long double>::infinity(),
-                      9223372036854775808.0L,  // 2^63
-                      9223372036854775807.5L,  // the tie goes to 2^63, out of range
-                      -9223372036854775809.0L, 4.6e18L * 10, -1e30L),
+    ::testing::Values(FailureCase{"NaN", std::numeric_limits<long double>::quiet_NaN()},
+                      FailureCase{"Infinity", std::numeric_limits<long double>::infinity()},
+                      FailureCase{"MinusInfinity", -std::numeric_limits<long double>::infinity()},
+                      FailureCase{"TwoToThe63", 9223372036854775808.0L},
+                      // The tie goes to 2^63, out of range.
+                      FailureCase{"HalfBelowTwoToThe63", 9223372036854775807.5L},
+                      FailureCase{"BelowSmallestInt64", -9223372036854775809.0L},
+                      FailureCase{"FourPointSixE19", 4.6e18L * 10},
+                      FailureCase{"MinusTenToThe30", -1e30L}),
     kurvana::testing::CaseName{});
 
 TEST(NearestTest, DoesNotDependOnTheRoundingMode) {
