@@ -151,14 +151,16 @@ void Canvas::DrawThinLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std
     dotPhase_ = static_cast<int>((phaseStart + n % kDotPeriod) % kDotPeriod);
     const bool dotted = penStyle_ == PenStyle::Dotted;
 
+    const std::int64_t width = image_.width();
+    const std::int64_t height = image_.height();
     const bool xMajor = adx >= ady;
     const std::int64_t m0 = xMajor ? x0 : y0;
     const std::int64_t majorStep = (xMajor ? dx : dy) < 0 ? -1 : 1;
     const std::int64_t q0 = xMajor ? y0 : x0;
     const std::int64_t minorStep = (xMajor ? dy : dx) < 0 ? -1 : 1;
     const std::int64_t aq = xMajor ? ady : adx;
-    const std::int64_t majorLimit = xMajor ? image_.width() : image_.height();
-    const std::int64_t minorLimit = xMajor ? image_.height() : image_.width();
+    const std::int64_t majorLimit = xMajor ? width : height;
+    const std::int64_t minorLimit = xMajor ? height : width;
     if (majorLimit <= 0 || minorLimit <= 0) {
         return;
     }
@@ -167,8 +169,8 @@ void Canvas::DrawThinLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std
     std::int64_t kHigh = n - 1;
     std::int64_t offset = 0;
     std::int64_t remainder = n;
-    const bool wholeOnRaster = x0 >= 0 && y0 >= 0 && x1 >= 0 && y1 >= 0 && x0 < image_.width() &&
-                               x1 < image_.width() && y0 < image_.height() && y1 < image_.height();
+    const bool wholeOnRaster = std::min(x0, x1) >= 0 && std::min(y0, y1) >= 0 &&
+                               std::max(x0, x1) < width && std::max(y0, y1) < height;
     if (!wholeOnRaster) {
         // Steps whose major coordinate lies on the raster.
         if (majorStep > 0) {
@@ -273,25 +275,46 @@ void Canvas::DrawWideLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std
         std::max(y0, y1) + reach < 0 || std::min(y0, y1) - reach >= height) {
         return;
     }
-    using Real = long double;
-    const Real radius = static_cast<Real>(penWidth_) / 2;
-    const Real shift = penWidth_ % 2 == 0 ? -0.5L : 0.0L;
-    const Real px = static_cast<Real>(x0) + shift;
-    const Real py = static_cast<Real>(y0) + shift;
-    const Real dx = static_cast<Real>(x1 - x0);
-    const Real dy = static_cast<Real>(y1 - y0);
-
-    // Liang-Barsky against the raster grown by the radius and a little more;
-    // a segment within that box keeps both its ends (t from 0 to 1).
-    const Real margin = radius + 2;
-    Real tLow = 0;
-    Real tHigh = 1;
-    const Real lowest = -margin;
-    const Real rightmost = width - 1 + margin;
-    const Real bottommost = height - 1 + margin;
-    const bool inside = std::min(px, px + dx) >= lowest && std::max(px, px + dx) <= rightmost &&
-                        std::min(py, py + dy) >= lowest && std::max(py, py + dy) <= bottommost;
-    if (!inside) {
+    const bool even = penWidth_ % 2 == 0;
+    const double r = static_cast<double>(penWidth_) / 2;  // exact
+    const double shiftDouble = even ? -0.5 : 0.0;
+    // The raster grown by the radius and a little more (2 pixels). A segment
+    // within it keeps both its ends; the test is made on twice the
+    // coordinates, where the half-pixel shift of an even pen is whole.
+    const std::int64_t shiftTwice = even ? 1 : 0;
+    const std::int64_t lowestTwice = -penWidth_ - 4;
+    const auto withinTwice = [&](std::int64_t a, std::int64_t b, std::int64_t extent) {
+        return 2 * std::min(a, b) - shiftTwice >= lowestTwice &&
+               2 * std::max(a, b) - shiftTwice <= 2 * (extent - 1) + penWidth_ + 4;
+    };
+    bool startKept = true;
+    bool endKept = true;
+    double ax = 0;
+    double ay = 0;
+    double ux = 0;  // unit direction
+    double uy = 0;
+    double visibleLength = 0;
+    if (withinTwice(x0, x1, width) && withinTwice(y0, y1, height)) [[likely]] {
+        ax = static_cast<double>(x0) + shiftDouble;
+        ay = static_cast<double>(y0) + shiftDouble;
+        const Direction& direction = DirectionOf(x1 - x0, y1 - y0);
+        ux = direction.ux;
+        uy = direction.uy;
+        visibleLength = direction.length;
+    } else {
+        // Liang-Barsky against the grown raster, in extended precision.
+        using Real = long double;
+        const Real shift = shiftDouble;
+        const Real px = static_cast<Real>(x0) + shift;
+        const Real py = static_cast<Real>(y0) + shift;
+        const Real dx = static_cast<Real>(x1 - x0);
+        const Real dy = static_cast<Real>(y1 - y0);
+        const Real margin = static_cast<Real>(r) + 2;
+        const Real lowest = -margin;
+        const Real rightmost = width - 1 + margin;
+        const Real bottommost = height - 1 + margin;
+        Real tLow = 0;
+        Real tHigh = 1;
         auto clip = [&](Real p, Real q) {
             // Keeps the part where p * t <= q.
             if (p == 0) {
@@ -309,22 +332,12 @@ void Canvas::DrawWideLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std
             !clip(dy, bottommost - py)) {
             return;
         }
-    }
-    const bool startKept = tLow == 0;
-    const bool endKept = tHigh == 1;
-    // From here on everything is relative to the visible part's start A,
-    // so plain doubles are exact enough.
-    const double ax = static_cast<double>(px + tLow * dx);
-    const double ay = static_cast<double>(py + tLow * dy);
-    double ux = 0;  // unit direction
-    double uy = 0;
-    double visibleLength = 0;
-    if (startKept && endKept) {
-        const Direction& direction = DirectionOf(x1 - x0, y1 - y0);
-        ux = direction.ux;
-        uy = direction.uy;
-        visibleLength = direction.length;
-    } else {
+        startKept = tLow == 0;
+        endKept = tHigh == 1;
+        // From here on everything is relative to the visible part's start
+        // A, so plain doubles are exact enough.
+        ax = static_cast<double>(px + tLow * dx);
+        ay = static_cast<double>(py + tLow * dy);
         const Real length = std::sqrt(dx * dx + dy * dy);
         ux = static_cast<double>(dx / length);
         uy = static_cast<double>(dy / length);
@@ -332,9 +345,6 @@ void Canvas::DrawWideLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std
     }
     const double bx = ax + visibleLength * ux;
     const double by = ay + visibleLength * uy;
-    const double r = static_cast<double>(radius);
-    const double shiftDouble = static_cast<double>(shift);
-
     const auto firstRow = static_cast<std::int64_t>(std::max(0.0, std::ceil(std::min(ay, by) - r)));
     const auto lastRow =
         static_cast<std::int64_t>(std::min(height - 1.0, std::floor(std::max(ay, by) + r)));
@@ -363,11 +373,32 @@ void Canvas::DrawWideLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std
     const std::int64_t stride = image_.bytesPerLine() / 4;
     const std::uint32_t color = ToPixel(penColor_);
 
+    // The band between the caps: along the segment within [0, visibleLength]
+    // and across it within the radius, both linear in u = x - ax; on row y,
+    // with v = y - ay, the bounds of u are (bound - constant) / slope for
+    // each pair, the pair ordered by the slope's sign. A zero slope makes
+    // its constraint hold on the whole row or on none of it.
+    const bool alongFlat = ux == 0;
+    const bool acrossFlat = uy == 0;
+    const bool alongDescends = ux < 0;
+    const bool acrossDescends = uy < 0;
+    const auto ceilToInteger = [](double value) {
+        const auto truncated = static_cast<std::int64_t>(value);
+        return static_cast<double>(truncated) < value ? truncated + 1 : truncated;
+    };
+    const auto floorToInteger = [](double value) {
+        const auto truncated = static_cast<std::int64_t>(value);
+        return static_cast<double>(truncated) > value ? truncated - 1 : truncated;
+    };
+    const std::int64_t lastColumn = width - 1;
+    const std::size_t capOffset = static_cast<std::size_t>(penWidth_);
+    const std::int64_t capReach = penWidth_;
+
     for (std::int64_t row = firstRow; row <= lastRow; ++row) {
         const double y = static_cast<double>(row);
         double low = INFINITY;
         double high = -INFINITY;
-        auto include = [&](double from, double to) {
+        const auto include = [&](double from, double to) {
             if (from <= to) {
                 low = std::min(low, from);
                 high = std::max(high, to);
@@ -376,8 +407,8 @@ void Canvas::DrawWideLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std
         // The round caps.
         const auto keptCap = [&](double cx, std::int64_t endRow) {
             const std::int64_t j = row - endRow;
-            if (j >= -penWidth_ && j <= penWidth_) {
-                const double half = capHalf_[static_cast<std::size_t>(j + penWidth_)];
+            if (j >= -capReach && j <= capReach) {
+                const double half = capHalf_[static_cast<std::size_t>(j) + capOffset];
                 if (half >= 0) {
                     include(cx - half, cx + half);
                 }
@@ -400,43 +431,48 @@ void Canvas::DrawWideLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std
         } else {
             cutCap(bx, by);
         }
-        // The band between them: along the segment within [0, visibleLength]
-        // and across it within the radius; both are linear in u = x - ax.
         const double v = y - ay;
         double from = -INFINITY;
         double to = INFINITY;
         bool empty = false;
-        auto restrict = [&](double slope, double constant, double lowestValue,
-                            double highestValue) {
-            // lowestValue <= slope * u + constant <= highestValue
-            if (slope == 0) {
-                empty = empty || constant < lowestValue || constant > highestValue;
-                return;
-            }
-            double u1 = (lowestValue - constant) / slope;
-            double u2 = (highestValue - constant) / slope;
-            if (u1 > u2) {
+        const double alongConstant = v * uy;
+        if (alongFlat) {
+            empty = alongConstant < 0 || alongConstant > visibleLength;
+        } else {
+            double u1 = (0 - alongConstant) / ux;
+            double u2 = (visibleLength - alongConstant) / ux;
+            if (alongDescends) {
                 std::swap(u1, u2);
             }
             from = std::max(from, u1);
             to = std::min(to, u2);
-        };
-        restrict(ux, v * uy, 0, visibleLength);
-        restrict(uy, -v * ux, -r, r);
+        }
+        const double acrossConstant = -v * ux;
+        if (acrossFlat) {
+            empty = empty || acrossConstant < -r || acrossConstant > r;
+        } else {
+            double u1 = (-r - acrossConstant) / uy;
+            double u2 = (r - acrossConstant) / uy;
+            if (acrossDescends) {
+                std::swap(u1, u2);
+            }
+            from = std::max(from, u1);
+            to = std::min(to, u2);
+        }
         if (!empty) {
             include(ax + from, ax + to);
         }
         if (low > high) {
             continue;
         }
-        const double left = std::max(0.0, std::ceil(low));
-        const double right = std::min(width - 1.0, std::floor(high));
+        // Both lie within the grown raster, well inside the 64-bit range.
+        const std::int64_t left = std::max<std::int64_t>(0, ceilToInteger(low));
+        const std::int64_t right = std::min(lastColumn, floorToInteger(high));
         if (left > right) {
             continue;
         }
         std::uint32_t* line = bits + row * stride;
-        std::fill(line + static_cast<std::int64_t>(left),
-                  line + static_cast<std::int64_t>(right) + 1, color);
+        std::fill(line + left, line + right + 1, color);
     }
 }
 
