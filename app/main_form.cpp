@@ -175,6 +175,8 @@ TMainForm::TMainForm(AppDialogs& dialogs, QString settingsPath, QWidget* parent)
     statusLine_ = std::make_unique<StatusLine>(*this);
     listMirror_ = std::make_unique<FunctionListMirror>(*ui_->FunctionList);
     plot_ = std::make_unique<PlotView>(view_, grid_, table_, *statusLine_);
+    progress_ = std::make_unique<ProgressDialogPort>(*this, [this] { ui_->Image1->update(); });
+    plot_->SetProgress(progress_.get());
     pointer_ = std::make_unique<PointerHandler>(*plot_);
     crossingsControls_ = std::make_unique<CrossingsControls>(*this, *ui_);
     crossingsPage_ = std::make_unique<CrossingsPage>(crossings_, view_, table_, *statusLine_,
@@ -197,7 +199,18 @@ TMainForm::~TMainForm() {
 
 template <class Handler>
 bool TMainForm::Guarded(Handler&& handler) {
-    const bool completed = RunGuarded(dialogs_, std::forward<Handler>(handler));
+    // A drawing the user stopped ends its command quietly: the status line
+    // says so, and what was drawn stays.
+    bool cancelled = false;
+    const bool completed = RunGuarded(dialogs_,
+                                      [&] {
+                                          try {
+                                              handler();
+                                          } catch (const DrawingCancelled&) {
+                                              cancelled = true;
+                                          }
+                                      }) &&
+                           !cancelled;
     // The commands draw on the canvas picture behind the widget's back; the
     // widget repaints only what is visible of it.
     ui_->Image1->update();

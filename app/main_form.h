@@ -15,6 +15,7 @@
 #include "app/app_dialogs.h"
 #include "app/form_geometry.h"
 #include "app/help_window.h"
+#include "app/progress_dialog.h"
 #include "app/recent_files.h"
 #include "crossings/crossings_page.h"
 #include "functions/function_commands.h"
@@ -125,6 +126,7 @@ private:
     FunctionTable table_;
     std::unique_ptr<StatusLine> statusLine_;
     std::unique_ptr<FunctionListMirror> listMirror_;
+    std::unique_ptr<ProgressDialogPort> progress_;  // outlives plot_, which reports to it
     std::unique_ptr<PlotView> plot_;
     std::unique_ptr<PointerHandler> pointer_;
     CrossingsState crossings_;

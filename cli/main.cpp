@@ -63,7 +63,7 @@ std::string FullDigits(long double value) {
 }
 
 int Eval(const Arguments& arguments) {
-    const std::string prepared = PrepareFormula(arguments.operands.front());
+    const solver::Formula formula = CompileFormula(arguments.operands.front());
     std::vector<long double> values;
     for (std::size_t i = 1; i < arguments.operands.size(); ++i) {
         auto value = solver::ReadNumber(arguments.operands[i]);
@@ -72,16 +72,14 @@ int Eval(const Arguments& arguments) {
         }
         values.push_back(*value);
     }
-    PrintLine("prepared: " + prepared);
+    PrintLine("prepared: " + formula.prepared());
     for (std::size_t i = 0; i < values.size(); ++i) {
         std::string line = arguments.operands[i + 1] + " -> ";
-        try {
-            const long double y = EvaluateFormula(prepared, values[i]);
-            line += solver::WriteNumber(y) + " [" + FullDigits(y) + "]";
-        } catch (const solver::Error& error) {
-            line += error.what();
-        } catch (const solver::ArithmeticError& error) {
-            line += error.what();
+        const solver::Result y = formula.Evaluate(values[i]);
+        if (y.HasValue()) {
+            line += solver::WriteNumber(y.value) + " [" + FullDigits(y.value) + "]";
+        } else {
+            line += solver::StatusMessage(y.status);
         }
         PrintLine(line);
     }

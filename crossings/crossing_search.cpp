@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/solver.h"
-#include "view/checked_arithmetic.h"
 #include "view/formula.h"
 
 namespace kurvana {
@@ -18,56 +17,18 @@ constexpr int kLastSample = 1000;
 constexpr int kFirstOffset = kFirstSample - 1;
 constexpr int kOffsetCount = kLastSample - kFirstSample + 3;
 
-// The values of one prepared expression at the pixel offsets of the sweep.
-// With reuse, the first request for an offset evaluates it and later ones
-// return the same value or rethrow the same failure; evaluation depends on
-// nothing but the text and the abscissa, so the search behaves exactly as
-// if every request had been evaluated afresh.
-class FunctionValues {
-public:
-    FunctionValues(const std::string& prepared, bool reuse) : prepared_(prepared), reuse_(reuse) {
-        if (reuse_) {
-            cells_.resize(kOffsetCount);
-        }
+// The outcomes of one formula at every pixel offset of the sweep, each
+// evaluated once: an evaluation depends on nothing but the formula and the
+// abscissa, so the search reads them exactly as if every request had been
+// evaluated afresh.
+std::vector<solver::Result> EvaluateSweep(const solver::Formula& formula,
+                                          const std::vector<double>& abscissas) {
+    std::vector<solver::Result> results(abscissas.size());
+    for (std::size_t k = 0; k < abscissas.size(); ++k) {
+        results[k] = formula.Evaluate(abscissas[k]);
     }
-
-    // The value at pixel offset `offset`, whose abscissa is x.
-    long double At(int offset, double x) {
-        if (!reuse_) {
-            return Evaluate(x);
-        }
-        Cell& cell = cells_[offset - kFirstOffset];
-        if (cell.state == State::Value) {
-            return cell.value;
-        }
-        if (cell.state == State::Failed) {
-            std::rethrow_exception(cell.failure);
-        }
-        try {
-            cell.value = Evaluate(x);
-            cell.state = State::Value;
-            return cell.value;
-        } catch (...) {
-            cell.failure = std::current_exception();
-            cell.state = State::Failed;
-            throw;
-        }
-    }
-
-private:
-    enum class State : unsigned char { Unknown, Value, Failed };
-    struct Cell {
-        long double value = 0;
-        std::exception_ptr failure;
-        State state = State::Unknown;
-    };
-
-    long double Evaluate(double x) const { return EvaluateFormula(prepared_, x); }
-
-    const std::string& prepared_;
-    bool reuse_;
-    std::vector<Cell> cells_;
-};
+    return results;
+}
 
 // Ten times the height of y above the axis in pixels, y first rounded to
 // tenths: nearest(10 * y) times Edin in wrapping 64-bit arithmetic, divided
@@ -81,12 +42,13 @@ std::optional<std::int64_t> ScaledHeight(const ViewState& view, long double y) {
     const std::uint64_t wrapped = static_cast<std::uint64_t>(*tenths) *
                                   static_cast<std::uint64_t>(static_cast<std::int64_t>(view.Edin));
     const auto product = static_cast<std::int64_t>(wrapped);
-    return NearestInRange(checked::Div(static_cast<long double>(product), view.Zena));
+    return NearestInRange(CheckedQuotient(static_cast<long double>(product), view.Zena));
 }
 
-// Edin * y / Zena: the product first, then the quotient.
+// Edin * y / Zena: the product first, then the quotient. Only asked for
+// values whose scaled height could be rounded, so the product is finite.
 long double Height(const ViewState& view, long double y) {
-    return checked::Div(checked::Mul(view.Edin, y), view.Zena);
+    return CheckedQuotient(static_cast<long double>(view.Edin) * y, view.Zena);
 }
 
 struct SampleValues {
@@ -121,38 +83,41 @@ bool IsCrossing(const ViewState& view, const SampleValues& v) {
 }  // namespace
 
 void FindCrossings(CrossingsState& state, const ViewState& view, StatusSink& status,
-                   CrossingLines& lines, const std::string& first, const std::string& second,
-                   CrossingEvaluation evaluation) {
+                   CrossingLines& lines, const std::string& first, const std::string& second) {
     state.LastCrossing = -1;
-    const std::string prepared1 = PrepareFormula(first);
-    const std::string prepared2 = PrepareFormula(second);
-
-    const bool reuse = evaluation == CrossingEvaluation::Reuse;
-    FunctionValues f1(prepared1, reuse);
-    FunctionValues f2(prepared2, reuse);
+    const solver::Formula f1 = CompileFormula(first);
+    const solver::Formula f2 = CompileFormula(second);
+    // The abscissas in the order the sweep first asks for them: a zero Edin
+    // fails at the first one, x- of the first sample.
+    std::vector<double> abscissas(kOffsetCount);
+    for (int k = 0; k < kOffsetCount; ++k) {
+        abscissas[k] = OffsetToValue(view, kFirstOffset + k);
+    }
+    const std::vector<solver::Result> values1 = EvaluateSweep(f1, abscissas);
+    const std::vector<solver::Result> values2 = EvaluateSweep(f2, abscissas);
     for (int i = kFirstSample; i <= kLastSample; ++i) {
-        const double xBefore = OffsetToValue(view, i - 1);
-        const double xAfter = OffsetToValue(view, i + 1);
-        const double x = OffsetToValue(view, i);
-        SampleValues v{};
-        // A failing evaluation skips the sample and shows its message.
-        try {
-            v.first = f1.At(i, x);
-            v.second = f2.At(i, x);
-            v.firstBefore = f1.At(i - 1, xBefore);
-            v.firstAfter = f1.At(i + 1, xAfter);
-            v.secondBefore = f2.At(i - 1, xBefore);
-            v.secondAfter = f2.At(i + 1, xAfter);
-        } catch (const solver::Error& error) {
-            status.ShowStatus(error.what());
-            continue;
-        } catch (const solver::ArithmeticError& error) {
-            status.ShowStatus(error.what());
+        const int k = i - kFirstOffset;
+        // The six values in the order the test takes them; the first that
+        // failed skips the sample and shows its message.
+        const solver::Result* const six[] = {&values1[k],     &values2[k],     &values1[k - 1],
+                                             &values1[k + 1], &values2[k - 1], &values2[k + 1]};
+        const solver::Result* failed = nullptr;
+        for (const solver::Result* value : six) {
+            if (!value->HasValue()) {
+                failed = value;
+                break;
+            }
+        }
+        if (failed != nullptr) {
+            status.ShowStatus(solver::StatusMessage(failed->status));
             continue;
         }
+        const SampleValues v{values1[k].value,     values2[k].value,     values1[k - 1].value,
+                             values1[k + 1].value, values2[k - 1].value, values2[k + 1].value};
         if (!IsCrossing(view, v)) {
             continue;
         }
+        const double x = abscissas[k];
         lines.AppendCrossingLine(solver::WriteNumber(x) + " ; " + solver::WriteNumber(v.first));
         ++state.LastCrossing;
         const CrossingPositionResult position = CrossingPosition(view, x, v.first);

@@ -1,6 +1,7 @@
 // The crossing-point search: samples two expressions over the 2001 pixel
 // columns around the origin and reports every sample where the curves meet
-// or cross, as a result line and a canvas position.
+// or cross, as a result line and a canvas position. Each formula is
+// evaluated once per abscissa; the values are read in the sweep's order.
 #pragma once
 
 #include <array>
@@ -40,12 +41,6 @@ public:
     virtual void AppendCrossingLine(const std::string& line) = 0;  // Windows-1251
 };
 
-// How the values of a search are obtained. Both give the same lines, points,
-// status texts and errors: Reuse evaluates each function once per abscissa
-// and replays a stored value or failure wherever the sample order asks for
-// it again; Straightforward evaluates all six values of every sample afresh.
-enum class CrossingEvaluation { Reuse, Straightforward };
-
 // Sweeps i = -1000 ... 1000 and lists every crossing of first against
 // second: the line "x ; f1(x)" and its canvas position in entry
 // LastCrossing. A failing evaluation (Error or an arithmetic error) skips
@@ -55,7 +50,6 @@ enum class CrossingEvaluation { Reuse, Straightforward };
 // zero scale) ends the search with what was found so far kept and reaches
 // the caller. The list is not emptied first.
 void FindCrossings(CrossingsState& state, const ViewState& view, StatusSink& status,
-                   CrossingLines& lines, const std::string& first, const std::string& second,
-                   CrossingEvaluation evaluation = CrossingEvaluation::Reuse);
+                   CrossingLines& lines, const std::string& first, const std::string& second);
 
 }  // namespace kurvana

@@ -30,6 +30,8 @@ void BuildClick(const FunctionCommandPorts& ports, const std::string& inputText,
         ports.dialogs.ShowInformation(TableFullMessage());
         return;
     }
+    // A drawing the user stops raises (DrawingCancelled) and lists nothing,
+    // like any failure that plotting lets through.
     if (!ports.plot.DrawFunction(inputText, color, width, true)) {
         ports.dialogs.ShowError(
             ToCp1251("В области построения нет точек для данной функции. Возможно в ней "

@@ -162,7 +162,7 @@ public:
                                   static_cast<double>(y0 + t1 * dy + centre)));
     }
 
-    // Fills, texts and pictures wholly outside the visible rectangle are
+    // Fills and texts wholly outside the visible rectangle are
     // left out of the file.
     void Fill(const QRect& rect) override {
         if (rect.intersects(visible_)) {
@@ -182,12 +182,6 @@ public:
         painter_.setFont(font_);
         painter_.setPen(Qt::black);
         painter_.drawText(QPointF(x, static_cast<double>(y) + ascent_), FromCp1251(bytes));
-    }
-
-    void Picture(std::int32_t x, std::int32_t y, const QImage& picture) override {
-        if (QRect(QPoint(x, y), picture.size()).intersects(visible_)) {
-            painter_.drawImage(QPoint(x, y), picture);
-        }
     }
 
 private:

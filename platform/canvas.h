@@ -3,9 +3,15 @@
 // a 1-pixel pen never doubles or misses a pixel between consecutive
 // segments, the pen style "none" draws nothing, TextOut writes on an opaque
 // white box, and every coordinate outside the raster is clipped, never
-// wrapped. A 1-pixel line is exactly the same pixels whatever part of it is
-// visible. Wider pens draw with round caps and joins, aliased; a dotted style
+// wrapped. Wider pens draw with round caps and joins, aliased; a dotted style
 // with a wider pen draws solid, as on the original platform.
+//
+// Positions are 64-bit. A segment whose ends both lie in the 32-bit range is
+// drawn exactly: a 1-pixel line gives the same pixels whatever part of it is
+// visible. A segment reaching beyond that range (a value mapped far off the
+// canvas) is first cut to a box of +-2^30 around the raster, its cut ends
+// rounded to whole pixels; the box is so much larger than any raster that
+// the visible pixels do not change.
 //
 // Beside the raster the canvas keeps a display list of what its drawing
 // operations drew since the picture was last cleared (a fill of the whole
@@ -13,12 +19,13 @@
 // directly bypasses it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <QFont>
 #include <QImage>
-#include <QRect>
 #include <QSize>
 
 #include "platform/colors.h"
@@ -41,34 +48,28 @@ public:
     // Whether a dotted pen paints its gaps white (the selection frame) or
     // leaves them untouched (dotted grid lines). Off by default.
     void SetOpaqueGaps(bool opaque) { opaqueGaps_ = opaque; }
-    Color PenColor() const { return penColor_; }
-    int PenWidth() const { return penWidth_; }
     PenStyle Style() const { return penStyle_; }
 
     // Sets the current position only, and starts the dot pattern afresh.
-    void MoveTo(std::int32_t x, std::int32_t y);
+    void MoveTo(std::int64_t x, std::int64_t y);
     // Draws from the current position to (x, y) without the end point, then
     // makes (x, y) the current position. The dot pattern (3 pixels on, 3
-    // off) runs on across consecutive LineTo calls.
-    void LineTo(std::int32_t x, std::int32_t y);
-    std::int32_t PenX() const { return penX_; }
-    std::int32_t PenY() const { return penY_; }
+    // off) runs on across consecutive LineTo calls; a segment cut to the box
+    // starts it afresh.
+    void LineTo(std::int64_t x, std::int64_t y);
+    std::int64_t PenX() const { return penX_; }
+    std::int64_t PenY() const { return penY_; }
 
     // Fills columns left..right-1 and rows top..bottom-1 with white.
     void FillRect(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom);
     // Writes a Windows-1251 text in the canvas font (8-point sans-serif,
     // black) with its top-left corner at (x, y), on an opaque white box.
-    void TextOut(std::int32_t x, std::int32_t y, const std::string& text);
+    void TextOut(std::int64_t x, std::int64_t y, const std::string& text);
     // The size of the white box TextOut writes a text on.
     static QSize TextExtent(const std::string& text);
 
-    // Copies the source rectangle of another canvas's picture into the target
-    // rectangle of this one, scaling when the sizes differ; source pixels
-    // outside the source raster count as white.
-    void CopyRect(const QRect& target, const QImage& source, const QRect& sourceRect);
-
     // The pixel at (x, y) as a colour value 0x00BBGGRR; outside the raster
-    // white, as CopyRect counts it.
+    // white.
     Color Pixel(int x, int y) const;
 
     const QImage& Image() const { return image_; }
@@ -84,8 +85,22 @@ public:
     static QFont TextFont();
 
 private:
+    // The direction of a segment as the wide pen works it out, kept for the
+    // few segment shapes a curve repeats.
+    struct Direction {
+        std::int64_t dx = 0;
+        std::int64_t dy = 0;
+        double ux = 0;
+        double uy = 0;
+        double length = 0;
+    };
+    static constexpr int kDirectionSlots = 64;
+
+    // Records and draws a segment whose ends lie in the 32-bit range.
+    void DrawSegment(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1);
     void DrawThinLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1);
     void DrawWideLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1);
+    const Direction& DirectionOf(std::int64_t dx, std::int64_t dy);
     void FillWhite(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom);
 
     Pen CurrentPen() const { return Pen{penColor_, penWidth_, penStyle_, opaqueGaps_}; }
@@ -96,9 +111,14 @@ private:
     int penWidth_ = 1;
     PenStyle penStyle_ = PenStyle::Solid;
     bool opaqueGaps_ = false;
-    std::int32_t penX_ = 0;
-    std::int32_t penY_ = 0;
+    std::int64_t penX_ = 0;
+    std::int64_t penY_ = 0;
     int dotPhase_ = 0;  // position in the dot pattern of the next pixel
+    std::array<Direction, kDirectionSlots> directions_{};
+    // The wide pen's cap spans (see DrawWideLine), for the width they were
+    // made for.
+    int capWidth_ = 0;
+    std::vector<double> capHalf_;
 };
 
 }  // namespace kurvana

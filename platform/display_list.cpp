@@ -14,7 +14,6 @@ namespace kurvana {
 //   far line head (argument: dot phase), x0, y0, x1, y1 as 64-bit halves
 //   fill     head, left, top, right, bottom
 //   text     head, x, y, byte count, the bytes in whole words
-//   picture  head (argument: index into pictures_), x, y
 namespace {
 
 constexpr int kDotPeriod = 6;  // the canvas's dot pattern: 3 on, 3 off
@@ -52,8 +51,6 @@ std::int64_t Join64(std::int32_t low, std::int32_t high) {
 
 void DisplayList::Clear() {
     words_.clear();
-    pictures_.clear();
-    pictureWords_ = 0;
     complete_ = recording_;
     penRecorded_ = false;
     EndRun();
@@ -68,8 +65,6 @@ void DisplayList::SetRecording(bool recording) {
 
 void DisplayList::GiveUp() {
     std::vector<std::int32_t>().swap(words_);
-    pictures_.clear();
-    pictureWords_ = 0;
     complete_ = false;
     penRecorded_ = false;
     EndRun();
@@ -85,12 +80,12 @@ bool DisplayList::Reserve(std::size_t words) {
     if (needed <= words_.capacity()) {
         return true;
     }
-    if (needed + pictureWords_ > kWordLimit) {
+    if (needed > kWordLimit) {
         GiveUp();
         return false;
     }
-    const std::size_t room = kWordLimit - pictureWords_;
-    words_.reserve(std::min(room, std::max({needed, 2 * words_.capacity(), std::size_t{4096}})));
+    words_.reserve(
+        std::min(kWordLimit, std::max({needed, 2 * words_.capacity(), std::size_t{4096}})));
     return true;
 }
 
@@ -198,27 +193,6 @@ void DisplayList::Text(std::int32_t x, std::int32_t y, std::string_view text) {
     std::memcpy(words_.data() + start, text.data(), text.size());
 }
 
-void DisplayList::Picture(std::int32_t x, std::int32_t y, const QImage& picture) {
-    EndRun();
-    if (!complete_ || picture.isNull()) {
-        return;
-    }
-    const auto bytes = static_cast<std::size_t>(picture.sizeInBytes());
-    const std::size_t words = (bytes + 3) / 4;
-    if (words_.size() + 3 + pictureWords_ + words > kWordLimit) {
-        GiveUp();
-        return;
-    }
-    pictureWords_ += words;
-    if (!Reserve(3)) {
-        return;
-    }
-    PushHead(kPicture, static_cast<std::uint32_t>(pictures_.size()));
-    Push(x);
-    Push(y);
-    pictures_.push_back(picture);
-}
-
 void DisplayList::Replay(DrawingVisitor& visitor) const {
     if (!complete_) {
         return;
@@ -266,10 +240,6 @@ void DisplayList::Replay(DrawingVisitor& visitor) const {
                 word += 3 + (length + 3) / 4;
                 break;
             }
-            case kPicture:
-                visitor.Picture(word[0], word[1], pictures_[argument]);
-                word += 2;
-                break;
             default:
                 return;  // cannot happen: every head above is one this file wrote
         }
@@ -277,7 +247,7 @@ void DisplayList::Replay(DrawingVisitor& visitor) const {
 }
 
 std::size_t DisplayList::MemoryBytes() const {
-    return words_.capacity() * sizeof(std::int32_t) + pictureWords_ * sizeof(std::int32_t);
+    return words_.capacity() * sizeof(std::int32_t);
 }
 
 }  // namespace kurvana

@@ -1,6 +1,6 @@
 // What has been drawn on the canvas since it was last cleared, kept as the
-// drawing operations themselves (pens, lines, white fills, texts, copied
-// pixels) rather than as pixels, so that the same picture can be written
+// drawing operations themselves (pens, lines, white fills, texts) rather
+// than as pixels, so that the same picture can be written
 // again as vectors. The raster stays the picture the window and the raster
 // files show; this list only follows it.
 //
@@ -18,7 +18,6 @@
 #include <string_view>
 #include <vector>
 
-#include <QImage>
 #include <QRect>
 
 #include "platform/pen.h"
@@ -40,13 +39,11 @@ public:
     virtual void Fill(const QRect& rect) = 0;
     // A Windows-1251 text as TextOut writes it, its box's top-left at (x, y).
     virtual void Text(std::int32_t x, std::int32_t y, std::string_view text) = 0;
-    // Pixels put on the raster as they are, the picture's top-left at (x, y).
-    virtual void Picture(std::int32_t x, std::int32_t y, const QImage& picture) = 0;
 };
 
 class DisplayList {
 public:
-    // 4 Mi words, 16 MiB, pictures counted by their bytes: the size of the
+    // 4 Mi words, 16 MiB: the size of the
     // default 2000 x 2000 raster, and more than 1.5 times the largest list a
     // full table of 257 curves can make on a cleared picture (each curve at
     // most 2001 two-point runs of 5 words: about 10 MiB in all).
@@ -83,7 +80,6 @@ public:
     // A white fill of a rectangle on the raster.
     void Fill(const QRect& rect);
     void Text(std::int32_t x, std::int32_t y, std::string_view text);
-    void Picture(std::int32_t x, std::int32_t y, const QImage& picture);
 
     // Hands every item to the visitor in drawing order; nothing when the list
     // is not complete.
@@ -93,16 +89,7 @@ public:
     std::size_t MemoryBytes() const;
 
 private:
-    enum Kind : std::uint32_t {
-        kColor = 1,
-        kWidth,
-        kStyle,
-        kRun,
-        kFarLine,
-        kFill,
-        kText,
-        kPicture
-    };
+    enum Kind : std::uint32_t { kColor = 1, kWidth, kStyle, kRun, kFarLine, kFill, kText };
 
     bool Reserve(std::size_t words);
     void GiveUp();
@@ -130,8 +117,6 @@ private:
     }
 
     std::vector<std::int32_t> words_;
-    std::vector<QImage> pictures_;
-    std::size_t pictureWords_ = 0;
     bool recording_ = true;
     bool complete_ = true;
     bool penRecorded_ = false;

@@ -4,27 +4,25 @@
 // Error or an arithmetic error) is skipped with its message in the status
 // line; a value far off the canvas is drawn as far off, clipped. What still
 // fails (a zero scale, out of memory) reaches the caller with the drawing
-// so far kept.
+// so far kept. A drawing that its progress port stops keeps what it drew,
+// shows CancelledText() and raises DrawingCancelled.
 #pragma once
 
 #include <cstdint>
-#include <exception>
 #include <memory>
 #include <string>
 
 #include "functions/function_table.h"
 #include "platform/canvas.h"
 #include "platform/status_sink.h"
+#include "view/drawing_progress.h"
 #include "view/grid_settings.h"
 #include "view/view_state.h"
 
 namespace kurvana {
 
-// How a curve's samples are evaluated. Both orders give the same pixels,
-// statuses and errors; OncePerSample evaluates each of the 2002 abscissas
-// once (and, in DrawAllFunctions, several curves at a time on worker
-// threads) where Straightforward evaluates every step's two ends afresh.
-enum class EvaluationOrder { OncePerSample, Straightforward };
+class CurveFeed;
+class CurvePipeline;
 
 // The status line's resting text, "Готово": shown at start, after a plot with
 // progress messages, and when the pointer leaves a readout.
@@ -62,42 +60,34 @@ public:
     // "Очистить поле": the empty plane only.
     void ClearPoleButtonClick();
 
-    // Pen movement in 64-bit coordinates. A segment reaching beyond the
-    // 32-bit range is clipped against a generous box around the canvas
-    // first, so its visible part is drawn as the whole segment would be.
-    void MoveTo(std::int64_t x, std::int64_t y);
-    void LineTo(std::int64_t x, std::int64_t y);
-
     ViewState& View() { return view_; }
     const ViewState& View() const { return view_; }
     GridSettings& Grid() { return grid_; }
     const FunctionTable& Table() const { return table_; }
     StatusSink& Status() { return status_; }
 
-    void SetEvaluationOrder(EvaluationOrder order) { order_ = order; }
-    // Threads that evaluate curves in DrawAllFunctions (the calling thread
-    // included); 1 evaluates on the calling thread only.
-    void SetEvaluationThreads(int threads);
-    int EvaluationThreads() const { return threads_; }
+    // The port that hears how a drawing of curves goes and may stop it;
+    // none by default.
+    void SetProgress(DrawingProgress* progress) { progress_ = progress; }
+    // Threads that evaluate curves, the drawing thread included; by default
+    // as many as the CPUs this process may run on.
+    void SetThreadCount(int threads);
 
 private:
-    struct CurveSamples;
+    class DrawingScope;
 
     Canvas& RequireCanvas();
-    bool DrawFunctionStraightforward(const std::string& expr);
-    bool DrawCurve(const CurveSamples& samples);
     void BeginCurve(const std::string& expr, Color color, std::int32_t width, bool report);
-    std::exception_ptr DrawAllOncePerSample(bool report);
+    bool DrawCurve(CurveFeed& feed);
 
     ViewState& view_;
     GridSettings& grid_;
     const FunctionTable& table_;
     StatusSink& status_;
     std::unique_ptr<Canvas> canvas_;
-    std::int64_t penX_ = 0;
-    std::int64_t penY_ = 0;
-    EvaluationOrder order_ = EvaluationOrder::OncePerSample;
-    int threads_ = 1;
+    std::unique_ptr<CurvePipeline> pipeline_;
+    DrawingProgress* progress_ = nullptr;
+    bool drawing_ = false;
 };
 
 }  // namespace kurvana

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "engine/solver.h"
-#include "view/formula.h"
 
 namespace kurvana {
 
@@ -50,20 +49,27 @@ void PointerHandler::ShowValuesAtPointer(std::int32_t x, std::int32_t y) {
     const FunctionTable& table = plot_.Table();
     std::string names;
     const int count = std::min<std::int32_t>(table.FuncCount, kFunctionCapacity);
-    for (int k = 0; k < count; ++k) {
+    // The abscissa is the same for every function; without one, no function
+    // has a value here.
+    const Mapped<double> a = TryOffsetToValue(view, std::int64_t{x} - view.CenterX);
+    for (int k = 0; k < count && !a.Failed(); ++k) {
         try {
             const std::string expr = GetRecordText(table.Functions[k].Expr);
-            const double a = OffsetToValue(view, std::int64_t{x} - view.CenterX);
-            const long double v = EvaluateFormula(PrepareFormula(expr), a);
-            const std::int64_t row = ValueToRow(view, v);
+            const solver::Result v =
+                formulas_.Get(static_cast<std::size_t>(k), expr).Evaluate(a.value);
+            if (!v.HasValue()) {
+                continue;
+            }
+            const Mapped<std::int64_t> row = TryValueToRow(view, v.value);
             // A value far off the canvas passes through no pixel; any other
             // row is compared as its low 32 bits, as the original did.
-            if (!IsFarOff(row) && static_cast<std::int32_t>(row) == y) {
+            if (!row.Failed() && !IsFarOff(row.value) &&
+                static_cast<std::int32_t>(row.value) == y) {
                 names += "; y=" + expr;
             }
         } catch (const std::exception&) {
-            // A function without a value or a row here is left out silently,
-            // whatever the failure.
+            // A function that cannot be compiled or evaluated here (out of
+            // memory) is left out silently too.
         }
     }
     try {
@@ -100,11 +106,11 @@ void PointerHandler::Image1MouseUp(std::int32_t x, std::int32_t y) {
     if (s.Y2 < s.Y1) {
         std::swap(s.Y1, s.Y2);
     }
-    plot_.MoveTo(s.X1, s.Y1);
-    plot_.LineTo(s.X2, s.Y1);
-    plot_.LineTo(s.X2, s.Y2);
-    plot_.LineTo(s.X1, s.Y2);
-    plot_.LineTo(s.X1, s.Y1);
+    canvas.MoveTo(s.X1, s.Y1);
+    canvas.LineTo(s.X2, s.Y1);
+    canvas.LineTo(s.X2, s.Y2);
+    canvas.LineTo(s.X1, s.Y2);
+    canvas.LineTo(s.X1, s.Y1);
     canvas.SetPenStyle(PenStyle::Solid);
     canvas.SetOpaqueGaps(false);
     SelectionActive = !(s.X1 == s.X2 && s.Y1 == s.Y2);

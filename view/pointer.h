@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "view/formula.h"
 #include "view/plot_view.h"
 
 namespace kurvana {
@@ -49,6 +50,7 @@ public:
 
 private:
     PlotView& plot_;
+    FormulaCache formulas_;  // the listed formulas, compiled once
 };
 
 }  // namespace kurvana

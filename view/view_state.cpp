@@ -1,38 +1,60 @@
 #include "view/view_state.h"
 
+#include <cmath>
 #include <limits>
 
+#include "engine/arithmetic.h"
 #include "platform/nearest.h"
-#include "view/checked_arithmetic.h"
 
 namespace kurvana {
 
 namespace {
 
-using checked::Div;
-using checked::Mul;
+using solver::Status;
+namespace arithmetic = solver::arithmetic;
 
 // The ends of the 64-bit range in the extended format, where they are exact.
 constexpr long double kLowest = -0x1p63L;
 constexpr long double kBeyond = 0x1p63L;
 
+// a / b as the extended arithmetic reports it: the engine's checked
+// quotient, except that 0 / 0 is the invalid operation it is rather than a
+// division by zero (the engine never divides zero by zero).
+long double Quotient(long double a, long double b, Status& status) {
+    if (b == 0 && a == 0) {
+        status = Status::InvalidOperation;
+        return 0;
+    }
+    return arithmetic::Quotient(a, b, status);
+}
+
 // Edin * value / Zena, the product first. A zero Zena fails as the division
-// by zero (or 0 / 0) it is. Otherwise a result beyond the extended range is
-// an infinity of its sign: a point far off every canvas, not an error.
-long double Scaled(const ViewState& view, long double value) {
+// by zero (or 0 / 0) it is, after an overflow of the product if there is
+// one. Otherwise a result beyond the extended range is an infinity of its
+// sign: a point far off every canvas, not an error.
+long double Scaled(const ViewState& view, long double value, Status& status) {
     if (view.Zena == 0) {
-        return Div(Mul(view.Edin, value), view.Zena);
+        const long double product = arithmetic::Product(view.Edin, value, status);
+        if (status != Status::Value) {
+            return 0;
+        }
+        return Quotient(product, view.Zena, status);
     }
     return static_cast<long double>(view.Edin) * value / static_cast<long double>(view.Zena);
 }
 
 // nearest(value), held at the end of the 64-bit range on its side when the
-// value lies beyond it.
-std::int64_t NearestHeld(long double value) {
-    if (const std::optional<std::int64_t> rounded = NearestInRange(value)) {
+// value lies beyond it; a NaN, and a half just below 2^63 that rounds up to
+// it, are the invalid operations nearest() reports.
+std::int64_t NearestHeld(long double value, Status& status) {
+    if (value >= kBeyond || value < kLowest) {
+        return value < 0 ? kFarBefore : kFarAfter;
+    }
+    if (const std::optional<std::int64_t> rounded = TryNearest(value)) {
         return *rounded;
     }
-    return value < 0 ? kFarBefore : kFarAfter;
+    status = Status::InvalidOperation;
+    return 0;
 }
 
 // The origin is added as a 64-bit integer; a sum beyond that range (out of
@@ -55,32 +77,87 @@ std::optional<std::int64_t> NearestInRange(long double value) {
     return nearest(value);  // a NaN fails here
 }
 
+long double CheckedQuotient(long double a, long double b) {
+    Status status = Status::Value;
+    const long double quotient = Quotient(a, b, status);
+    if (status != Status::Value) {
+        solver::ThrowFailure(status);
+    }
+    return quotient;
+}
+
+Mapped<double> TryOffsetToValue(const ViewState& view, std::int64_t d) {
+    Mapped<double> result;
+    const long double quotient = Quotient(static_cast<long double>(d), view.Edin, result.status);
+    if (result.Failed()) {
+        return result;
+    }
+    // |d / Edin * Zena| stays below 2^95, far within the double range.
+    result.value = static_cast<double>(quotient * static_cast<long double>(view.Zena));
+    return result;
+}
+
 double OffsetToValue(const ViewState& view, std::int64_t d) {
-    const long double quotient = Div(static_cast<long double>(d), view.Edin);
-    return checked::ToDouble(Mul(quotient, view.Zena));
+    return TryOffsetToValue(view, d).ValueOrThrow();
+}
+
+Mapped<std::int64_t> TryValueToColumn(const ViewState& view, double x) {
+    Mapped<std::int64_t> result;
+    const long double scaled = Scaled(view, static_cast<long double>(x), result.status);
+    if (result.Failed()) {
+        return result;
+    }
+    const std::int64_t column = NearestHeld(scaled, result.status);
+    result.value = IsFarOff(column) ? column : AddSaturated(column, view.CenterX);
+    return result;
 }
 
 std::int64_t ValueToColumn(const ViewState& view, double x) {
-    const std::int64_t column = NearestHeld(Scaled(view, static_cast<long double>(x)));
-    return IsFarOff(column) ? column : AddSaturated(column, view.CenterX);
+    return TryValueToColumn(view, x).ValueOrThrow();
+}
+
+Mapped<std::int64_t> TryValueToRow(const ViewState& view, long double y) {
+    Mapped<std::int64_t> result;
+    const long double scaled = Scaled(view, y, result.status);
+    if (result.Failed()) {
+        return result;
+    }
+    result.value = NearestHeld(static_cast<long double>(view.CenterY) - scaled, result.status);
+    return result;
 }
 
 std::int64_t ValueToRow(const ViewState& view, long double y) {
-    return NearestHeld(static_cast<long double>(view.CenterY) - Scaled(view, y));
+    return TryValueToRow(view, y).ValueOrThrow();
 }
 
 long double ReadoutValue(const ViewState& view, std::int32_t d) {
     // The product is a 32-bit one and wraps like the original's.
     const auto hundredfold = static_cast<std::int32_t>(100u * static_cast<std::uint32_t>(d));
-    const long double value = Mul(Div(hundredfold, view.Edin), view.Zena);
+    Status status = Status::Value;
+    const long double quotient = Quotient(hundredfold, view.Edin, status);
+    const long double value =
+        status == Status::Value ? arithmetic::Product(quotient, view.Zena, status) : 0.0L;
+    if (status != Status::Value) {
+        solver::ThrowFailure(status);
+    }
     return static_cast<long double>(nearest(value)) / 100.0L;
 }
 
 CrossingPositionResult CrossingPosition(const ViewState& view, double x, long double y) {
-    const long double column =
-        Scaled(view, static_cast<long double>(x)) + Div(view.PoleWidth, 2.0L);
-    const long double row = Div(view.PoleHeight, 2.0L) - Scaled(view, y);
-    return {static_cast<double>(NearestHeld(column)), static_cast<double>(NearestHeld(row))};
+    Status status = Status::Value;
+    const long double scaledX = Scaled(view, static_cast<long double>(x), status);
+    const long double scaledY = status == Status::Value ? Scaled(view, y, status) : 0.0L;
+    if (status != Status::Value) {
+        solver::ThrowFailure(status);
+    }
+    const long double column = scaledX + static_cast<long double>(view.PoleWidth) / 2;
+    const long double row = static_cast<long double>(view.PoleHeight) / 2 - scaledY;
+    const std::int64_t heldColumn = NearestHeld(column, status);
+    const std::int64_t heldRow = NearestHeld(row, status);
+    if (status != Status::Value) {
+        solver::ThrowFailure(status);
+    }
+    return {static_cast<double>(heldColumn), static_cast<double>(heldRow)};
 }
 
 bool IsSupportedCanvasSize(std::int64_t width, std::int64_t height) {

@@ -1,9 +1,10 @@
 // The view state (canvas size, origin, scale) and the one definition of how
 // function values and canvas pixels map onto each other. Every form is
 // computed in 80-bit extended precision in the order of operations given
-// here. A zero scale makes the forms fail with solver::ArithmeticError (a
-// division by zero or 0 / 0), never with a silent infinity; the commands
-// refuse a zero scale, so only a view set up by hand reaches that.
+// here, with the engine's checked operations. A zero scale makes the forms
+// fail with solver::ArithmeticError (a division by zero, or 0 / 0 as an
+// invalid operation), never with a silent infinity; the commands refuse a
+// zero scale, so only a view set up by hand reaches that.
 //
 // A value whose row or column lies beyond the 64-bit range of nearest() is a
 // point far off the canvas on its side: its coordinate is held at kFarBefore
@@ -14,6 +15,8 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+
+#include "engine/solver.h"
 
 namespace kurvana {
 
@@ -38,13 +41,37 @@ constexpr bool IsFarOff(std::int64_t coordinate) {
 // range (an infinity included). A NaN still fails as an invalid operation.
 std::optional<std::int64_t> NearestInRange(long double value);
 
+// A mapped value, or the arithmetic failure (solver::Status) that stopped
+// the mapping. The forms below raise it as solver::ArithmeticError; the Try
+// forms return it, for the per-sample work of a redraw.
+template <class T>
+struct Mapped {
+    T value{};
+    solver::Status status = solver::Status::Value;
+
+    bool Failed() const { return status != solver::Status::Value; }
+    T ValueOrThrow() const {
+        if (Failed()) {
+            solver::ThrowFailure(status);
+        }
+        return value;
+    }
+};
+
 // The integer offset d divided by Edin, then multiplied by Zena; as a double.
 double OffsetToValue(const ViewState& view, std::int64_t d);
+Mapped<double> TryOffsetToValue(const ViewState& view, std::int64_t d);
 // nearest(Edin * x / Zena) + CenterX; held far off beyond the 64-bit range.
 std::int64_t ValueToColumn(const ViewState& view, double x);
+Mapped<std::int64_t> TryValueToColumn(const ViewState& view, double x);
 // nearest(CenterY - Edin * y / Zena): subtracted before rounding; held far
 // off beyond the 64-bit range.
 std::int64_t ValueToRow(const ViewState& view, long double y);
+Mapped<std::int64_t> TryValueToRow(const ViewState& view, long double y);
+// a / b in the view's arithmetic: a zero b fails as a division by zero,
+// and 0 / 0 as an invalid operation.
+long double CheckedQuotient(long double a, long double b);
+
 // nearest((100 * d as a 32-bit product) / Edin * Zena) / 100.
 long double ReadoutValue(const ViewState& view, std::int32_t d);
 

@@ -1,7 +1,8 @@
 // Crossing search speed on the default view: sin(x) against cos(x), and two
 // identical expressions, whose 2001 result lines go into a list. Each runs
-// in the program's order (each value evaluated once and reused) and in the
-// straightforward order (six evaluations per sample), for the ratio.
+// in the program's order (each value evaluated once, compiled) and in the
+// straightforward order of the test oracle (six evaluations of the text per
+// sample), for the ratio.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "crossings/crossing_search.h"
 #include "engine/solver.h"
+#include "tests/support/straightforward_order.h"
 
 namespace {
 
@@ -25,28 +27,28 @@ public:
     std::vector<std::string> lines;
 };
 
-kurvana::CrossingEvaluation Evaluation(std::int64_t mode) {
-    return mode == 0 ? kurvana::CrossingEvaluation::Straightforward
-                     : kurvana::CrossingEvaluation::Reuse;
-}
-
 void Run(benchmark::State& benchmarkState, const std::string& first, const std::string& second) {
     solver::SetDecimalSeparator('.');
     const kurvana::ViewState view;
     kurvana::CrossingsState crossings;
     LastStatus status;
-    const kurvana::CrossingEvaluation evaluation = Evaluation(benchmarkState.range(0));
+    const bool straightforward = benchmarkState.range(0) == 0;
     std::size_t found = 0;
     for (auto _ : benchmarkState) {
         KeptLines list;
-        kurvana::FindCrossings(crossings, view, status, list, first, second, evaluation);
+        if (straightforward) {
+            kurvana::testing::StraightforwardFindCrossings(crossings, view, status, list, first,
+                                                           second);
+        } else {
+            kurvana::FindCrossings(crossings, view, status, list, first, second);
+        }
         found = list.lines.size();
         benchmark::DoNotOptimize(list.lines.data());
     }
     benchmarkState.counters["lines"] = static_cast<double>(found);
 }
 
-// Argument 1: values reused (the program's order); 0: straightforward.
+// Argument 1: the program's order; 0: straightforward.
 void BM_SinAgainstCos(benchmark::State& state) {
     Run(state, "sin(x)", "cos(x)");
 }

@@ -1,8 +1,10 @@
 // Plotting speed on the default canvas: one curve, the whole rebuild of a
 // full list of 257 functions (also without the display list the vector
-// files are written from), and one pointer move over that list. Each is
-// measured in the program's order (each sample once, curves evaluated on
-// worker threads) and in the straightforward order, for the ratio.
+// files are written from), and one pointer move over that list. Argument 1
+// runs the program as it is (compiled formulas, each sample once, curves
+// evaluated on as many threads as the CPUs the process may run on: run it
+// under taskset to choose them); argument 0 the straightforward order of
+// the test oracle, for the ratio.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -15,6 +17,7 @@
 #include "engine/solver.h"
 #include "functions/function_table.h"
 #include "tests/support/recording_ports.h"
+#include "tests/support/straightforward_order.h"
 #include "view/plot_view.h"
 #include "view/pointer.h"
 
@@ -42,54 +45,59 @@ struct Plane {
     kurvana::PlotView plot{view, grid, table, status};
 };
 
-void Configure(kurvana::PlotView& plot, std::int64_t mode) {
-    // 0: straightforward; n > 0: each sample once with n evaluating threads.
-    if (mode == 0) {
-        plot.SetEvaluationOrder(kurvana::EvaluationOrder::Straightforward);
-    } else {
-        plot.SetEvaluationOrder(kurvana::EvaluationOrder::OncePerSample);
-        plot.SetEvaluationThreads(static_cast<int>(mode));
-    }
+bool Straightforward(const benchmark::State& state) {
+    return state.range(0) == 0;
 }
 
 void BM_DrawFunctionSin(benchmark::State& state) {
     Plane plane(0);
-    Configure(plane.plot, state.range(0));
+    const bool straightforward = Straightforward(state);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(plane.plot.DrawFunction("sin(x)", 0x0000FF, 1, true));
+        benchmark::DoNotOptimize(straightforward
+                                     ? kurvana::testing::StraightforwardDrawFunction(
+                                           plane.plot, "sin(x)", 0x0000FF, 1, true)
+                                     : plane.plot.DrawFunction("sin(x)", 0x0000FF, 1, true));
     }
 }
-BENCHMARK(BM_DrawFunctionSin)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawFunctionSin)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+void ReBuildAll(Plane& plane, bool straightforward) {
+    if (straightforward) {
+        kurvana::testing::StraightforwardReBuildAll(plane.plot);
+    } else {
+        plane.plot.ReBuildAllClick();
+    }
+}
 
 void BM_ReBuildAll257(benchmark::State& state) {
     Plane plane(kurvana::kFunctionCapacity);
-    Configure(plane.plot, state.range(0));
+    const bool straightforward = Straightforward(state);
     for (auto _ : state) {
-        plane.plot.ReBuildAllClick();
+        ReBuildAll(plane, straightforward);
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
-BENCHMARK(BM_ReBuildAll257)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReBuildAll257)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // The same rebuild with the canvas's display list switched off: the cost of
 // keeping the drawing for the vector files is the difference.
 void BM_ReBuildAll257NotRecorded(benchmark::State& state) {
     Plane plane(kurvana::kFunctionCapacity);
-    Configure(plane.plot, state.range(0));
+    const bool straightforward = Straightforward(state);
     plane.plot.GetCanvas().SetRecording(false);
     for (auto _ : state) {
-        plane.plot.ReBuildAllClick();
+        ReBuildAll(plane, straightforward);
     }
 }
-BENCHMARK(BM_ReBuildAll257NotRecorded)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReBuildAll257NotRecorded)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // What the display list holds after a full rebuild, the reserve included.
 void BM_DisplayListAfterReBuildAll257(benchmark::State& state) {
     Plane plane(kurvana::kFunctionCapacity);
     for (auto _ : state) {
-        plane.plot.ReBuildAllClick();
+        ReBuildAll(plane, false);
     }
     state.counters["list_MB"] =
         static_cast<double>(plane.plot.GetCanvas().Drawing().MemoryBytes()) / (1024.0 * 1024.0);

@@ -13,6 +13,7 @@
 #include "platform/codepage.h"
 #include "tests/crossings/fakes.h"
 #include "tests/support/case_name.h"
+#include "tests/support/straightforward_order.h"
 
 namespace kurvana {
 namespace {
@@ -37,15 +38,22 @@ struct Outcome {
     std::string failureText;
 };
 
+// The order a search runs in: the program's, or the straightforward oracle.
+enum class Order { Program, Straightforward };
+
 Outcome Search(const ViewState& view, const std::string& first, const std::string& second,
-               CrossingEvaluation evaluation = CrossingEvaluation::Reuse) {
+               Order order = Order::Program) {
     Outcome outcome;
     RecordingLines lines;
     RecordingStatus status;
     outcome.state.LastCrossing = 77;  // the search must start its numbering afresh
     try {
-        FindCrossings(outcome.state, view, status, lines, ToCp1251(first), ToCp1251(second),
-                      evaluation);
+        if (order == Order::Program) {
+            FindCrossings(outcome.state, view, status, lines, ToCp1251(first), ToCp1251(second));
+        } else {
+            testing::StraightforwardFindCrossings(outcome.state, view, status, lines,
+                                                  ToCp1251(first), ToCp1251(second));
+        }
     } catch (const solver::ArithmeticError& error) {
         outcome.failure = error.kind();
         outcome.failureText = error.what();
@@ -253,9 +261,9 @@ class GoingOnTest : public SearchTest, public ::testing::WithParamInterface<Goin
 // skipped; the search goes on to its last sample.
 TEST_P(GoingOnTest, SkipsFarAndFailingSamplesAndGoesOn) {
     const GoingOnCase& c = GetParam();
-    for (const CrossingEvaluation evaluation :
-         {CrossingEvaluation::Reuse, CrossingEvaluation::Straightforward}) {
-        const Outcome outcome = Search(Scale(20, 1), c.first, c.second, evaluation);
+    for (const Order order : {Order::Program, Order::Straightforward}) {
+        SCOPED_TRACE(order == Order::Program ? "program" : "straightforward");
+        const Outcome outcome = Search(Scale(20, 1), c.first, c.second, order);
         ASSERT_FALSE(outcome.failure) << outcome.failureText;
         ASSERT_EQ(outcome.lines.size(), c.lineCount);
         EXPECT_EQ(
@@ -314,16 +322,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, GoingOnTest,
                                          nullptr}),
                          kurvana::testing::CaseName{});
 
-// Reusing values must leave exactly what evaluating every sample afresh
-// leaves: lines, points, each "Error!" at its moment, and the failure.
+// Evaluating each value once must leave exactly what evaluating every
+// sample afresh leaves: lines, points, each "Error!" at its moment, and the
+// failure.
 class ReuseTest : public SearchTest,
                   public ::testing::WithParamInterface<std::pair<const char*, const char*>> {};
 
 TEST_P(ReuseTest, MatchesTheStraightforwardOrder) {
     const auto& [first, second] = GetParam();
     for (const ViewState& view : {Scale(20, 1), Scale(7, 3), Scale(0, 1)}) {
-        const Outcome reused = Search(view, first, second, CrossingEvaluation::Reuse);
-        const Outcome fresh = Search(view, first, second, CrossingEvaluation::Straightforward);
+        const Outcome reused = Search(view, first, second, Order::Program);
+        const Outcome fresh = Search(view, first, second, Order::Straightforward);
         EXPECT_EQ(reused.lines, fresh.lines);
         EXPECT_EQ(reused.statuses, fresh.statuses);
         EXPECT_EQ(reused.failure, fresh.failure);

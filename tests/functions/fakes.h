@@ -46,6 +46,9 @@ public:
                       bool report) override {
         log_.push_back("draw " + Utf8(expr) + " color=" + std::to_string(color) +
                        " width=" + std::to_string(width) + (report ? " report" : ""));
+        if (onDraw) {
+            onDraw();
+        }
         return drawResult;
     }
     void DrawAxes() override { log_.push_back("axes"); }
@@ -55,6 +58,7 @@ public:
     }
 
     bool drawResult = true;
+    std::function<void()> onDraw;  // runs within DrawFunction, may raise
 
 private:
     Log& log_;

@@ -7,6 +7,7 @@
 #include "functions/function_commands.h"
 #include "platform/errors.h"
 #include "tests/support/case_name.h"
+#include "view/drawing_progress.h"
 
 namespace kurvana::testing {
 namespace {
@@ -87,6 +88,15 @@ TEST(BuildClick, NoPointDrawnShowsTheErrorBoxAndListsNothing) {
     EXPECT_THAT(window.log, ElementsAre("draw ln(0) color=0 width=1 report",
                                         "error: В области построения нет точек для данной "
                                         "функции. Возможно в ней содержится ошибка."));
+    EXPECT_EQ(window.table.FuncCount, 0);
+    EXPECT_TRUE(window.list.lines.empty());
+}
+
+TEST(BuildClick, ADrawingStoppedByTheUserListsNothing) {
+    Window window;
+    window.plot.onDraw = [] { throw DrawingCancelled(); };
+    EXPECT_THROW(BuildClick(window.Ports(), "sin(x)", "2", 0), DrawingCancelled);
+    EXPECT_THAT(window.log, ElementsAre("draw sin(x) color=0 width=2 report"));
     EXPECT_EQ(window.table.FuncCount, 0);
     EXPECT_TRUE(window.list.lines.empty());
 }

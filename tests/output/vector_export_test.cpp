@@ -86,7 +86,6 @@ struct Labels : DrawingVisitor {
         const int ascent = QFontMetrics(Canvas::TextFont()).ascent();
         placed.insert({x, y + ascent, Cp1251ToUtf8(bytes)});
     }
-    void Picture(std::int32_t, std::int32_t, const QImage&) override {}
 
     std::vector<QRect> boxes;
     std::set<std::tuple<int, int, std::string>> placed;

@@ -462,85 +462,6 @@ TEST(TextOutTest, BoxesOffTheRasterAreClipped) {
     }
 }
 
-// A 4 x 3 source picture with a distinct colour in every pixel.
-QImage NumberedSource() {
-    QImage image(4, 3, QImage::Format_RGB32);
-    for (int y = 0; y < 3; ++y) {
-        for (int x = 0; x < 4; ++x) {
-            image.setPixel(x, y, qRgb(10 * x + 1, 10 * y + 1, 7));
-        }
-    }
-    return image;
-}
-
-Color SourceColor(int x, int y) {
-    return (7 << 16) | ((10 * y + 1) << 8) | (10 * x + 1);
-}
-
-TEST(CopyRectTest, CopiesUnscaledAndCountsOutsidePixelsAsWhite) {
-    Canvas canvas(10, 10);
-    canvas.SetPenWidth(20);
-    canvas.MoveTo(0, 5);
-    canvas.LineTo(9, 5);  // black all over
-    canvas.CopyRect(QRect(2, 3, 6, 5), NumberedSource(), QRect(-1, -1, 6, 5));
-    for (int y = 0; y < 10; ++y) {
-        for (int x = 0; x < 10; ++x) {
-            const bool inside = x >= 2 && x < 8 && y >= 3 && y < 8;
-            const int sx = x - 3;
-            const int sy = y - 4;
-            const bool fromSource = sx >= 0 && sx < 4 && sy >= 0 && sy < 3;
-            const Color expected = !inside ? clBlack : fromSource ? SourceColor(sx, sy) : clWhite;
-            EXPECT_EQ(canvas.Pixel(x, y), expected) << x << "," << y;
-        }
-    }
-}
-
-TEST(CopyRectTest, ScalesByTakingThePixelUnderEachTargetCentre) {
-    Canvas enlarged(8, 6);
-    enlarged.CopyRect(QRect(0, 0, 8, 6), NumberedSource(), QRect(0, 0, 4, 3));
-    for (int y = 0; y < 6; ++y) {
-        for (int x = 0; x < 8; ++x) {
-            EXPECT_EQ(enlarged.Pixel(x, y), SourceColor(x / 2, y / 2)) << x << "," << y;
-        }
-    }
-    Canvas shrunk(2, 1);
-    shrunk.CopyRect(QRect(0, 0, 2, 1), NumberedSource(), QRect(0, 0, 4, 3));
-    EXPECT_EQ(shrunk.Pixel(0, 0), SourceColor(1, 1));
-    EXPECT_EQ(shrunk.Pixel(1, 0), SourceColor(3, 1));
-}
-
-TEST(CopyRectTest, ShrinkingTheFramedBlockKeepsEveryRowAndColumnInOrder) {
-    // The print's 101 x 51 block shrunk into 99 x 49: a one-pixel grid of
-    // black lines must still be there, each line once, in the same order.
-    Canvas source(120, 70);
-    source.SetPenColor(clBlack);
-    for (int x = 0; x < 120; x += 4) {
-        source.MoveTo(x, 0);
-        source.LineTo(x, 70);
-    }
-    Canvas target(99, 49);
-    target.CopyRect(QRect(0, 0, 99, 49), source.Image(), QRect(0, 0, 101, 51));
-    int lines = 0;
-    for (int x = 0; x < 99; ++x) {
-        lines += target.Pixel(x, 10) == clBlack;
-    }
-    EXPECT_GE(lines, 24);
-    EXPECT_LE(lines, 26);
-}
-
-TEST(CopyRectTest, CopyingWithinOneCanvasReadsThePictureBeforeTheCopy) {
-    Canvas canvas(12, 1);
-    for (int x = 0; x < 12; ++x) {
-        canvas.SetPenColor(x);
-        canvas.MoveTo(x, 0);
-        canvas.LineTo(x + 1, 0);
-    }
-    canvas.CopyRect(QRect(2, 0, 8, 1), canvas.Image(), QRect(0, 0, 8, 1));
-    for (int x = 2; x < 10; ++x) {
-        EXPECT_EQ(canvas.Pixel(x, 0), x - 2);
-    }
-}
-
 TEST(CanvasTest, ACanvasWithoutPixelsTakesEveryOperation) {
     // A size the settings file asked for that gives no raster at all.
     for (const auto& [width, height] : {std::pair{0, 0}, std::pair{-5, 10}, std::pair{10, 0}}) {
@@ -552,7 +473,6 @@ TEST(CanvasTest, ACanvasWithoutPixelsTakesEveryOperation) {
         canvas.LineTo(0, 0);
         canvas.FillRect(-10, -10, 10, 10);
         canvas.TextOut(-3, -3, "12");
-        canvas.CopyRect(QRect(0, 0, 5, 5), NumberedSource(), QRect(0, 0, 4, 3));
         EXPECT_EQ(canvas.Pixel(0, 0), clWhite);
         EXPECT_EQ(canvas.Width() * canvas.Height(), 0);
     }

@@ -40,10 +40,6 @@ public:
         items.push_back("text " + std::to_string(x) + "," + std::to_string(y) + " " +
                         Cp1251ToUtf8(std::string(text)));
     }
-    void Picture(std::int32_t x, std::int32_t y, const QImage& picture) override {
-        items.push_back("picture " + std::to_string(x) + "," + std::to_string(y) + " " +
-                        std::to_string(picture.width()) + "x" + std::to_string(picture.height()));
-    }
 
     std::vector<std::string> items;
 
@@ -162,19 +158,10 @@ TEST(DisplayListTest, TextsOfEveryLengthComeBackByteForByte) {
             EXPECT_EQ(x, -y);
             seen.emplace_back(text);
         }
-        void Picture(std::int32_t, std::int32_t, const QImage&) override {}
         std::vector<std::string> seen;
     } replay;
     list.Replay(replay);
     EXPECT_EQ(replay.seen, texts);
-}
-
-TEST(DisplayListTest, CopiedPixelsAreKeptAsTheyLandOnTheRaster) {
-    Canvas canvas(20, 20);
-    QImage source(4, 4, QImage::Format_RGB32);
-    source.fill(Qt::red);
-    canvas.CopyRect(QRect(-2, 5, 8, 8), source, source.rect());  // doubled, partly off
-    EXPECT_EQ(Replayed(canvas.Drawing()), (Items{"picture 0,5 6x8"}));
 }
 
 TEST(DisplayListTest, SegmentsBeyondThe32BitRangeAreKeptWhole) {

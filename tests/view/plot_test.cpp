@@ -11,6 +11,7 @@
 
 #include "engine/solver.h"
 #include "tests/support/case_name.h"
+#include "tests/support/straightforward_order.h"
 #include "view/plot_view.h"
 #include "view_test_support.h"
 
@@ -37,6 +38,29 @@ std::set<int> Range(int first, int last) {
     }
     return rows;
 }
+
+// The order a test draws in: the program's, or the straightforward oracle.
+enum class Order { Program, Straightforward };
+
+std::string OrderName(Order order) {
+    return order == Order::Program ? "program" : "straightforward";
+}
+
+bool DrawIn(Order order, PlotView& plot, const std::string& expr, Color color, std::int32_t width,
+            bool report) {
+    return order == Order::Program ? plot.DrawFunction(expr, color, width, report)
+                                   : StraightforwardDrawFunction(plot, expr, color, width, report);
+}
+
+void DrawAllIn(Order order, PlotView& plot, bool report) {
+    if (order == Order::Program) {
+        plot.DrawAllFunctions(report);
+    } else {
+        StraightforwardDrawAllFunctions(plot, report);
+    }
+}
+
+constexpr Order kBothOrders[] = {Order::Straightforward, Order::Program};
 
 using PlotTest = PlaneTest;
 
@@ -161,12 +185,11 @@ class FarValueTest : public PlaneTest, public ::testing::WithParamInterface<FarC
 // the curve is drawn and the result is true.
 TEST_P(FarValueTest, DrawsTheVisiblePartWithResultTrue) {
     const FarCase& c = GetParam();
-    for (const EvaluationOrder order :
-         {EvaluationOrder::Straightforward, EvaluationOrder::OncePerSample}) {
-        plot.SetEvaluationOrder(order);
+    for (const Order order : kBothOrders) {
+        SCOPED_TRACE(OrderName(order));
         plot.DrawAxes();
         status.texts.clear();
-        EXPECT_TRUE(plot.DrawFunction(c.expr, kCurve, 1, true));
+        EXPECT_TRUE(DrawIn(order, plot, c.expr, kCurve, 1, true));
         EXPECT_EQ(At(c.column, c.row), kCurve);
         EXPECT_TRUE(CurveRows(plot.GetCanvas(), c.emptyColumn).empty());
         ASSERT_GE(status.texts.size(), 2u);
@@ -223,15 +246,15 @@ TEST_F(PlotTest, SegmentsReachingFarOffTheCanvasKeepTheirVisiblePart) {
     canvas.SetPenColor(kCurve);
     canvas.SetPenWidth(1);
     canvas.SetPenStyle(PenStyle::Solid);
-    plot.MoveTo(1500, -4000000000000);
-    plot.LineTo(1503, 6000000000000);
+    canvas.MoveTo(1500, -4000000000000);
+    canvas.LineTo(1503, 6000000000000);
     EXPECT_EQ(CurveRows(canvas, 1501), Range(0, 1999));
     EXPECT_TRUE(CurveRows(canvas, 1500).empty());
     EXPECT_TRUE(CurveRows(canvas, 1502).empty());
     // A segment wholly beyond the 32-bit range draws nothing at all.
     const QImage before = Picture().copy();
-    plot.MoveTo(10, 4294967296 + 10);
-    plot.LineTo(1900, 4294967296 + 1900);
+    canvas.MoveTo(10, 4294967296 + 10);
+    canvas.LineTo(1900, 4294967296 + 1900);
     EXPECT_EQ(Picture(), before);
 }
 
@@ -289,13 +312,12 @@ TEST_P(ZenaZeroTest, FirstMappedSampleFailsAndNothingIsDrawn) {
     // Every abscissa is 0 at Zena 0. The row is mapped before the column: a
     // value other than 0 is divided by zero there; a value of 0 makes 0 / 0.
     view.Zena = 0;
-    for (const EvaluationOrder order :
-         {EvaluationOrder::Straightforward, EvaluationOrder::OncePerSample}) {
-        plot.SetEvaluationOrder(order);
+    for (const Order order : kBothOrders) {
+        SCOPED_TRACE(OrderName(order));
         status.texts.clear();
         const QImage before = Picture().copy();
         try {
-            plot.DrawFunction(GetParam().expr, kCurve, 1, true);
+            DrawIn(order, plot, GetParam().expr, kCurve, 1, true);
             FAIL() << GetParam().expr << " did not fail";
         } catch (const solver::ArithmeticError& error) {
             EXPECT_EQ(error.kind(), GetParam().kind) << GetParam().expr;
@@ -349,8 +371,8 @@ struct Outcome {
 
 class EvaluationOrderTest : public ::testing::TestWithParam<int> {};
 
-Outcome RunMix(const std::vector<std::string>& exprs, EvaluationOrder order, int threads,
-               bool report, std::int32_t zena) {
+Outcome RunMix(const std::vector<std::string>& exprs, Order order, int threads, bool report,
+               std::int32_t zena) {
     solver::SetDecimalSeparator('.');
     ViewState view;
     view.Zena = zena;
@@ -360,8 +382,7 @@ Outcome RunMix(const std::vector<std::string>& exprs, EvaluationOrder order, int
     RecordingList list;
     PlotView plot(view, grid, table, status);
     plot.SetupCanvas(view.PoleHeight, view.PoleWidth);
-    plot.SetEvaluationOrder(order);
-    plot.SetEvaluationThreads(threads);
+    plot.SetThreadCount(threads);
     Color color = 0x102030;
     for (const std::string& expr : exprs) {
         AddFunction(table, list, "function", expr, color, 1 + static_cast<int>(color % 3));
@@ -370,7 +391,7 @@ Outcome RunMix(const std::vector<std::string>& exprs, EvaluationOrder order, int
     status.texts.clear();
     Outcome outcome;
     try {
-        plot.DrawAllFunctions(report);
+        DrawAllIn(order, plot, report);
     } catch (const solver::ArithmeticError& error) {
         outcome.failure = error.kind();
     }
@@ -396,14 +417,12 @@ const std::vector<std::string> kMix = {"sin(x)",
                                        "exp(exp(x))",
                                        "exp(100000-100000000*(x-1)^2)"};
 
-TEST_P(EvaluationOrderTest, OncePerSampleGivesTheStraightforwardPixelsTextsAndErrors) {
+TEST_P(EvaluationOrderTest, TheProgramGivesTheStraightforwardPixelsTextsAndErrors) {
     const int threads = GetParam();
     for (const bool report : {false, true}) {
         for (const std::int32_t zena : {1, 3, 0}) {
-            const Outcome reference =
-                RunMix(kMix, EvaluationOrder::Straightforward, 1, report, zena);
-            const Outcome fast =
-                RunMix(kMix, EvaluationOrder::OncePerSample, threads, report, zena);
+            const Outcome reference = RunMix(kMix, Order::Straightforward, 1, report, zena);
+            const Outcome fast = RunMix(kMix, Order::Program, threads, report, zena);
             EXPECT_EQ(fast.picture, reference.picture) << "report " << report << " zena " << zena;
             EXPECT_EQ(fast.texts, reference.texts) << "report " << report << " zena " << zena;
             EXPECT_EQ(fast.failure, reference.failure) << "report " << report << " zena " << zena;
@@ -411,7 +430,7 @@ TEST_P(EvaluationOrderTest, OncePerSampleGivesTheStraightforwardPixelsTextsAndEr
     }
     // The mix really has failing points of both kinds, and none of them
     // stops the list: every curve is drawn.
-    const Outcome reference = RunMix(kMix, EvaluationOrder::Straightforward, 1, true, 1);
+    const Outcome reference = RunMix(kMix, Order::Straightforward, 1, true, 1);
     EXPECT_FALSE(reference.failure);
     EXPECT_NE(std::find(reference.texts.begin(), reference.texts.end(), "Error!"),
               reference.texts.end());
@@ -419,7 +438,7 @@ TEST_P(EvaluationOrderTest, OncePerSampleGivesTheStraightforwardPixelsTextsAndEr
               reference.texts.end());
     EXPECT_EQ(reference.texts.back(), Cp("Все графики из списка построены"));
     // At Zena 0 every curve that reaches the mapping fails; each is tried.
-    const Outcome zero = RunMix(kMix, EvaluationOrder::Straightforward, 1, true, 0);
+    const Outcome zero = RunMix(kMix, Order::Straightforward, 1, true, 0);
     EXPECT_EQ(zero.failure, Kind::InvalidOperation);
     EXPECT_NE(std::find(zero.texts.begin(), zero.texts.end(),
                         Cp("строится график exp(100000-100000000*(x-1)^2)")),
@@ -428,7 +447,7 @@ TEST_P(EvaluationOrderTest, OncePerSampleGivesTheStraightforwardPixelsTextsAndEr
 
 TEST_P(EvaluationOrderTest, SingleCurvesGiveTheStraightforwardResultsToo) {
     // DrawFunction alone splits its samples between threads.
-    const auto run = [](EvaluationOrder order, int threads) {
+    const auto run = [](Order order, int threads) {
         solver::SetDecimalSeparator('.');
         ViewState view;
         GridSettings grid;
@@ -436,12 +455,11 @@ TEST_P(EvaluationOrderTest, SingleCurvesGiveTheStraightforwardResultsToo) {
         RecordingStatus status;
         PlotView plot(view, grid, table, status);
         plot.SetupCanvas(view.PoleHeight, view.PoleWidth);
-        plot.SetEvaluationOrder(order);
-        plot.SetEvaluationThreads(threads);
+        plot.SetThreadCount(threads);
         std::vector<std::string> results;
         for (const std::string& expr : kMix) {
             try {
-                results.push_back(plot.DrawFunction(expr, kCurve, 2, true) ? "true" : "false");
+                results.push_back(DrawIn(order, plot, expr, kCurve, 2, true) ? "true" : "false");
             } catch (const solver::ArithmeticError& error) {
                 results.push_back(error.what());
             }
@@ -449,8 +467,8 @@ TEST_P(EvaluationOrderTest, SingleCurvesGiveTheStraightforwardResultsToo) {
         results.insert(results.end(), status.texts.begin(), status.texts.end());
         return std::pair{plot.GetCanvas().Image().copy(), results};
     };
-    const auto reference = run(EvaluationOrder::Straightforward, 1);
-    const auto fast = run(EvaluationOrder::OncePerSample, GetParam());
+    const auto reference = run(Order::Straightforward, 1);
+    const auto fast = run(Order::Program, GetParam());
     EXPECT_EQ(fast.first, reference.first);
     EXPECT_EQ(fast.second, reference.second);
 }
@@ -459,8 +477,8 @@ INSTANTIATE_TEST_SUITE_P(Threads, EvaluationOrderTest, ::testing::Values(1, 2, 4
                          kurvana::testing::CaseName{});
 
 TEST(EvaluationOrderEdgeTest, EdinZeroFailsAlikeInBothOrders) {
-    for (const EvaluationOrder order :
-         {EvaluationOrder::Straightforward, EvaluationOrder::OncePerSample}) {
+    for (const Order order : kBothOrders) {
+        SCOPED_TRACE(OrderName(order));
         ViewState view;
         GridSettings grid;
         FunctionTable table;
@@ -468,12 +486,11 @@ TEST(EvaluationOrderEdgeTest, EdinZeroFailsAlikeInBothOrders) {
         RecordingList list;
         PlotView plot(view, grid, table, status);
         plot.SetupCanvas(view.PoleHeight, view.PoleWidth);
-        plot.SetEvaluationOrder(order);
         AddFunction(table, list, "function", "x", kCurve, 1);
         AddFunction(table, list, "function", "x+1", kCurve, 1);
         view.Edin = 0;
         try {
-            plot.DrawAllFunctions(true);
+            DrawAllIn(order, plot, true);
             FAIL() << "Edin 0 did not fail";
         } catch (const solver::ArithmeticError& error) {
             EXPECT_EQ(error.kind(), Kind::DivisionByZero);
@@ -502,8 +519,8 @@ private:
 };
 
 TEST_P(EvaluationOrderTest, AFailingEntryLeavesTheOthersDrawnAndFailsOnceAfterTheLast) {
-    for (const EvaluationOrder order :
-         {EvaluationOrder::Straightforward, EvaluationOrder::OncePerSample}) {
+    for (const Order order : kBothOrders) {
+        SCOPED_TRACE(OrderName(order));
         solver::SetDecimalSeparator('.');
         ViewState view;
         GridSettings grid;
@@ -512,12 +529,11 @@ TEST_P(EvaluationOrderTest, AFailingEntryLeavesTheOthersDrawnAndFailsOnceAfterTh
         RecordingList list;
         PlotView plot(view, grid, table, status);
         plot.SetupCanvas(view.PoleHeight, view.PoleWidth);
-        plot.SetEvaluationOrder(order);
-        plot.SetEvaluationThreads(GetParam());
+        plot.SetThreadCount(GetParam());
         AddFunction(table, list, "function", "x", kCurve, 1);
         AddFunction(table, list, "function", "5", kCurve, 1);
         AddFunction(table, list, "function", "-x", kCurve, 1);
-        EXPECT_THROW(plot.DrawAllFunctions(true), std::bad_alloc);
+        EXPECT_THROW(DrawAllIn(order, plot, true), std::bad_alloc);
         const Canvas& canvas = plot.GetCanvas();
         EXPECT_EQ(canvas.Pixel(1040, 960), kCurve) << "x, before the failure, stays";
         EXPECT_EQ(canvas.Pixel(1040, 1040), kCurve) << "-x, after it, is drawn";
@@ -533,11 +549,10 @@ TEST_F(PlotTest, AListWithAnOverflowingCurveFirstRedrawsTheNextToo) {
     constexpr Color kSine = 0x0000C0;
     List("exp(exp(x))");
     List("sin(x)", kSine);
-    for (const EvaluationOrder order :
-         {EvaluationOrder::Straightforward, EvaluationOrder::OncePerSample}) {
-        plot.SetEvaluationOrder(order);
+    for (const Order order : kBothOrders) {
+        SCOPED_TRACE(OrderName(order));
         plot.DrawAxes();
-        plot.DrawAllFunctions(false);
+        DrawAllIn(order, plot, false);
         EXPECT_EQ(At(1000, 946), kCurve);  // e at x = 0
         EXPECT_EQ(At(1031, 980), kSine);   // sin(1.55) is about 1
     }

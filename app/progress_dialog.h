@@ -1,0 +1,47 @@
+// The window's side of a long drawing. A drawing that has run for half a
+// second shows a modal progress dialog: "curve i of n" while a list is
+// drawn, the share of samples while one curve is, and «Отмена», which stops
+// the drawing at its next question. While the dialog is up the window goes
+// on repainting, with what has been drawn so far. A drawing that ends
+// sooner shows nothing.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QElapsedTimer>
+
+#include "view/drawing_progress.h"
+
+class QProgressDialog;
+class QWidget;
+
+namespace kurvana {
+
+class ProgressDialogPort : public DrawingProgress {
+public:
+    // How long a drawing runs before the dialog appears.
+    static constexpr int kShowAfterMilliseconds = 500;
+
+    // The dialog is modal over window; repaint shows the canvas as drawn.
+    ProgressDialogPort(QWidget& window, std::function<void()> repaint);
+    ~ProgressDialogPort() override;
+
+    void Begin(int curves) override;
+    bool Advance(int curve, int samples) override;
+    void End() override;
+
+private:
+    void Show();
+
+    QWidget& window_;
+    std::function<void()> repaint_;
+    QElapsedTimer running_;
+    QElapsedTimer sinceEvents_;
+    int curves_ = 0;
+    bool cancelled_ = false;
+    bool cursorPushed_ = false;
+    std::unique_ptr<QProgressDialog> dialog_;
+};
+
+}  // namespace kurvana

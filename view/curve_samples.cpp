@@ -1,0 +1,22 @@
+#include "view/curve_samples.h"
+
+#include <cmath>
+
+namespace kurvana {
+
+SampleGrid::SampleGrid(const ViewState& view) {
+    for (int k = 0; k < kSampleCount; ++k) {
+        abscissa[k] = TryOffsetToValue(view, kFirstOffset + k);
+        if (!abscissa[k].Failed()) {
+            column[k] = TryValueToColumn(view, abscissa[k].value);
+        }
+    }
+}
+
+bool IsJoined(const ViewState& view, long double y1, long double y2) {
+    const long double a = static_cast<long double>(view.Edin) * y1;
+    const long double b = static_cast<long double>(view.Edin) * y2;
+    return std::isfinite(a) && std::isfinite(b) && std::fabs(a - b) < 1000.0L;
+}
+
+}  // namespace kurvana
