@@ -4,7 +4,12 @@
 #include <optional>
 #include <vector>
 
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
+
 #include "engine/solver.h"
+#include "platform/nearest.h"
 #include "view/formula.h"
 
 namespace kurvana {
@@ -30,19 +35,31 @@ std::vector<solver::Result> EvaluateSweep(const solver::Formula& formula,
     return results;
 }
 
+// NearestInRange(value) for a value that is no NaN (every value here comes
+// from the evaluator or a checked quotient), in one step: nullopt beyond the
+// 64-bit range, and the invalid operation of nearest() for the one half just
+// below 2^63, which rounds up out of it.
+std::optional<std::int64_t> RoundedInRange(long double value) {
+    const std::optional<std::int64_t> rounded = TryNearest(value);
+    if (!rounded && value < 0x1p63L && value >= -0x1p63L) {
+        throw solver::ArithmeticError(solver::ArithmeticError::Kind::InvalidOperation);
+    }
+    return rounded;
+}
+
 // Ten times the height of y above the axis in pixels, y first rounded to
 // tenths: nearest(10 * y) times Edin in wrapping 64-bit arithmetic, divided
 // by Zena, rounded. nullopt when either rounding lies beyond the 64-bit
 // range: the value is far off any canvas.
 std::optional<std::int64_t> ScaledHeight(const ViewState& view, long double y) {
-    const std::optional<std::int64_t> tenths = NearestInRange(10.0L * y);
+    const std::optional<std::int64_t> tenths = RoundedInRange(10.0L * y);
     if (!tenths) {
         return std::nullopt;
     }
     const std::uint64_t wrapped = static_cast<std::uint64_t>(*tenths) *
                                   static_cast<std::uint64_t>(static_cast<std::int64_t>(view.Edin));
     const auto product = static_cast<std::int64_t>(wrapped);
-    return NearestInRange(CheckedQuotient(static_cast<long double>(product), view.Zena));
+    return RoundedInRange(CheckedQuotient(static_cast<long double>(product), view.Zena));
 }
 
 // Edin * y / Zena: the product first, then the quotient. Only asked for
@@ -93,8 +110,41 @@ void FindCrossings(CrossingsState& state, const ViewState& view, StatusSink& sta
     for (int k = 0; k < kOffsetCount; ++k) {
         abscissas[k] = OffsetToValue(view, kFirstOffset + k);
     }
-    const std::vector<solver::Result> values1 = EvaluateSweep(f1, abscissas);
-    const std::vector<solver::Result> values2 = EvaluateSweep(f2, abscissas);
+    // The two formulas at the same time where there is a second CPU.
+    std::vector<solver::Result> values1;
+    std::exception_ptr failure1;
+    QSemaphore firstDone;
+    const bool parallel = QThread::idealThreadCount() > 1;
+    if (parallel) {
+        QThreadPool::globalInstance()->start([&] {
+            try {
+                values1 = EvaluateSweep(f1, abscissas);
+            } catch (...) {
+                failure1 = std::current_exception();
+            }
+            firstDone.release();
+        });
+    }
+    std::vector<solver::Result> values2;
+    {
+        // Whatever happens here, the first sweep has ended before its
+        // results go.
+        struct Join {
+            QSemaphore& done;
+            bool started;
+            ~Join() {
+                if (started) {
+                    done.acquire();
+                }
+            }
+        } join{firstDone, parallel};
+        values2 = EvaluateSweep(f2, abscissas);
+    }
+    if (!parallel) {
+        values1 = EvaluateSweep(f1, abscissas);
+    } else if (failure1) {
+        std::rethrow_exception(failure1);
+    }
     for (int i = kFirstSample; i <= kLastSample; ++i) {
         const int k = i - kFirstOffset;
         // The six values in the order the test takes them; the first that

@@ -4,7 +4,7 @@
 // segments, the pen style "none" draws nothing, TextOut writes on an opaque
 // white box, and every coordinate outside the raster is clipped, never
 // wrapped. Wider pens draw with round caps and joins, aliased; a dotted style
-// with a wider pen draws solid, as on the original platform.
+// with a wider pen draws solid, as on the original platform (wide_pen.h).
 //
 // Positions are 64-bit. A segment whose ends both lie in the 32-bit range is
 // drawn exactly: a 1-pixel line gives the same pixels whatever part of it is
@@ -19,10 +19,8 @@
 // directly bypasses it.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include <QFont>
 #include <QImage>
@@ -31,6 +29,7 @@
 #include "platform/colors.h"
 #include "platform/display_list.h"
 #include "platform/pen.h"
+#include "platform/wide_pen.h"
 
 namespace kurvana {
 
@@ -85,22 +84,10 @@ public:
     static QFont TextFont();
 
 private:
-    // The direction of a segment as the wide pen works it out, kept for the
-    // few segment shapes a curve repeats.
-    struct Direction {
-        std::int64_t dx = 0;
-        std::int64_t dy = 0;
-        double ux = 0;
-        double uy = 0;
-        double length = 0;
-    };
-    static constexpr int kDirectionSlots = 64;
-
     // Records and draws a segment whose ends lie in the 32-bit range.
     void DrawSegment(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1);
     void DrawThinLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1);
     void DrawWideLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1);
-    const Direction& DirectionOf(std::int64_t dx, std::int64_t dy);
     void FillWhite(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom);
 
     Pen CurrentPen() const { return Pen{penColor_, penWidth_, penStyle_, opaqueGaps_}; }
@@ -114,11 +101,7 @@ private:
     std::int64_t penX_ = 0;
     std::int64_t penY_ = 0;
     int dotPhase_ = 0;  // position in the dot pattern of the next pixel
-    std::array<Direction, kDirectionSlots> directions_{};
-    // The wide pen's cap spans (see DrawWideLine), for the width they were
-    // made for.
-    int capWidth_ = 0;
-    std::vector<double> capHalf_;
+    WidePen widePen_;
 };
 
 }  // namespace kurvana

@@ -223,12 +223,18 @@ void CurvePipeline::Run(const ViewState& view, std::span<const std::string> form
     if (count == 0) {
         return;
     }
-    const auto grid = std::make_unique<SampleGrid>(view);
+    if (!lastGrid_ || lastGridView_.Edin != view.Edin || lastGridView_.Zena != view.Zena ||
+        lastGridView_.CenterX != view.CenterX) {
+        lastGrid_.reset();
+        lastGrid_ = std::make_unique<SampleGrid>(view);
+        lastGridView_ = view;
+    }
+    const SampleGrid* const grid = lastGrid_.get();
     if (traces_.size() < formulas.size()) {
         traces_.resize(formulas.size());
     }
     view_ = &view;
-    grid_ = grid.get();
+    grid_ = grid;
     formulas_ = formulas;
     progress_ = progress;
     curves_ = std::make_unique<Curve[]>(static_cast<std::size_t>(count));

@@ -101,6 +101,10 @@ private:
     int threads_ = 1;
     std::unique_ptr<QThreadPool> pool_;
     std::vector<CurveTrace> traces_;  // kept between runs: they are large
+    // The abscissas and columns of the last run, and the scale they were
+    // made at: they depend on Edin, Zena and CenterX alone.
+    std::unique_ptr<SampleGrid> lastGrid_;
+    ViewState lastGridView_;
 
     // The running drawing.
     const ViewState* view_ = nullptr;

@@ -77,7 +77,7 @@ std::optional<std::int64_t> NearestInRange(long double value) {
     return nearest(value);  // a NaN fails here
 }
 
-long double CheckedQuotient(long double a, long double b) {
+long double CheckedQuotientOrThrow(long double a, long double b) {
     Status status = Status::Value;
     const long double quotient = Quotient(a, b, status);
     if (status != Status::Value) {

@@ -43,6 +43,7 @@ struct PolylineCase {
     // beyond the 32-bit range) or the canvas's own 32-bit pen.
     bool viewPen;
     int widestPen;
+    int rasterWidth = 0;  // 0: a square raster of the random size
 };
 
 // A curve's step: one column on, any rise.
@@ -82,6 +83,16 @@ const PolylineCase kCases[] = {
          return Point{Uniform(random, -far, far), Uniform(random, -far, far)};
      },
      true, 20},
+    // The same few shapes over and over, far out along a raster as wide as
+    // the program makes them.
+    {"WanderingAlongAWideRaster",
+     [](Random& random, int size, Point previous) {
+         if (previous.x < 0) {
+             return Point{Uniform(random, 0, 20000), Uniform(random, 0, size)};
+         }
+         return Point{previous.x + Uniform(random, -3, 3), previous.y + Uniform(random, -3, 3)};
+     },
+     false, 20, 20000},
     {"CurveStepsToRowsHeldFarOff",
      [](Random& random, int size, Point previous) {
          Point point = CurveStep(random, size, previous, 10);
@@ -117,12 +128,13 @@ TEST_P(CanvasReferenceTest, GivesTheReferencePixels) {
         const bool dotted = width == 1 && Uniform(random, 0, 2) == 0;
         const PenStyle style = dotted ? PenStyle::Dotted : PenStyle::Solid;
         const Color color = 0x203040 + static_cast<Color>(trial % 64);
-        Canvas canvas(size, size);
+        const int rasterWidth = c.rasterWidth != 0 ? c.rasterWidth : size;
+        Canvas canvas(rasterWidth, size);
         canvas.SetPenWidth(width);
         canvas.SetPenColor(color);
         canvas.SetPenStyle(style);
         canvas.SetOpaqueGaps(dotted);
-        ReferenceRaster reference(size, size);
+        ReferenceRaster reference(rasterWidth, size);
         reference.SetPen(color, width, style, dotted);
 
         Point point = c.next(random, size, Point{-5, size / 2});

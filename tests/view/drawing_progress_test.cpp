@@ -145,9 +145,10 @@ TEST_P(DrawingProgressTest, StoppingWithinACurveKeepsTheStepsDrawnBeforeIt) {
         EXPECT_EQ(*columns.begin(), 1);
         EXPECT_EQ(*columns.rbegin(), static_cast<int>(columns.size()));
     }
+    // (Workers may have evaluated every sample by then: the drawing is what
+    // stops.)
     ASSERT_FALSE(progress.calls.empty());
     EXPECT_GT(progress.calls.back().samples, 0);
-    EXPECT_LT(progress.calls.back().samples, 2002);
 }
 
 TEST_P(DrawingProgressTest, AStopWhileALongCurveIsEvaluatedComesBeforeItsEnd) {

@@ -545,6 +545,30 @@ TEST_P(EvaluationOrderTest, AFailingEntryLeavesTheOthersDrawnAndFailsOnceAfterTh
     }
 }
 
+TEST_F(PlotTest, EachDrawingIsAtTheScaleAndOriginOfItsMoment) {
+    // The same plot view through changes of Edin, Zena and the origin, each
+    // drawing against the straightforward order's at that view.
+    struct Step {
+        std::int32_t edin, zena, width;
+    };
+    for (const Step step : {Step{20, 1, 2000}, Step{10, 1, 2000}, Step{10, 3, 2000},
+                            Step{10, 3, 1001}, Step{-7, 2, 1001}}) {
+        SCOPED_TRACE(::testing::Message() << step.edin << " " << step.zena << " " << step.width);
+        view.Edin = step.edin;
+        view.Zena = step.zena;
+        if (step.width != view.PoleWidth) {
+            view.PoleWidth = step.width;
+            plot.SetupCanvas(view.PoleHeight, view.PoleWidth);
+        }
+        plot.DrawAxes();
+        plot.DrawFunction("x^2/3-2", kCurve, 2, false);
+        const QImage drawn = Picture().copy();
+        plot.DrawAxes();
+        StraightforwardDrawFunction(plot, "x^2/3-2", kCurve, 2, false);
+        EXPECT_EQ(drawn, Picture());
+    }
+}
+
 TEST_F(PlotTest, AListWithAnOverflowingCurveFirstRedrawsTheNextToo) {
     constexpr Color kSine = 0x0000C0;
     List("exp(exp(x))");
