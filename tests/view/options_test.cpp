@@ -77,7 +77,7 @@ TEST_P(ZeroScaleTest, IsRefusedAndChangesNothing) {
     status.texts.clear();
     const QImage before = Picture().copy();
     c.click(plot, dialogs, c.text);
-    EXPECT_EQ(dialogs.informations, std::vector<std::string>{Cp(c.message)});
+    EXPECT_EQ(dialogs.informations, std::vector<std::string>{c.message});
     EXPECT_EQ(view.Edin, 20);
     EXPECT_EQ(view.Zena, 1);
     EXPECT_TRUE(status.texts.empty());

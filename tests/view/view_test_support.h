@@ -15,6 +15,7 @@
 #include "platform/codepage.h"
 #include "platform/dialog_port.h"
 #include "tests/support/recording_ports.h"
+#include "tests/support/scripted_dialogs.h"
 #include "view/plot_view.h"
 
 namespace kurvana::testing {
@@ -22,30 +23,6 @@ namespace kurvana::testing {
 inline std::string Cp(const char* utf8) {
     return ToCp1251(utf8);
 }
-
-// The boxes that only inform, recorded; the view asks no questions.
-class RecordingDialogs : public DialogPort {
-public:
-    void ShowInformation(const std::string& text) override { informations.push_back(text); }
-    void ShowError(const std::string& text) override { ADD_FAILURE() << "error box: " << text; }
-    Answer AskYesNo(const std::string& text) override {
-        ADD_FAILURE() << "question: " << text;
-        return Answer::No;
-    }
-    Answer AskYesNoCancel(const std::string& text) override {
-        ADD_FAILURE() << "question: " << text;
-        return Answer::Cancel;
-    }
-    std::optional<FileChoice> ChooseOpenFile(const FileDialogRequest&) override {
-        ADD_FAILURE() << "open dialog";
-        return std::nullopt;
-    }
-    std::optional<FileChoice> ChooseSaveFile(const FileDialogRequest&) override {
-        ADD_FAILURE() << "save dialog";
-        return std::nullopt;
-    }
-    std::vector<std::string> informations;  // Windows-1251
-};
 
 // A colour no axis, grid line or label uses.
 constexpr Color kCurve = 0x00C000;
@@ -70,7 +47,7 @@ protected:
     FunctionTable table;
     RecordingStatus status;
     RecordingList list;
-    RecordingDialogs dialogs;
+    ScriptedDialogs dialogs;  // the view only informs; a question fails the test
     PlotView plot{view, grid, table, status};
 };
 
