@@ -90,7 +90,10 @@ CurvePipeline::CurvePipeline() : pool_(std::make_unique<QThreadPool>()) {
     SetThreads(QThread::idealThreadCount());
 }
 
-CurvePipeline::~CurvePipeline() = default;
+CurvePipeline::~CurvePipeline() {
+    // The pool's threads end before the state their last task touched.
+    pool_.reset();
+}
 
 void CurvePipeline::SetThreads(int threads) {
     threads_ = std::max(threads, 1);
