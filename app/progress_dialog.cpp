@@ -47,6 +47,10 @@ void ProgressDialogPort::Show() {
     dialog->setLabelText(curves_ > 1 ? QStringLiteral("Построение графиков")
                                      : QStringLiteral("Построение графика"));
     dialog->setRange(0, curves_ > 1 ? curves_ : kSampleCount);
+    // Wide enough for the longest text it shows, with room to spare.
+    dialog->setMinimumWidth(
+        dialog->fontMetrics().horizontalAdvance(QStringLiteral("Построение графиков: 257 из 257")) *
+        3 / 2);
     dialog->setValue(0);
     dialog->show();
     dialog_ = std::move(dialog);

@@ -276,8 +276,6 @@ void WidePen::Draw(const RasterWords& raster, int penWidth, std::uint32_t word, 
     SetWidth(penWidth);
     const bool even = penWidth % 2 == 0;
     const double shift = even ? -0.5 : 0.0;
-    Capsule c;
-    c.r = static_cast<double>(penWidth) / 2;  // exact
 
     // The raster grown by the radius and a little more (2 pixels). A segment
     // within it keeps both its ends; the test is made on twice the
@@ -287,7 +285,8 @@ void WidePen::Draw(const RasterWords& raster, int penWidth, std::uint32_t word, 
         return 2 * std::min(a, b) - shiftTwice >= -penWidth - 4 &&
                2 * std::max(a, b) - shiftTwice <= 2 * (extent - 1) + penWidth + 4;
     };
-    if (withinTwice(x0, x1, width) && withinTwice(y0, y1, height)) [[likely]] {
+    const bool kept = withinTwice(x0, x1, width) && withinTwice(y0, y1, height);
+    if (kept) [[likely]] {
         const Shape& shape = ShapeOf(x1 - x0, y1 - y0);
         if (shape.movable) {
             for (int j = 0; j < shape.rows; ++j) {
@@ -304,6 +303,10 @@ void WidePen::Draw(const RasterWords& raster, int penWidth, std::uint32_t word, 
             }
             return;
         }
+    }
+    Capsule c;
+    c.r = static_cast<double>(penWidth) / 2;  // exact
+    if (kept) {
         c.ax = static_cast<double>(x0) + shift;
         c.ay = static_cast<double>(y0) + shift;
         const Direction& direction = DirectionOf(x1 - x0, y1 - y0);

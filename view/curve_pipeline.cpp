@@ -90,7 +90,10 @@ CurvePipeline::CurvePipeline() : pool_(std::make_unique<QThreadPool>()) {
     SetThreads(QThread::idealThreadCount());
 }
 
-CurvePipeline::~CurvePipeline() = default;
+CurvePipeline::~CurvePipeline() {
+    // The pool's threads end before the state their last task touched.
+    pool_.reset();
+}
 
 void CurvePipeline::SetThreads(int threads) {
     threads_ = std::max(threads, 1);
@@ -251,7 +254,11 @@ void CurvePipeline::Run(const ViewState& view, std::span<const std::string> form
         CurvePipeline& pipeline;
         ~Finish() {
             pipeline.stop_.store(true);
-            pipeline.pool_->waitForDone();
+            // (QThreadPool::waitForDone would also end the pool's threads,
+            // which the next drawing would have to start again.)
+            std::unique_lock lock(pipeline.mutex_);
+            pipeline.workersDone_.wait(lock, [&] { return pipeline.workers_ == 0; });
+            lock.unlock();
             pipeline.poller_ = nullptr;
             if (pipeline.progress_ != nullptr) {
                 pipeline.progress_->End();
@@ -261,9 +268,19 @@ void CurvePipeline::Run(const ViewState& view, std::span<const std::string> form
     if (progress != nullptr) {
         progress->Begin(count);
     }
-    const int workers = std::min(threads_ - 1, items_ - 1);
+    const int workers = std::max(std::min(threads_ - 1, items_ - 1), 0);
+    {
+        const std::lock_guard lock(mutex_);
+        workers_ = workers;
+    }
     for (int w = 0; w < workers; ++w) {
-        pool_->start([this] { Work(); });
+        pool_->start([this] {
+            Work();
+            const std::lock_guard lock(mutex_);
+            if (--workers_ == 0) {
+                workersDone_.notify_all();
+            }
+        });
     }
 
     std::exception_ptr firstFailure;

@@ -119,6 +119,8 @@ private:
     std::atomic<bool> stop_{false};
     std::mutex mutex_;
     std::condition_variable chunkDone_;
+    int workers_ = 0;  // tasks given to the pool and not yet ended (mutex_)
+    std::condition_variable workersDone_;
 };
 
 }  // namespace kurvana

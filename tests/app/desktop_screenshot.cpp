@@ -5,7 +5,8 @@
 //   desktop_screenshot <folder>
 // Writes, for the maximised window and for the smallest one, pictures of
 // each page, of the rubber band in the middle of a drag and of a crossing
-// point chosen in the result list; then the help window and the About box.
+// point chosen in the result list; then the help window, the About box and
+// the progress dialog of a long build.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -15,14 +16,17 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "app/about_box.h"
 #include "app/application_title.h"
@@ -220,6 +224,29 @@ int main(int argc, char** argv) {
         std::printf("Escape left the About box open\n");
         ok = false;
     }
+
+    // A long build on one thread: the progress dialog, shot while it runs,
+    // then «Отмена».
+    form.Plot().SetThreadCount(1);
+    QString slow;
+    for (int k = 0; k < 4000; ++k) {
+        slow += QStringLiteral("sin(x)*");
+    }
+    input.setText(slow + QStringLiteral("1"));
+    QTimer::singleShot(1500, &form, [&] {
+        ok = Shot(folder, "maximised-10-progress") && ok;
+        if (auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget())) {
+            progress->cancel();
+        } else {
+            std::printf("no progress dialog during the long build\n");
+            ok = false;
+        }
+    });
+    ok = ok && ClickAt(Centre(driver.Find<QAbstractButton>("Build")));
+    Settle(2500);
+    std::printf("status after the cancelled build: %s\n",
+                qPrintable(driver.Find<QLabel>("Status").text()));
+    ok = ok && Shot(folder, "maximised-11-cancelled");
 
     form.showNormal();
     Settle(800);
