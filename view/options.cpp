@@ -22,6 +22,22 @@ void ApplyStyle(PlotView& plot, bool formReady, std::int32_t code, const char* m
     plot.Status().ShowStatus(ToCp1251(message));
 }
 
+// Sets one scale value from its field's text and redraws; a zero would leave
+// no picture, so it is refused in a box and nothing changes. The status line
+// names the new value between the two texts (UTF-8).
+void ApplyScale(PlotView& plot, DialogPort& dialogs, const std::string& text,
+                std::int32_t ViewState::*value, const std::string& zeroRefusal,
+                const char* before, const char* after) {
+    const std::int32_t number = StrToInt(text);
+    if (number == 0) {
+        dialogs.ShowInformation(zeroRefusal);
+        return;
+    }
+    plot.View().*value = number;
+    plot.Status().ShowStatus(ToCp1251(before) + solver::WriteNumber(number) + ToCp1251(after));
+    Redraw(plot);
+}
+
 }  // namespace
 
 const std::string& ZeroEdinMessage() {
@@ -35,27 +51,13 @@ const std::string& ZeroZenaMessage() {
 }
 
 void EdinRefreshClick(PlotView& plot, DialogPort& dialogs, const std::string& edinText) {
-    const std::int32_t edin = StrToInt(edinText);
-    if (edin == 0) {
-        dialogs.ShowInformation(ZeroEdinMessage());
-        return;
-    }
-    plot.View().Edin = edin;
-    plot.Status().ShowStatus(ToCp1251("значение единичного отрезка изменено на ") +
-                             solver::WriteNumber(plot.View().Edin) + ToCp1251(" пикселей"));
-    Redraw(plot);
+    ApplyScale(plot, dialogs, edinText, &ViewState::Edin, ZeroEdinMessage(),
+               "значение единичного отрезка изменено на ", " пикселей");
 }
 
 void ZenaRefreshClick(PlotView& plot, DialogPort& dialogs, const std::string& zenaText) {
-    const std::int32_t zena = StrToInt(zenaText);
-    if (zena == 0) {
-        dialogs.ShowInformation(ZeroZenaMessage());
-        return;
-    }
-    plot.View().Zena = zena;
-    plot.Status().ShowStatus(ToCp1251("значение цены деления изменено на ") +
-                             solver::WriteNumber(plot.View().Zena));
-    Redraw(plot);
+    ApplyScale(plot, dialogs, zenaText, &ViewState::Zena, ZeroZenaMessage(),
+               "значение цены деления изменено на ", "");
 }
 
 void style1Click(PlotView& plot, bool formReady) {
