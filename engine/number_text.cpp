@@ -97,16 +97,13 @@ Decimal RoundFrom18Digits(bool negative, std::uint64_t digits18, int firstDigitE
 // with a 64-bit m, so v * 10^k = m * 5^k * 2^(e + k) is a multi-limb integer
 // product shifted right. Covers about 1e-38 <= v < 1e18; false elsewhere.
 bool FastFirst18Digits(long double value, std::uint64_t& digits18, int& firstDigitExponent) {
-    std::uint64_t significand;
-    std::uint16_t signAndExponent;
-    std::memcpy(&significand, &value, sizeof significand);
-    std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&value) + 8,
-                sizeof signAndExponent);
-    const int biasedExponent = signAndExponent & 0x7fff;
-    if (biasedExponent == 0 || biasedExponent == 0x7fff || (significand >> 63) == 0) {
+    const extended::Fields fields = extended::Split(value);
+    const std::uint64_t significand = fields.significand;
+    if (fields.special || fields.exponent == -extended::kExponentBias ||
+        (significand >> 63) == 0) {
         return false;
     }
-    const int binaryExponent = biasedExponent - 16383 - 63;  // value = m * 2^binaryExponent
+    const int binaryExponent = fields.exponent - 63;  // value = m * 2^binaryExponent
     const int leadingBit = binaryExponent + 63;              // 2^leadingBit <= value
     // floor(leadingBit * log10(2)), exact over this range.
     const int decimalEstimate = (leadingBit * 78913) >> 18;
