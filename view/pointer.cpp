@@ -40,11 +40,12 @@ void PointerHandler::Image1MouseMove(std::int32_t x, std::int32_t y) {
     plot_.Status().ShowStatus(coordinates);
     PointerReadout = true;
     if (plot_.Table().FuncCount != 0) {
-        ShowValuesAtPointer(x, y);
+        ShowValuesAtPointer(x, y, coordinates);
     }
 }
 
-void PointerHandler::ShowValuesAtPointer(std::int32_t x, std::int32_t y) {
+void PointerHandler::ShowValuesAtPointer(std::int32_t x, std::int32_t y,
+                                         const std::string& coordinates) {
     const ViewState& view = plot_.View();
     const FunctionTable& table = plot_.Table();
     std::string names;
@@ -72,11 +73,7 @@ void PointerHandler::ShowValuesAtPointer(std::int32_t x, std::int32_t y) {
             // memory) is left out silently too.
         }
     }
-    try {
-        plot_.Status().ShowStatus(CoordinateText(x, y) + " " + names);
-    } catch (const std::exception&) {
-        // Coordinates that cannot be made: the status line keeps its text.
-    }
+    plot_.Status().ShowStatus(coordinates + " " + names);
 }
 
 void PointerHandler::FormMouseMove() {

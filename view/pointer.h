@@ -30,7 +30,7 @@ public:
     // function that cannot be evaluated or mapped there is left out; nothing
     // here raises.
     void Image1MouseMove(std::int32_t x, std::int32_t y);
-    void ShowValuesAtPointer(std::int32_t x, std::int32_t y);
+    void ShowValuesAtPointer(std::int32_t x, std::int32_t y, const std::string& coordinates);
     // The pointer on the window's bare background: "Готово" replaces a
     // readout, and only a readout.
     void FormMouseMove();
