@@ -7,7 +7,7 @@
 
 #include <QComboBox>
 
-#include "platform/colors.h"
+#include "raster/colors.h"
 
 namespace kurvana {
 

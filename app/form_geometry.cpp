@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/nearest.h"
+#include "raster/nearest.h"
 
 namespace kurvana {
 

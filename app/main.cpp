@@ -16,10 +16,10 @@
 #include "app/about_box.h"
 #include "app/application_title.h"
 #include "app/main_form.h"
-#include "app/settings_file.h"
+#include "settings/settings_file.h"
 #include "app/widget_dialogs.h"
 #include "engine/solver.h"
-#include "platform/locale_separator.h"
+#include "text/locale_separator.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);

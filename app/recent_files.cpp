@@ -6,7 +6,7 @@
 #include <QFileInfo>
 #include <QUrl>
 
-#include "platform/profile_file.h"
+#include "files/profile_file.h"
 
 namespace kurvana {
 namespace {

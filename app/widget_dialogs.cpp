@@ -10,7 +10,7 @@
 
 #include "app/application_title.h"
 #include "app/busy_cursor.h"
-#include "platform/codepage.h"
+#include "text/codepage.h"
 
 namespace kurvana {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "platform/codepage.h"
-#include "platform/errors.h"
-#include "platform/integer_text.h"
+#include "text/codepage.h"
+#include "text/errors.h"
+#include "text/integer_text.h"
 #include "view/grid_settings.h"
 #include "view/options.h"
 #include "view/view_state.h"

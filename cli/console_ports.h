@@ -9,10 +9,10 @@
 
 #include <QString>
 
-#include "functions/function_table.h"
-#include "platform/codepage.h"
-#include "platform/dialog_port.h"
-#include "platform/status_sink.h"
+#include "function_list/function_table.h"
+#include "text/codepage.h"
+#include "ports/dialog_port.h"
+#include "ports/status_sink.h"
 
 namespace kurvana::cli {
 

@@ -9,7 +9,7 @@
 #include <QThreadPool>
 
 #include "engine/solver.h"
-#include "platform/nearest.h"
+#include "raster/nearest.h"
 #include "view/formula.h"
 
 namespace kurvana {

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string>
 
-#include "functions/function_table.h"
-#include "platform/status_sink.h"
+#include "function_list/function_table.h"
+#include "ports/status_sink.h"
 #include "view/view_state.h"
 
 namespace kurvana {

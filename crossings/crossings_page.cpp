@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/codepage.h"
-#include "platform/nearest.h"
+#include "text/codepage.h"
+#include "raster/nearest.h"
 
 namespace kurvana {
 

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "crossings/crossing_search.h"
-#include "functions/function_table.h"
-#include "platform/status_sink.h"
+#include "function_list/function_table.h"
+#include "ports/status_sink.h"
 #include "view/view_state.h"
 
 namespace kurvana {

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "engine/number_text.h"
-#include "engine/reference.h"
+#include "tests/oracles/engine_reference.h"
 #include "engine/solver.h"
 
 namespace {

@@ -17,9 +17,9 @@
 
 #include <QString>
 
-#include "functions/function_file.h"
-#include "functions/function_table.h"
-#include "platform/errors.h"
+#include "function_list/function_file.h"
+#include "function_list/function_table.h"
+#include "text/errors.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 
 #include <QString>
 
-#include "platform/profile_file.h"
+#include "files/profile_file.h"
 
 namespace {
 

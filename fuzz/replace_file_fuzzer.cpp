@@ -25,8 +25,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "platform/errors.h"
-#include "platform/replace_file.h"
+#include "text/errors.h"
+#include "files/replace_file.h"
 
 namespace {
 

@@ -18,10 +18,10 @@
 #include <QString>
 #include <QTemporaryDir>
 
-#include "app/settings_file.h"
-#include "platform/colors.h"
-#include "platform/errors.h"
-#include "platform/profile_file.h"
+#include "settings/settings_file.h"
+#include "raster/colors.h"
+#include "text/errors.h"
+#include "files/profile_file.h"
 
 namespace {
 

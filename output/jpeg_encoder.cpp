@@ -12,7 +12,7 @@
 // After jpeglib.h: the message codes.
 #include <jerror.h>
 
-#include "platform/errors.h"
+#include "text/errors.h"
 
 namespace kurvana {
 namespace {

@@ -13,12 +13,12 @@
 
 #include "output/jpeg_encoder.h"
 #include "output/vector_export.h"
-#include "platform/canvas.h"
-#include "platform/codepage.h"
-#include "platform/errors.h"
-#include "platform/extended_name.h"
-#include "platform/io_error.h"
-#include "platform/replace_file.h"
+#include "raster/canvas.h"
+#include "text/codepage.h"
+#include "text/errors.h"
+#include "files/extended_name.h"
+#include "files/io_error.h"
+#include "files/replace_file.h"
 
 namespace kurvana {
 namespace {

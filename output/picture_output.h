@@ -15,7 +15,7 @@
 #include <QStringList>
 
 #include "output/print_port.h"
-#include "platform/dialog_port.h"
+#include "ports/dialog_port.h"
 
 class QPrinter;
 

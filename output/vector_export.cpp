@@ -16,10 +16,10 @@
 #include <QRegularExpression>
 #include <QSvgGenerator>
 
-#include "platform/canvas.h"
-#include "platform/codepage.h"
-#include "platform/display_list.h"
-#include "platform/io_error.h"
+#include "raster/canvas.h"
+#include "text/codepage.h"
+#include "raster/display_list.h"
+#include "files/io_error.h"
 
 namespace kurvana {
 namespace {

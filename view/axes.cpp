@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/solver.h"
-#include "platform/nearest.h"
+#include "raster/nearest.h"
 #include "view/plot_view.h"
 
 namespace kurvana {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/solver.h"
-#include "platform/codepage.h"
+#include "text/codepage.h"
 #include "view/curve_pipeline.h"
 #include "view/plot_view.h"
 

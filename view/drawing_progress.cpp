@@ -1,6 +1,6 @@
 #include "view/drawing_progress.h"
 
-#include "platform/codepage.h"
+#include "text/codepage.h"
 
 namespace kurvana {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/colors.h"
-#include "platform/pen.h"
+#include "raster/colors.h"
+#include "raster/pen.h"
 
 namespace kurvana {
 

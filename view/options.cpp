@@ -1,8 +1,8 @@
 #include "view/options.h"
 
 #include "engine/solver.h"
-#include "platform/codepage.h"
-#include "platform/integer_text.h"
+#include "text/codepage.h"
+#include "text/integer_text.h"
 
 namespace kurvana {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "platform/codepage.h"
-#include "platform/nearest.h"
+#include "text/codepage.h"
+#include "raster/nearest.h"
 #include "view/curve_pipeline.h"
 
 namespace kurvana {

@@ -12,9 +12,9 @@
 #include <memory>
 #include <string>
 
-#include "functions/function_table.h"
-#include "platform/canvas.h"
-#include "platform/status_sink.h"
+#include "function_list/function_table.h"
+#include "raster/canvas.h"
+#include "ports/status_sink.h"
 #include "view/drawing_progress.h"
 #include "view/grid_settings.h"
 #include "view/view_state.h"

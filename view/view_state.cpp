@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "engine/arithmetic.h"
-#include "platform/nearest.h"
+#include "raster/nearest.h"
 
 namespace kurvana {
 

@@ -20,8 +20,8 @@
 
 #include "app/main_form.h"
 #include "engine/solver.h"
-#include "functions/function_file.h"
-#include "functions/function_table.h"
+#include "function_list/function_file.h"
+#include "function_list/function_table.h"
 
 namespace kurvana {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "crossings/crossing_search.h"
 #include "engine/solver.h"
-#include "tests/support/straightforward_order.h"
+#include "tests/oracles/straightforward_order.h"
 
 namespace {
 

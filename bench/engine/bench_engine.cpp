@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/number_text.h"
-#include "engine/reference.h"
+#include "tests/oracles/engine_reference.h"
 #include "engine/solver.h"
 
 namespace {

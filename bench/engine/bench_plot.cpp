@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/engine/floor_kernels.h"
+#include "tests/oracles/floor_kernels.h"
 #include "engine/solver.h"
 
 namespace {

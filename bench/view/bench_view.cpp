@@ -15,9 +15,9 @@
 #include <string>
 
 #include "engine/solver.h"
-#include "functions/function_table.h"
+#include "function_list/function_table.h"
 #include "tests/support/recording_ports.h"
-#include "tests/support/straightforward_order.h"
+#include "tests/oracles/straightforward_order.h"
 #include "view/plot_view.h"
 #include "view/pointer.h"
 

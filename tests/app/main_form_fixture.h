@@ -19,7 +19,7 @@
 
 #include "app/main_form.h"
 #include "engine/solver.h"
-#include "platform/colors.h"
+#include "raster/colors.h"
 #include "scripted_dialogs.h"
 
 namespace kurvana::testing {

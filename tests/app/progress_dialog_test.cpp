@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "functions/function_file.h"
+#include "function_list/function_file.h"
 #include "main_form_fixture.h"
 
 namespace kurvana::testing {

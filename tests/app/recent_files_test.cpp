@@ -8,8 +8,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "app/settings_file.h"
-#include "platform/errors.h"
+#include "settings/settings_file.h"
+#include "text/errors.h"
 #include "tests/support/case_name.h"
 
 namespace kurvana {

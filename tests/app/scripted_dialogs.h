@@ -13,7 +13,7 @@
 #include <QString>
 
 #include "app/app_dialogs.h"
-#include "platform/codepage.h"
+#include "text/codepage.h"
 #include "tests/support/scripted_dialogs.h"
 
 namespace kurvana::testing {

@@ -29,7 +29,7 @@
 #include "app/form_geometry.h"
 #include "app/help_window.h"
 #include "app/widget_dialogs.h"
-#include "platform/codepage.h"
+#include "text/codepage.h"
 #include "tests/support/case_name.h"
 
 namespace kurvana {

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "engine/solver.h"
-#include "platform/codepage.h"
+#include "text/codepage.h"
 #include "tests/crossings/fakes.h"
 #include "tests/support/case_name.h"
-#include "tests/support/straightforward_order.h"
+#include "tests/oracles/straightforward_order.h"
 
 namespace kurvana {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/solver.h"
-#include "platform/codepage.h"
+#include "text/codepage.h"
 #include "tests/crossings/fakes.h"
 #include "tests/support/case_name.h"
 

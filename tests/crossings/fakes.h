@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "crossings/crossings_page.h"
-#include "platform/codepage.h"
+#include "text/codepage.h"
 #include "tests/support/recording_ports.h"
 
 namespace kurvana::testing {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/reference.h"
+#include "tests/oracles/engine_reference.h"
 #include "engine/solver.h"
 #include "tests/engine/extended_values.h"
 #include "tests/engine/separator_guard.h"

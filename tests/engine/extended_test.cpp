@@ -14,7 +14,7 @@
 #include "engine/arithmetic.h"
 #include "engine/number_text.h"
 #include "tests/engine/extended_values.h"
-#include "tests/engine/truncation_oracle.h"
+#include "tests/oracles/truncation_oracle.h"
 
 namespace solver {
 void PrintTo(Status status, std::ostream* out) {

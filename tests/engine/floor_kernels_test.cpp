@@ -2,7 +2,7 @@
 // engine/floor ratio means something only while they agree with the engine
 // bit for bit, failures included, on the abscissas they are timed on.
 #include "tests/support/case_name.h"
-#include "bench/engine/floor_kernels.h"
+#include "tests/oracles/floor_kernels.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@
 
 #include "child_process.h"
 #include "output/picture_output.h"
-#include "platform/errors.h"
+#include "text/errors.h"
 
 namespace kurvana {
 namespace {

@@ -28,7 +28,7 @@
 #include "output/picture_output.h"
 #include "output/vector_export.h"
 #include "picture_checks.h"
-#include "platform/codepage.h"
+#include "text/codepage.h"
 #include "tests/support/case_name.h"
 #include "tests/support/recording_ports.h"
 #include "tests/support/scripted_dialogs.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "functions/function_table.h"
-#include "platform/codepage.h"
-#include "platform/status_sink.h"
+#include "function_list/function_table.h"
+#include "text/codepage.h"
+#include "ports/status_sink.h"
 
 namespace kurvana::testing {
 

@@ -28,8 +28,8 @@
 #include <QCursor>
 #include <QGuiApplication>
 
-#include "platform/codepage.h"
-#include "platform/dialog_port.h"
+#include "text/codepage.h"
+#include "ports/dialog_port.h"
 
 namespace kurvana::testing {
 

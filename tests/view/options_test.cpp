@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/solver.h"
-#include "platform/errors.h"
+#include "text/errors.h"
 #include "tests/support/case_name.h"
 #include "view/options.h"
 #include "view_test_support.h"

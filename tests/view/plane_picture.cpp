@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/solver.h"
-#include "functions/function_table.h"
+#include "function_list/function_table.h"
 #include "tests/support/recording_ports.h"
 #include "view/plot_view.h"
 #include "view/pointer.h"

@@ -11,7 +11,7 @@
 
 #include "engine/solver.h"
 #include "tests/support/case_name.h"
-#include "tests/support/straightforward_order.h"
+#include "tests/oracles/straightforward_order.h"
 #include "view/plot_view.h"
 #include "view_test_support.h"
 

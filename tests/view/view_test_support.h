@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "engine/solver.h"
-#include "functions/function_table.h"
-#include "platform/canvas.h"
-#include "platform/codepage.h"
-#include "platform/dialog_port.h"
+#include "function_list/function_table.h"
+#include "raster/canvas.h"
+#include "text/codepage.h"
+#include "ports/dialog_port.h"
 #include "tests/support/recording_ports.h"
 #include "tests/support/scripted_dialogs.h"
 #include "view/plot_view.h"

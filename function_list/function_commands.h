@@ -1,0 +1,51 @@
+// The commands that change the function list: build, delete the selected
+// function, save and open the function file. They work against ports, so the
+// window only reads its controls and passes them in. Errors they do not handle
+// (ConvertError of the width, InOutError of a file, what plotting lets
+// through) pass to the caller, which shows the application error report.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include <QString>
+
+#include "function_list/function_table.h"
+#include "raster/colors.h"
+#include "ports/dialog_port.h"
+#include "ports/status_sink.h"
+
+namespace kurvana {
+
+struct FunctionCommandPorts {
+    FunctionTable& table;
+    ListMirror& list;
+    StatusSink& status;
+    DialogPort& dialogs;
+    PlotPort& plot;
+};
+
+// "Построить график": checks the input line and the width text (1..20 after
+// the class library's integer conversion), plots the text and lists it when
+// at least one point was drawn. A full table is refused in an information
+// box before anything is drawn.
+void BuildClick(const FunctionCommandPorts& ports, const std::string& inputText,
+                const std::string& widthText, Color color);
+
+// "Удалить выделенную": removes the selected function and redraws the rest.
+void DeleteSelectedClick(const FunctionCommandPorts& ports);
+
+// "Сохранить": writes the listed functions to a function file of the user's
+// choice. Returns the path written, nullopt when nothing was.
+std::optional<QString> MSaveClick(const FunctionCommandPorts& ports);
+
+// "Открыть": appends a function file to the list or replaces the list with
+// it, as the user answers, and redraws. At most the free slots are loaded.
+// Returns the path read, nullopt when the user chose no file or cancelled.
+std::optional<QString> MOpenClick(const FunctionCommandPorts& ports);
+
+// The dialog filters, in the Qt form.
+QString SaveFilter();
+QString OpenFilter();
+
+}  // namespace kurvana

@@ -1,0 +1,335 @@
+#include "raster/canvas.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cmath>
+#include <vector>
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QRect>
+
+#include "text/codepage.h"
+
+namespace kurvana {
+
+namespace {
+
+using Int128 = __int128;
+
+constexpr int kDotOn = 3;      // pixels painted in the pen colour
+constexpr int kDotPeriod = 6;  // then as many left as gap
+
+constexpr std::uint32_t kWhitePixel = 0xFFFFFFFFu;
+
+std::uint32_t ToPixel(Color color) {
+    const auto rgb = static_cast<std::uint32_t>(ColorToRgb(color));
+    return 0xFF000000u | ((rgb & 0xFFu) << 16) | (rgb & 0xFF00u) | ((rgb >> 16) & 0xFFu);
+}
+
+Color FromPixel(std::uint32_t pixel) {
+    return static_cast<Color>(((pixel & 0xFFu) << 16) | (pixel & 0xFF00u) |
+                              ((pixel >> 16) & 0xFFu));
+}
+
+std::int64_t CeilDivide(Int128 numerator, Int128 denominator) {
+    // Both positive here.
+    return static_cast<std::int64_t>((numerator + denominator - 1) / denominator);
+}
+
+// Segments reaching beyond the 32-bit range are cut to this box: far larger
+// than any raster, far from the ends of the 32-bit range.
+constexpr std::int64_t kBoxExtent = std::int64_t{1} << 30;
+
+bool In32BitRange(std::int64_t value) {
+    return value >= INT32_MIN && value <= INT32_MAX;
+}
+
+QFont CanvasFont() {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(11);  // 8 points at 96 dots per inch
+    font.setStyleStrategy(QFont::NoAntialias);
+    return font;
+}
+
+}  // namespace
+
+QFont Canvas::TextFont() {
+    return CanvasFont();
+}
+
+Canvas::Canvas(int width, int height)
+    : image_(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32) {
+    image_.fill(kWhitePixel);
+}
+
+void Canvas::MoveTo(std::int64_t x, std::int64_t y) {
+    penX_ = x;
+    penY_ = y;
+    dotPhase_ = 0;
+}
+
+void Canvas::LineTo(std::int64_t x, std::int64_t y) {
+    const std::int64_t fromX = penX_;
+    const std::int64_t fromY = penY_;
+    penX_ = x;
+    penY_ = y;
+    if (In32BitRange(fromX) && In32BitRange(fromY) && In32BitRange(x) && In32BitRange(y))
+        [[likely]] {
+        DrawSegment(fromX, fromY, x, y);
+        return;
+    }
+    // Liang-Barsky clipping against the box, in extended precision.
+    const long double x0 = fromX;
+    const long double y0 = fromY;
+    const long double dx = static_cast<long double>(x) - x0;
+    const long double dy = static_cast<long double>(y) - y0;
+    const long double low = -kBoxExtent;
+    const long double high = kBoxExtent;
+    long double enter = 0;
+    long double leave = 1;
+    const auto limit = [&](long double p, long double q) {
+        // Keeps the part of the segment where p * t <= q.
+        if (p == 0) {
+            return q >= 0;
+        }
+        const long double t = q / p;
+        if (p < 0) {
+            enter = std::max(enter, t);
+        } else {
+            leave = std::min(leave, t);
+        }
+        return enter <= leave;
+    };
+    const bool visible = limit(-dx, x0 - low) && limit(dx, high - x0) && limit(-dy, y0 - low) &&
+                         limit(dy, high - y0);
+    if (visible) {
+        const auto at = [&](long double origin, long double delta, long double t) {
+            const long double value = std::nearbyint(origin + t * delta);
+            return static_cast<std::int64_t>(std::clamp(value, low, high));
+        };
+        // An end that the box moved lies far outside the raster, so whether
+        // it is drawn or not changes no visible pixel.
+        dotPhase_ = 0;
+        DrawSegment(at(x0, dx, enter), at(y0, dy, enter), at(x0, dx, leave), at(y0, dy, leave));
+    }
+    dotPhase_ = 0;
+}
+
+void Canvas::DrawSegment(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) {
+    if (penStyle_ == PenStyle::None) {
+        return;
+    }
+    if (x0 != x1 || y0 != y1) {
+        drawing_.Line(CurrentPen(), dotPhase_, x0, y0, x1, y1);
+    }
+    if (penWidth_ > 1) {
+        DrawWideLine(x0, y0, x1, y1);
+    } else {
+        DrawThinLine(x0, y0, x1, y1);
+    }
+}
+
+// The pixels of a 1-pixel line are defined in closed form: step k = 0 .. n-1
+// along the major axis (n the larger of |dx| and |dy|) puts its pixel at the
+// minor offset floor((2 k |dminor| + n) / 2n). The visible steps are found by
+// inverting that form, so a line whose ends lie billions of pixels away is
+// drawn as exactly the pixels it would have if it were drawn in full.
+void Canvas::DrawThinLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) {
+    const std::int64_t dx = x1 - x0;
+    const std::int64_t dy = y1 - y0;
+    const std::int64_t adx = dx < 0 ? -dx : dx;
+    const std::int64_t ady = dy < 0 ? -dy : dy;
+    const std::int64_t n = std::max(adx, ady);
+    if (n == 0) {
+        return;
+    }
+    const int phaseStart = dotPhase_;
+    dotPhase_ = static_cast<int>((phaseStart + n % kDotPeriod) % kDotPeriod);
+    const bool dotted = penStyle_ == PenStyle::Dotted;
+
+    const std::int64_t width = image_.width();
+    const std::int64_t height = image_.height();
+    const bool xMajor = adx >= ady;
+    const std::int64_t m0 = xMajor ? x0 : y0;
+    const std::int64_t majorStep = (xMajor ? dx : dy) < 0 ? -1 : 1;
+    const std::int64_t q0 = xMajor ? y0 : x0;
+    const std::int64_t minorStep = (xMajor ? dy : dx) < 0 ? -1 : 1;
+    const std::int64_t aq = xMajor ? ady : adx;
+    const std::int64_t majorLimit = xMajor ? width : height;
+    const std::int64_t minorLimit = xMajor ? height : width;
+    if (majorLimit <= 0 || minorLimit <= 0) {
+        return;
+    }
+
+    std::int64_t kLow = 0;
+    std::int64_t kHigh = n - 1;
+    std::int64_t offset = 0;
+    std::int64_t remainder = n;
+    const bool wholeOnRaster = std::min(x0, x1) >= 0 && std::min(y0, y1) >= 0 &&
+                               std::max(x0, x1) < width && std::max(y0, y1) < height;
+    if (!wholeOnRaster) {
+        // Steps whose major coordinate lies on the raster.
+        if (majorStep > 0) {
+            kLow = std::max(kLow, -m0);
+            kHigh = std::min(kHigh, majorLimit - 1 - m0);
+        } else {
+            kLow = std::max(kLow, m0 - (majorLimit - 1));
+            kHigh = std::min(kHigh, m0);
+        }
+        if (kLow > kHigh) {
+            return;
+        }
+        // Steps whose minor offset f lies in [fLow, fHigh], the raster's range.
+        const std::int64_t fLow = minorStep > 0 ? -q0 : q0 - (minorLimit - 1);
+        const std::int64_t fHigh = minorStep > 0 ? minorLimit - 1 - q0 : q0;
+        if (fHigh < 0 || fLow > aq) {
+            return;
+        }
+        const Int128 twoN = Int128{2} * n;
+        if (fLow > 0) {
+            kLow = std::max(kLow, CeilDivide(twoN * fLow - n, Int128{2} * aq));
+        }
+        if (fHigh < aq) {
+            kHigh = std::min(kHigh, CeilDivide(twoN * fHigh + n, Int128{2} * aq) - 1);
+        }
+        if (kLow > kHigh) {
+            return;
+        }
+        if (n <= (std::int64_t{1} << 30)) {
+            // The usual short segment: 64 bits hold 2 k |dminor| + n.
+            const std::int64_t start = 2 * kLow * aq + n;
+            offset = start / (2 * n);
+            remainder = start % (2 * n);
+        } else {
+            const Int128 start = Int128{2} * kLow * aq + n;
+            offset = static_cast<std::int64_t>(start / twoN);
+            remainder = static_cast<std::int64_t>(start % twoN);
+        }
+    }
+    // Else every step lies between the two ends, on the raster: the walk
+    // starts at step 0, offset 0, with the remainder n.
+    const std::int64_t twoN = 2 * n;
+    const std::int64_t twoAq = 2 * aq;
+
+    auto* bits = reinterpret_cast<std::uint32_t*>(image_.bits());
+    const std::int64_t stride = image_.bytesPerLine() / 4;
+    const std::int64_t major = m0 + majorStep * kLow;
+    const std::int64_t minor = q0 + minorStep * offset;
+    std::uint32_t* pixel = xMajor ? bits + minor * stride + major : bits + major * stride + minor;
+    const std::int64_t majorAdvance = xMajor ? majorStep : majorStep * stride;
+    const std::int64_t minorAdvance = xMajor ? minorStep * stride : minorStep;
+    const std::uint32_t color = ToPixel(penColor_);
+
+    if (!dotted) {
+        for (std::int64_t k = kLow; k <= kHigh; ++k) {
+            *pixel = color;
+            pixel += majorAdvance;
+            remainder += twoAq;
+            if (remainder >= twoN) {
+                remainder -= twoN;
+                pixel += minorAdvance;
+            }
+        }
+        return;
+    }
+    int phase = static_cast<int>((phaseStart + kLow % kDotPeriod) % kDotPeriod);
+    for (std::int64_t k = kLow; k <= kHigh; ++k) {
+        if (phase < kDotOn) {
+            *pixel = color;
+        } else if (opaqueGaps_) {
+            *pixel = kWhitePixel;
+        }
+        phase = phase + 1 == kDotPeriod ? 0 : phase + 1;
+        pixel += majorAdvance;
+        remainder += twoAq;
+        if (remainder >= twoN) {
+            remainder -= twoN;
+            pixel += minorAdvance;
+        }
+    }
+}
+
+void Canvas::DrawWideLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) {
+    if (image_.isNull()) {
+        return;
+    }
+    const RasterWords raster{reinterpret_cast<std::uint32_t*>(image_.bits()),
+                             image_.bytesPerLine() / 4, image_.width(), image_.height()};
+    widePen_.Draw(raster, penWidth_, ToPixel(penColor_), x0, y0, x1, y1);
+}
+
+void Canvas::FillRect(std::int32_t left, std::int32_t top, std::int32_t right,
+                      std::int32_t bottom) {
+    if (left <= 0 && top <= 0 && right >= image_.width() && bottom >= image_.height()) {
+        // The whole picture is white again: nothing drawn before counts.
+        drawing_.Clear();
+    } else {
+        const std::int64_t fromX = std::max<std::int64_t>(left, 0);
+        const std::int64_t fromY = std::max<std::int64_t>(top, 0);
+        const std::int64_t toX = std::min<std::int64_t>(right, image_.width());
+        const std::int64_t toY = std::min<std::int64_t>(bottom, image_.height());
+        if (fromX < toX && fromY < toY) {
+            drawing_.Fill(QRect(static_cast<int>(fromX), static_cast<int>(fromY),
+                                static_cast<int>(toX - fromX), static_cast<int>(toY - fromY)));
+        }
+    }
+    FillWhite(left, top, right, bottom);
+}
+
+void Canvas::FillWhite(std::int64_t left, std::int64_t top, std::int64_t right,
+                       std::int64_t bottom) {
+    left = std::max<std::int64_t>(left, 0);
+    top = std::max<std::int64_t>(top, 0);
+    right = std::min<std::int64_t>(right, image_.width());
+    bottom = std::min<std::int64_t>(bottom, image_.height());
+    if (left >= right || top >= bottom) {
+        return;
+    }
+    auto* bits = reinterpret_cast<std::uint32_t*>(image_.bits());
+    const std::int64_t stride = image_.bytesPerLine() / 4;
+    for (std::int64_t row = top; row < bottom; ++row) {
+        std::fill(bits + row * stride + left, bits + row * stride + right, kWhitePixel);
+    }
+}
+
+QSize Canvas::TextExtent(const std::string& text) {
+    const QFontMetrics metrics(CanvasFont());
+    return QSize(metrics.horizontalAdvance(FromCp1251(text)), metrics.ascent() + metrics.descent());
+}
+
+void Canvas::TextOut(std::int64_t x, std::int64_t y, const std::string& text) {
+    if (text.empty() || image_.isNull()) {
+        return;
+    }
+    const QFont font = CanvasFont();
+    const QFontMetrics metrics(font);
+    const QString unicode = FromCp1251(text);
+    const std::int64_t boxWidth = metrics.horizontalAdvance(unicode);
+    const std::int64_t boxHeight = metrics.ascent() + metrics.descent();
+    if (x >= image_.width() || y >= image_.height() || x <= -boxWidth || y <= -boxHeight) {
+        return;  // nothing of the box is on the raster
+    }
+    // From here x and y lie within a box's size of the raster.
+    const auto left = static_cast<int>(x);
+    const auto top = static_cast<int>(y);
+    FillWhite(left, top, std::int64_t{left} + boxWidth, std::int64_t{top} + boxHeight);
+    drawing_.Text(left, top, text);
+    QPainter painter(&image_);
+    painter.setClipRect(QRect(left, top, static_cast<int>(boxWidth), static_cast<int>(boxHeight)));
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QPoint(left, top + metrics.ascent()), unicode);
+}
+
+Color Canvas::Pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height()) {
+        return clWhite;
+    }
+    return FromPixel(reinterpret_cast<const std::uint32_t*>(image_.constScanLine(y))[x]);
+}
+
+}  // namespace kurvana

@@ -1,0 +1,59 @@
+// The settings file "Kurvana3options.ini": the scale, the canvas size and the
+// grid look that survive a restart, and whether they are saved at all; and
+// how they stand in the program's state.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include <QString>
+
+#include "raster/colors.h"
+#include "view/grid_settings.h"
+#include "view/view_state.h"
+
+namespace kurvana {
+
+struct Settings {
+    bool Save = true;  // the "Сохранять настройки" box
+    std::int32_t Edin = 20;
+    std::int32_t Zena = 1;
+    std::int32_t PoleHeight = 2000;
+    std::int32_t PoleWidth = 2000;
+    Color PoleColor = clMedGray;
+    std::int32_t PoleStyle = 1;
+};
+
+// SAVE of section SAVEOPTIONS first; when it is true the six keys of
+// section OPTIONS, each falling back to its default when missing or
+// unreadable (a colour text that is neither a colour name nor an integer
+// included); when it is false the built-in values, without reading OPTIONS.
+// A missing file gives the defaults. Never throws for the file's contents.
+Settings ReadSettings(const QString& path);
+
+// With Save: SAVE=1, then EDIN, ZENA, POLECOLOR, POLESTYLE, HEIGHT and WIDTH;
+// without it only SAVE=0, leaving OPTIONS as it is. The keys are applied in
+// that order and the file is written once, so it holds all of them or none.
+// Creates the file's folder when it is missing. Throws WriteError "Unable to
+// write to %s" with the path when the system refuses the write or the file
+// may not be written by this user.
+void WriteSettings(const QString& path, const Settings& settings);
+
+// Puts the settings into the program's state: the scale and the canvas size
+// into the view, the grid colour and style code (with the code's pen style)
+// into the grid settings; Save is the caller's, a check box. Values the view
+// cannot work with give way to the built-in ones, which CaptureSettings then
+// gives back for the file: a zero scale silently (there would be nothing to
+// draw), a canvas size beyond what the program makes with the message that
+// is returned.
+std::optional<QString> ApplySettings(const Settings& settings, ViewState& view, GridSettings& grid);
+
+// The settings the state holds, to be written, with Save as given.
+Settings CaptureSettings(bool save, const ViewState& view, const GridSettings& grid);
+
+// Where the settings live: the executable's folder when it is writable or
+// already holds the file (a portable program), otherwise the user's
+// configuration folder of the application.
+QString SettingsFilePath(const QString& executableFolder);
+
+}  // namespace kurvana

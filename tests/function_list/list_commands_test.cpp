@@ -1,0 +1,153 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "fakes.h"
+#include "function_list/function_commands.h"
+#include "text/errors.h"
+#include "tests/support/case_name.h"
+#include "view/drawing_progress.h"
+
+namespace kurvana::testing {
+namespace {
+
+using ::testing::ElementsAre;
+
+constexpr const char* kCheckData = "status: Введите функцию (Проверьте данные)";
+
+struct WidthCase {
+    const char* text;
+    int drawnWidth;           // 0: not drawn
+    const char* convertText;  // the conversion error's message, if it fails
+};
+
+class BuildWidthTest : public ::testing::TestWithParam<WidthCase> {};
+
+TEST_P(BuildWidthTest, AcceptsOneToTwentyAfterTheIntegerConversion) {
+    const WidthCase& c = GetParam();
+    Window window;
+    const auto build = [&] { BuildClick(window.Ports(), "x", ToCp1251(c.text), 0xFF); };
+    if (c.convertText != nullptr) {
+        try {
+            build();
+            FAIL() << "no conversion error";
+        } catch (const ConvertError& error) {
+            EXPECT_EQ(error.what(), std::string(c.convertText));
+        }
+        EXPECT_TRUE(window.log.empty());
+    } else if (c.drawnWidth == 0) {
+        build();
+        EXPECT_THAT(window.log, ElementsAre(kCheckData));
+    } else {
+        build();
+        EXPECT_THAT(
+            window.log,
+            ElementsAre("draw x color=255 width=" + std::to_string(c.drawnWidth) + " report"));
+        EXPECT_EQ(window.table.Functions[0].Width, c.drawnWidth);
+    }
+    EXPECT_EQ(window.table.FuncCount, c.drawnWidth == 0 ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(WidthTexts, BuildWidthTest,
+                         ::testing::Values(WidthCase{"20", 20, nullptr}, WidthCase{"1", 1, nullptr},
+                                           WidthCase{"21", 0, nullptr}, WidthCase{"0", 0, nullptr},
+                                           WidthCase{"-1", 0, nullptr}, WidthCase{" 5", 5, nullptr},
+                                           WidthCase{"0x14", 20, nullptr},
+                                           WidthCase{"abc", 0,
+                                                     "'abc' is not a valid integer value"},
+                                           WidthCase{"", 0, "'' is not a valid integer value"},
+                                           WidthCase{"5 ", 0, "'5 ' is not a valid integer value"}),
+                         kurvana::testing::CaseNameFromText(&WidthCase::text));
+
+TEST(BuildClick, AnEmptyInputLineIsReportedBeforeTheWidthIsRead) {
+    Window window;
+    BuildClick(window.Ports(), "", "abc", 0);
+    EXPECT_THAT(window.log, ElementsAre(kCheckData));
+}
+
+TEST(BuildClick, ListsTheWholeTextAndKeepsHundredCharacters) {
+    Window window;
+    const std::string text = " " + std::string(148, '2') + "x";  // blanks are not empty
+    BuildClick(window.Ports(), text, "3", 0x00FF00);
+    ASSERT_EQ(window.table.FuncCount, 1);
+    const TFuncRec& entry = window.table.Functions[0];
+    EXPECT_EQ(GetRecordText(entry.Name), "function");
+    EXPECT_EQ(GetRecordText(entry.Expr), text.substr(0, 100));
+    EXPECT_EQ(entry.Color, 0x00FF00);
+    EXPECT_EQ(entry.Width, 3);
+    EXPECT_THAT(window.list.lines, ElementsAre("y=" + text));
+    EXPECT_THAT(window.log,
+                ElementsAre("draw " + text + " color=65280 width=3 report"));  // no redraw
+}
+
+TEST(BuildClick, NoPointDrawnShowsTheErrorBoxAndListsNothing) {
+    Window window;
+    window.plot.drawResult = false;
+    BuildClick(window.Ports(), "ln(0)", "1", 0);
+    EXPECT_THAT(window.log, ElementsAre("draw ln(0) color=0 width=1 report",
+                                        "error: В области построения нет точек для данной "
+                                        "функции. Возможно в ней содержится ошибка."));
+    EXPECT_EQ(window.table.FuncCount, 0);
+    EXPECT_TRUE(window.list.lines.empty());
+}
+
+TEST(BuildClick, ADrawingStoppedByTheUserListsNothing) {
+    Window window;
+    window.plot.onDraw = [] { throw DrawingCancelled(); };
+    EXPECT_THROW(BuildClick(window.Ports(), "sin(x)", "2", 0), DrawingCancelled);
+    EXPECT_THAT(window.log, ElementsAre("draw sin(x) color=0 width=2 report"));
+    EXPECT_EQ(window.table.FuncCount, 0);
+    EXPECT_TRUE(window.list.lines.empty());
+}
+
+TEST(BuildClick, AFullTableIsRefusedBeforeAnythingIsDrawn) {
+    auto window = std::make_unique<Window>();
+    for (int i = 0; i < kFunctionCapacity; ++i) {
+        window->Add("x");
+    }
+    BuildClick(window->Ports(), "sin(x)", "2", 5);
+    EXPECT_THAT(window->log, ElementsAre("information: Список функций заполнен: можно построить "
+                                         "не более 257 графиков."));
+    EXPECT_EQ(window->table.FuncCount, kFunctionCapacity);
+    EXPECT_EQ(window->list.lines.size(), static_cast<std::size_t>(kFunctionCapacity));
+}
+
+TEST(BuildClick, TheLastFreeSlotIsStillFilled) {
+    auto window = std::make_unique<Window>();
+    for (int i = 0; i + 1 < kFunctionCapacity; ++i) {
+        window->Add("x");
+    }
+    BuildClick(window->Ports(), "sin(x)", "2", 5);
+    EXPECT_THAT(window->log, ElementsAre("draw sin(x) color=5 width=2 report"));
+    EXPECT_EQ(window->table.FuncCount, kFunctionCapacity);
+    EXPECT_EQ(window->list.lines.back(), "y=sin(x)");
+}
+
+TEST(DeleteSelectedClick, WithoutASelectionOnlyTellsSo) {
+    Window window;
+    window.Add("a");
+    for (std::optional<int> selected : {std::optional<int>{}, std::optional<int>{1}}) {
+        window.log.clear();
+        window.list.selected = selected;
+        DeleteSelectedClick(window.Ports());
+        EXPECT_THAT(window.log, ElementsAre("status: Ничего не выбрано для удаления"));
+        EXPECT_EQ(window.table.FuncCount, 1);
+        EXPECT_THAT(window.list.lines, ElementsAre("y=a"));
+    }
+}
+
+TEST(DeleteSelectedClick, RemovesTheSelectedEntryAndRedrawsTheRest) {
+    Window window;
+    window.Add("a");
+    window.Add("b");
+    window.Add("c");
+    window.list.selected = 1;
+    DeleteSelectedClick(window.Ports());
+    EXPECT_THAT(window.log, ElementsAre("status: функция b удалена", "axes", "drawall 2"));
+    EXPECT_THAT(window.list.lines, ElementsAre("y=a", "y=c"));
+    EXPECT_EQ(GetRecordText(window.table.Functions[1].Expr), "c");
+}
+
+}  // namespace
+}  // namespace kurvana::testing
