@@ -7,8 +7,8 @@
 
 #include "app/error_guard.h"
 #include "output/print_port.h"
-#include "text/codepage.h"
 #include "ports/dialog_port.h"
+#include "text/codepage.h"
 
 namespace kurvana {
 

@@ -16,9 +16,9 @@
 #include "app/about_box.h"
 #include "app/application_title.h"
 #include "app/main_form.h"
-#include "settings/settings_file.h"
 #include "app/widget_dialogs.h"
 #include "engine/solver.h"
+#include "settings/settings_file.h"
 #include "text/locale_separator.h"
 
 int main(int argc, char** argv) {

@@ -25,9 +25,9 @@
 #include "app/glyphs.h"
 #include "app/help_window.h"
 #include "app/logo.h"
+#include "raster/colors.h"
 #include "settings/settings_file.h"
 #include "text/codepage.h"
-#include "raster/colors.h"
 #include "ui_main_form.h"
 #include "view/options.h"
 

@@ -10,9 +10,9 @@
 #include <QString>
 
 #include "function_list/function_table.h"
-#include "text/codepage.h"
 #include "ports/dialog_port.h"
 #include "ports/status_sink.h"
+#include "text/codepage.h"
 
 namespace kurvana::cli {
 

@@ -13,7 +13,6 @@
 #include <QGuiApplication>
 #include <QString>
 
-#include "settings/settings_file.h"
 #include "cli/cli_arguments.h"
 #include "cli/console_ports.h"
 #include "crossings/crossing_search.h"
@@ -21,8 +20,9 @@
 #include "function_list/function_commands.h"
 #include "function_list/function_table.h"
 #include "output/picture_output.h"
-#include "text/codepage.h"
 #include "raster/colors.h"
+#include "settings/settings_file.h"
+#include "text/codepage.h"
 #include "text/integer_text.h"
 #include "text/locale_separator.h"
 #include "view/formula.h"

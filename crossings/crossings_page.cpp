@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "text/codepage.h"
 #include "raster/nearest.h"
+#include "text/codepage.h"
 
 namespace kurvana {
 

@@ -45,7 +45,8 @@ constexpr std::array<std::uint8_t, 256> kCharacterKinds = [] {
 
 }  // namespace
 
-std::size_t Tokenize(std::string_view text, CellText& shape, std::vector<std::string_view>& inputs) {
+std::size_t Tokenize(std::string_view text, CellText& shape,
+                     std::vector<std::string_view>& inputs) {
     if (shape.size() < text.size()) {
         shape.resize(text.size());
     }

@@ -161,8 +161,9 @@ Result EvaluateText(const std::string& text) {
         state.values[number] = reading.value;
         state.exactInText[number] = reading.exactInText ? 1 : 0;
     }
-    return program::Replay(
-        program, end, program::Registers{state.values.data(), state.exactInText.data()}, &state.inputs);
+    return program::Replay(program, end,
+                           program::Registers{state.values.data(), state.exactInText.data()},
+                           &state.inputs);
 }
 
 long double EvaluateExpression(const std::string& text) {

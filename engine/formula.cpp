@@ -141,7 +141,8 @@ Result Formula::EvaluateByText(long double x) const {
 
 // The separator is the row's; values hold the constants.
 [[gnu::always_inline]] inline Result Formula::Run(const Compiled& compiled, long double x,
-                                                  long double* values, std::uint8_t* exactInText) const {
+                                                  long double* values,
+                                                  std::uint8_t* exactInText) const {
     bool xExactInText;
     const long double value = number_text::WrittenValue(x, xExactInText);
     if (xExactInText) [[likely]] {
@@ -151,8 +152,8 @@ Result Formula::EvaluateByText(long double x) const {
 }
 
 [[gnu::noinline]] Result Formula::RunNotExactInText(const Compiled& compiled, long double x,
-                                             long double value, long double* values,
-                                             std::uint8_t* exactInText) const {
+                                                    long double value, long double* values,
+                                                    std::uint8_t* exactInText) const {
     if (!std::isfinite(x)) {
         return EvaluateByText(x);  // no number: its text is "INF" or "NAN"
     }

@@ -99,12 +99,11 @@ Decimal RoundFrom18Digits(bool negative, std::uint64_t digits18, int firstDigitE
 bool FastFirst18Digits(long double value, std::uint64_t& digits18, int& firstDigitExponent) {
     const extended::Fields fields = extended::Split(value);
     const std::uint64_t significand = fields.significand;
-    if (fields.special || fields.exponent == -extended::kExponentBias ||
-        (significand >> 63) == 0) {
+    if (fields.special || fields.exponent == -extended::kExponentBias || (significand >> 63) == 0) {
         return false;
     }
     const int binaryExponent = fields.exponent - 63;  // value = m * 2^binaryExponent
-    const int leadingBit = binaryExponent + 63;              // 2^leadingBit <= value
+    const int leadingBit = binaryExponent + 63;       // 2^leadingBit <= value
     // floor(leadingBit * log10(2)), exact over this range.
     const int decimalEstimate = (leadingBit * 78913) >> 18;
     const int k = 17 - decimalEstimate;
@@ -520,7 +519,8 @@ std::optional<long double> ReadNumberTextExact(std::string_view text, char separ
     return InRange(DecimalDigitsToValue(parsed->negative, digits, exponent));
 }
 
-std::optional<long double> ReadNumberText(std::string_view text, char separator, bool* exactInText) {
+std::optional<long double> ReadNumberText(std::string_view text, char separator,
+                                          bool* exactInText) {
     // One pass. Up to 19 significant digits fit a 64-bit integer; further
     // digits must be zeros for the fast form, or the exact reading takes over.
     const char* p = text.data();

@@ -14,7 +14,8 @@ constexpr int kAbsoluteValue = arithmetic::FunctionIndex("abs");
 
 // The number a step puts into the text is what reading its number text back
 // gives; exactInText says the value already is such a number.
-inline void StoreAsWritten(Registers registers, Register number, long double value, bool exactInText) {
+inline void StoreAsWritten(Registers registers, Register number, long double value,
+                           bool exactInText) {
     registers.values[number] = exactInText ? value : number_text::RoundTrip(value);
     registers.exactInText[number] = 1;
 }
@@ -62,7 +63,8 @@ Result Replay(const Program& program, std::size_t end, Registers registers,
                 if (status != Status::Value) {
                     return Result{0, status};
                 }
-                StoreAsWritten(registers, operation->result, value,
+                StoreAsWritten(
+                    registers, operation->result, value,
                     operation->detail == kAbsoluteValue && exactInText[operation->first] != 0);
                 break;
             }
@@ -113,7 +115,8 @@ Result Replay(const Program& program, std::size_t end, Registers registers,
                 break;
             case Code::End:
                 // 0 + v and 0 - v are v and -v themselves (or +0).
-                StoreAsWritten(registers, operation->result, sum, operation->detail == 1 && lastTermExactInText);
+                StoreAsWritten(registers, operation->result, sum,
+                               operation->detail == 1 && lastTermExactInText);
                 break;
             case Code::Return:
                 return Result{sum, Status::Value};

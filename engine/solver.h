@@ -124,7 +124,7 @@ private:
     inline Result Run(const Compiled& compiled, long double x, long double* values,
                       std::uint8_t* exactInText) const;
     Result RunNotExactInText(const Compiled& compiled, long double x, long double value,
-                      long double* values, std::uint8_t* exactInText) const;
+                             long double* values, std::uint8_t* exactInText) const;
     Result RunLarge(const Compiled& compiled, long double x) const;
 
     std::string prepared_;

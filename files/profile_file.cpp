@@ -10,10 +10,10 @@
 
 #include <QFile>
 
+#include "files/replace_file.h"
 #include "text/codepage.h"
 #include "text/errors.h"
 #include "text/integer_text.h"
-#include "files/replace_file.h"
 
 namespace kurvana {
 

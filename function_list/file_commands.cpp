@@ -1,10 +1,10 @@
 #include <algorithm>
 #include <span>
 
+#include "files/extended_name.h"
 #include "function_list/function_commands.h"
 #include "function_list/function_file.h"
 #include "text/codepage.h"
-#include "files/extended_name.h"
 
 namespace kurvana {
 

@@ -11,9 +11,9 @@
 #include <QString>
 
 #include "function_list/function_table.h"
-#include "raster/colors.h"
 #include "ports/dialog_port.h"
 #include "ports/status_sink.h"
+#include "raster/colors.h"
 
 namespace kurvana {
 

@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "raster/colors.h"
 #include "ports/status_sink.h"
+#include "raster/colors.h"
 
 namespace kurvana {
 

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "engine/number_text.h"
-#include "tests/oracles/engine_reference.h"
 #include "engine/solver.h"
+#include "tests/oracles/engine_reference.h"
 
 namespace {
 

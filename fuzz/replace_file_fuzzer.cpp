@@ -25,8 +25,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "text/errors.h"
 #include "files/replace_file.h"
+#include "text/errors.h"
 
 namespace {
 

@@ -18,10 +18,10 @@
 #include <QString>
 #include <QTemporaryDir>
 
-#include "settings/settings_file.h"
-#include "raster/colors.h"
-#include "text/errors.h"
 #include "files/profile_file.h"
+#include "raster/colors.h"
+#include "settings/settings_file.h"
+#include "text/errors.h"
 
 namespace {
 

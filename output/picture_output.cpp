@@ -11,14 +11,14 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include "files/extended_name.h"
+#include "files/io_error.h"
+#include "files/replace_file.h"
 #include "output/jpeg_encoder.h"
 #include "output/vector_export.h"
 #include "raster/canvas.h"
 #include "text/codepage.h"
 #include "text/errors.h"
-#include "files/extended_name.h"
-#include "files/io_error.h"
-#include "files/replace_file.h"
 
 namespace kurvana {
 namespace {

@@ -16,10 +16,10 @@
 #include <QRegularExpression>
 #include <QSvgGenerator>
 
-#include "raster/canvas.h"
-#include "text/codepage.h"
-#include "raster/display_list.h"
 #include "files/io_error.h"
+#include "raster/canvas.h"
+#include "raster/display_list.h"
+#include "text/codepage.h"
 
 namespace kurvana {
 namespace {

@@ -10,8 +10,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include "text/errors.h"
 #include "files/profile_file.h"
+#include "text/errors.h"
 
 namespace kurvana {
 

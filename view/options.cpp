@@ -26,8 +26,8 @@ void ApplyStyle(PlotView& plot, bool formReady, std::int32_t code, const char* m
 // no picture, so it is refused in a box and nothing changes. The status line
 // names the new value between the two texts (UTF-8).
 void ApplyScale(PlotView& plot, DialogPort& dialogs, const std::string& text,
-                std::int32_t ViewState::*value, const std::string& zeroRefusal,
-                const char* before, const char* after) {
+                std::int32_t ViewState::*value, const std::string& zeroRefusal, const char* before,
+                const char* after) {
     const std::int32_t number = StrToInt(text);
     if (number == 0) {
         dialogs.ShowInformation(zeroRefusal);

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "raster/colors.h"
 #include "ports/dialog_port.h"
+#include "raster/colors.h"
 #include "view/plot_view.h"
 
 namespace kurvana {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "text/codepage.h"
 #include "raster/nearest.h"
+#include "text/codepage.h"
 #include "view/curve_pipeline.h"
 
 namespace kurvana {

@@ -13,8 +13,8 @@
 #include <string>
 
 #include "function_list/function_table.h"
-#include "raster/canvas.h"
 #include "ports/status_sink.h"
+#include "raster/canvas.h"
 #include "view/drawing_progress.h"
 #include "view/grid_settings.h"
 #include "view/view_state.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/number_text.h"
-#include "tests/oracles/engine_reference.h"
 #include "engine/solver.h"
+#include "tests/oracles/engine_reference.h"
 
 namespace {
 

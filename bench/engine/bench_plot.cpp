@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/oracles/floor_kernels.h"
 #include "engine/solver.h"
+#include "tests/oracles/floor_kernels.h"
 
 namespace {
 

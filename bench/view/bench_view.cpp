@@ -16,8 +16,8 @@
 
 #include "engine/solver.h"
 #include "function_list/function_table.h"
-#include "tests/support/recording_ports.h"
 #include "tests/oracles/straightforward_order.h"
+#include "tests/support/recording_ports.h"
 #include "view/plot_view.h"
 #include "view/pointer.h"
 

@@ -9,8 +9,8 @@
 #include <QTemporaryDir>
 
 #include "settings/settings_file.h"
-#include "text/errors.h"
 #include "tests/support/case_name.h"
+#include "text/errors.h"
 
 namespace kurvana {
 namespace {

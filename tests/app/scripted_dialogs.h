@@ -13,8 +13,8 @@
 #include <QString>
 
 #include "app/app_dialogs.h"
-#include "text/codepage.h"
 #include "tests/support/scripted_dialogs.h"
+#include "text/codepage.h"
 
 namespace kurvana::testing {
 

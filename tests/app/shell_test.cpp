@@ -29,8 +29,8 @@
 #include "app/form_geometry.h"
 #include "app/help_window.h"
 #include "app/widget_dialogs.h"
-#include "text/codepage.h"
 #include "tests/support/case_name.h"
+#include "text/codepage.h"
 
 namespace kurvana {
 namespace {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "engine/solver.h"
-#include "text/codepage.h"
 #include "tests/crossings/fakes.h"
 #include "tests/support/case_name.h"
+#include "text/codepage.h"
 
 namespace kurvana {
 namespace {

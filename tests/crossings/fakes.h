@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "crossings/crossings_page.h"
-#include "text/codepage.h"
 #include "tests/support/recording_ports.h"
+#include "text/codepage.h"
 
 namespace kurvana::testing {
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/oracles/engine_reference.h"
 #include "engine/solver.h"
 #include "tests/engine/extended_values.h"
 #include "tests/engine/separator_guard.h"
+#include "tests/oracles/engine_reference.h"
 #include "tests/support/case_name.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // The engine's truncations by integer operations on the bit fields against
 // the floating-point forms they replace (truncation_oracle.h): on the edge
 // cases, and on random values (KURVANA_RANDOM_CHECKS of them, if set).
-#include "tests/support/case_name.h"
 #include "engine/extended.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 

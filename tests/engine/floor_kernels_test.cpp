@@ -1,8 +1,8 @@
 // The benchmarks' floor kernels do the engine's arithmetic by hand; the
 // engine/floor ratio means something only while they agree with the engine
 // bit for bit, failures included, on the abscissas they are timed on.
-#include "tests/support/case_name.h"
 #include "tests/oracles/floor_kernels.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 

@@ -12,9 +12,9 @@
 #include <thread>
 #include <vector>
 
-#include "tests/support/case_name.h"
 #include "engine/solver.h"
 #include "tests/engine/separator_guard.h"
+#include "tests/support/case_name.h"
 
 namespace {
 

@@ -279,8 +279,8 @@ TEST(NumberTextDifferentialTest, WrittenValueIsReadingTheWrittenText) {
             continue;
         }
         bool exactInText = false;
-        const std::optional<long double> read =
-            number_text::ReadNumberText(number_text::WriteNumberText(value, '.'), '.', &exactInText);
+        const std::optional<long double> read = number_text::ReadNumberText(
+            number_text::WriteNumberText(value, '.'), '.', &exactInText);
         ASSERT_TRUE(SameBits(number_text::WrittenValue(value), *read))
             << number_text::WriteNumberTextExact(value, '.');
         bool writtenExactInText = !exactInText;

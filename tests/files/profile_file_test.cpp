@@ -11,8 +11,8 @@
 #include <QTemporaryDir>
 
 #include "child_process.h"
-#include "text/errors.h"
 #include "tests/support/case_name.h"
+#include "text/errors.h"
 
 namespace kurvana {
 namespace {

@@ -8,8 +8,8 @@
 
 #include "function_list/function_commands.h"
 #include "function_list/function_table.h"
-#include "text/codepage.h"
 #include "tests/support/scripted_dialogs.h"
+#include "text/codepage.h"
 
 namespace kurvana::testing {
 

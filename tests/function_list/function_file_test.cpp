@@ -24,8 +24,8 @@
 #include "fakes.h"
 #include "function_list/function_commands.h"
 #include "function_list/function_file.h"
-#include "text/errors.h"
 #include "tests/support/case_name.h"
+#include "text/errors.h"
 
 namespace kurvana::testing {
 namespace {

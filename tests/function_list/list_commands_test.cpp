@@ -5,8 +5,8 @@
 
 #include "fakes.h"
 #include "function_list/function_commands.h"
-#include "text/errors.h"
 #include "tests/support/case_name.h"
+#include "text/errors.h"
 #include "view/drawing_progress.h"
 
 namespace kurvana::testing {

@@ -19,9 +19,9 @@
 #include "output/jpeg_encoder.h"
 #include "output/picture_output.h"
 #include "picture_checks.h"
-#include "text/errors.h"
 #include "tests/support/case_name.h"
 #include "tests/support/scripted_dialogs.h"
+#include "text/errors.h"
 
 namespace kurvana {
 

@@ -28,10 +28,10 @@
 #include "output/picture_output.h"
 #include "output/vector_export.h"
 #include "picture_checks.h"
-#include "text/codepage.h"
 #include "tests/support/case_name.h"
 #include "tests/support/recording_ports.h"
 #include "tests/support/scripted_dialogs.h"
+#include "text/codepage.h"
 #include "view/plot_view.h"
 #include "view/pointer.h"
 

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "text/codepage.h"
 #include "tests/support/case_name.h"
+#include "text/codepage.h"
 
 namespace kurvana {
 namespace {

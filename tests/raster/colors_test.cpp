@@ -5,8 +5,8 @@
 #include <set>
 #include <string>
 
-#include "text/errors.h"
 #include "tests/support/case_name.h"
+#include "text/errors.h"
 
 namespace kurvana {
 namespace {

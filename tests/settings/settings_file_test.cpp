@@ -14,9 +14,9 @@
 #include <QTemporaryDir>
 
 #include "child_process.h"
-#include "text/errors.h"
 #include "files/replace_file.h"
 #include "tests/support/case_name.h"
+#include "text/errors.h"
 
 namespace kurvana {
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "function_list/function_table.h"
-#include "text/codepage.h"
 #include "ports/status_sink.h"
+#include "text/codepage.h"
 
 namespace kurvana::testing {
 

@@ -28,8 +28,8 @@
 #include <QCursor>
 #include <QGuiApplication>
 
-#include "text/codepage.h"
 #include "ports/dialog_port.h"
+#include "text/codepage.h"
 
 namespace kurvana::testing {
 

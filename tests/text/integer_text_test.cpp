@@ -4,8 +4,8 @@
 
 #include <optional>
 
-#include "text/errors.h"
 #include "tests/support/case_name.h"
+#include "text/errors.h"
 
 namespace kurvana {
 namespace {

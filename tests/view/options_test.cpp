@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/solver.h"
-#include "text/errors.h"
 #include "tests/support/case_name.h"
+#include "text/errors.h"
 #include "view/options.h"
 #include "view_test_support.h"
 

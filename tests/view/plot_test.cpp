@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/solver.h"
-#include "tests/support/case_name.h"
 #include "tests/oracles/straightforward_order.h"
+#include "tests/support/case_name.h"
 #include "view/plot_view.h"
 #include "view_test_support.h"
 

@@ -11,11 +11,11 @@
 
 #include "engine/solver.h"
 #include "function_list/function_table.h"
-#include "raster/canvas.h"
-#include "text/codepage.h"
 #include "ports/dialog_port.h"
+#include "raster/canvas.h"
 #include "tests/support/recording_ports.h"
 #include "tests/support/scripted_dialogs.h"
+#include "text/codepage.h"
 #include "view/plot_view.h"
 
 namespace kurvana::testing {
