@@ -305,41 +305,41 @@ void TMainForm::ConnectControls() {
     // The picture's events; a move changes only the status line.
     CanvasWidget* picture = ui_->Image1;
     connect(picture, &CanvasWidget::pressed, this, [this](Qt::MouseButton, int x, int y) {
-        RunGuarded(dialogs_, [this, x, y] { pointer_->Image1MouseDown(x, y); });
+        RunGuarded(dialogs_, [this, x, y] { pointer_->StartSelection(x, y); });
     });
     connect(picture, &CanvasWidget::moved, this, [this](int x, int y) {
-        RunGuarded(dialogs_, [this, x, y] { pointer_->Image1MouseMove(x, y); });
+        RunGuarded(dialogs_, [this, x, y] { pointer_->PointerMoved(x, y); });
     });
     // The click comes first within the handling of the same release; an
     // error in it ends that handling, so the release's frame is not drawn.
     connect(picture, &CanvasWidget::clicked, this, [this] {
         clickFailed_ = !Guarded([this] {
             const BusyCursor busy;
-            pointer_->Image1Click();
+            pointer_->DropSelection();
         });
     });
     connect(picture, &CanvasWidget::released, this, [this](Qt::MouseButton, int x, int y) {
         if (std::exchange(clickFailed_, false)) {
             return;
         }
-        Guarded([this, x, y] { pointer_->Image1MouseUp(x, y); });
+        Guarded([this, x, y] { pointer_->FinishSelection(x, y); });
     });
 
     // Marking an option, by the user or by start-up, raises its handler; the
     // handlers do nothing until start-up has finished.
-    auto onStyle = [this](QAbstractButton* option, void (*handler)(PlotView&, bool)) {
-        connect(option, &QAbstractButton::toggled, this, [this, handler](bool checked) {
+    auto onStyle = [this](QAbstractButton* option, std::int32_t code) {
+        connect(option, &QAbstractButton::toggled, this, [this, code](bool checked) {
             if (checked) {
-                Guarded([this, handler] {
+                Guarded([this, code] {
                     const BusyCursor busy;
-                    handler(*plot_, formReady_);
+                    SetGridStyle(*plot_, code, formReady_);
                 });
             }
         });
     };
-    onStyle(ui_->style1, &kurvana::style1Click);
-    onStyle(ui_->style2, &kurvana::style2Click);
-    onStyle(ui_->style4, &kurvana::style4Click);
+    onStyle(ui_->style1, 1);
+    onStyle(ui_->style2, 2);
+    onStyle(ui_->style4, 4);
     // Only the user's choice is a change: start-up's selection raises none.
     connect(ui_->GridColor, &QComboBox::activated, this,
             [this] { Guarded([this] { GridColorChange(); }); });
@@ -526,7 +526,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
         // Moves over controls bubble up to the window; only the bare
         // background counts.
         if (ui_->centralwidget->childAt(move->position().toPoint()) == nullptr) {
-            RunGuarded(dialogs_, [this] { pointer_->FormMouseMove(); });
+            RunGuarded(dialogs_, [this] { pointer_->PointerOnBackground(); });
         }
     }
     return QMainWindow::eventFilter(watched, event);
@@ -551,28 +551,28 @@ void TMainForm::ClearInputLineClick() {
 
 void TMainForm::ReBuildAllClick() {
     const BusyCursor busy;
-    plot_->ReBuildAllClick();
+    plot_->RedrawList();
 }
 
 void TMainForm::ClearPoleButtonClick() {
     const BusyCursor busy;
-    plot_->ClearPoleButtonClick();
+    plot_->ClearPicture();
 }
 
 void TMainForm::EdinRefreshClick() {
     const BusyCursor busy;
-    kurvana::EdinRefreshClick(*plot_, dialogs_, QStringToCp1251(ui_->EdinEdit->text()));
+    kurvana::SetEdinFromText(*plot_, dialogs_, QStringToCp1251(ui_->EdinEdit->text()));
 }
 
 void TMainForm::ZenaRefreshClick() {
     const BusyCursor busy;
-    kurvana::ZenaRefreshClick(*plot_, dialogs_, QStringToCp1251(ui_->ZenaEdit->text()));
+    kurvana::SetZenaFromText(*plot_, dialogs_, QStringToCp1251(ui_->ZenaEdit->text()));
 }
 
 void TMainForm::GridColorChange() {
     const BusyCursor busy;
     if (const std::optional<Color> color = ui_->GridColor->SelectedColor()) {
-        kurvana::GridColorChange(*plot_, *color);
+        kurvana::SetGridColor(*plot_, *color);
     }
 }
 

@@ -167,7 +167,7 @@ int Readout(const Arguments& arguments) {
     }
     PointerHandler pointer(*session.plot);
     try {
-        pointer.Image1MouseMove(*column, *row);
+        pointer.PointerMoved(*column, *row);
     } catch (const std::exception& error) {
         // A move that failed before its first text shows nothing.
         if (session.status.shown) {

@@ -61,8 +61,8 @@ struct SmallPlane {
         plot.DrawFunction("tg(x)", kTeal, 2, false);
         plot.DrawFunction("1/x", kPurple, 4, false);
         PointerHandler pointer(plot);
-        pointer.Image1MouseDown(170, 30);
-        pointer.Image1MouseUp(60, 150);
+        pointer.StartSelection(170, 30);
+        pointer.FinishSelection(60, 150);
     }
     const Canvas& Picture() const { return plot.GetCanvas(); }
 
