@@ -534,14 +534,14 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
 
 void TMainForm::BuildClick() {
     const BusyCursor busy;
-    kurvana::BuildClick(Ports(), QStringToCp1251(ui_->InputString->text()),
-                        QStringToCp1251(ui_->FuncWidth->text()),
-                        ui_->FuncColor->SelectedColor().value_or(clBlack));
+    kurvana::PlotTypedFunction(Ports(), QStringToCp1251(ui_->InputString->text()),
+                               QStringToCp1251(ui_->FuncWidth->text()),
+                               ui_->FuncColor->SelectedColor().value_or(clBlack));
 }
 
 void TMainForm::DeleteSelectedClick() {
     const BusyCursor busy;
-    kurvana::DeleteSelectedClick(Ports());
+    kurvana::DeleteSelectedFunction(Ports());
 }
 
 void TMainForm::ClearInputLineClick() {
@@ -596,17 +596,17 @@ void TMainForm::MAboutClick() {
 
 void TMainForm::MOpenClick() {
     const BusyCursor busy;
-    NoteRecentFile(kurvana::MOpenClick(Ports()));
+    NoteRecentFile(kurvana::OpenFunctionFile(Ports()));
 }
 
 void TMainForm::MSaveClick() {
-    NoteRecentFile(kurvana::MSaveClick(Ports()));
+    NoteRecentFile(kurvana::SaveFunctionFile(Ports()));
 }
 
 void TMainForm::OpenFunctionFile(const QString& path) {
     Guarded([this, &path] {
         GivenFileDialogs given(dialogs_, path);
-        NoteRecentFile(kurvana::MOpenClick(
+        NoteRecentFile(kurvana::OpenFunctionFile(
             FunctionCommandPorts{table_, *listMirror_, *statusLine_, given, *plot_}));
     });
 }
