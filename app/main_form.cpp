@@ -291,14 +291,16 @@ void TMainForm::ConnectControls() {
         connect(button, &QAbstractButton::clicked, this,
                 [this, handler] { Guarded([this, handler] { ((*crossingsPage_).*handler)(); }); });
     };
-    onPage(ui_->FindCrossingsButton, &CrossingsPage::FindCrossingsButtonClick);
-    onPage(ui_->EndCrossing, &CrossingsPage::EndCrossingClick);
+    onPage(ui_->FindCrossingsButton, &CrossingsPage::OpenCrossingsPage);
+    onPage(ui_->EndCrossing, &CrossingsPage::FinishCrossings);
     connect(ui_->Button1, &QAbstractButton::clicked, this,
-            [this] { Guarded([this] { crossingsPage_->Button1Click(); }); });
+            [this] { Guarded([this] { crossingsPage_->SearchTypedTexts(); }); });
     connect(ui_->MultiPages, &QTabWidget::currentChanged, this,
             [this](int index) { Guarded([this, index] { MultiPagesChange(index); }); });
     // A click on a line, and a line chosen with the keys, scroll to its point.
-    auto crossingsListClick = [this] { Guarded([this] { crossingsPage_->CrossingsListClick(); }); };
+    auto crossingsListClick = [this] {
+        Guarded([this] { crossingsPage_->ScrollToSelectedCrossing(); });
+    };
     connect(ui_->CrossingsList, &QListWidget::itemClicked, this, crossingsListClick);
     connect(ui_->CrossingsList, &QListWidget::itemSelectionChanged, this, crossingsListClick);
 
@@ -677,10 +679,10 @@ void TMainForm::MultiPagesChange(int index) {
     const int previous = currentPage_;
     currentPage_ = index;
     if (previous == crossingsPage && index != crossingsPage) {
-        crossingsPage_->PageCrossingsHide();
+        crossingsPage_->ResetPage();
     }
     if (index == crossingsPage && previous != crossingsPage) {
-        crossingsPage_->PageCrossingsShow();
+        crossingsPage_->FillSelectors();
     }
 }
 
