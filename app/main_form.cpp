@@ -665,11 +665,11 @@ SelectionFrame TMainForm::CurrentSelection() const {
 }
 
 void TMainForm::SaveImageClick() {
-    output_.SaveImageClick(plot_->GetCanvas(), CurrentSelection(), dialogs_);
+    output_.SavePicture(plot_->GetCanvas(), CurrentSelection(), dialogs_);
 }
 
 void TMainForm::MPrintClick() {
-    output_.MPrintClick(plot_->GetCanvas().Image(), CurrentSelection(), dialogs_, dialogs_);
+    output_.Print(plot_->GetCanvas().Image(), CurrentSelection(), dialogs_, dialogs_);
 }
 
 // The crossings page's own events: it is hidden when another page becomes
