@@ -2,8 +2,9 @@
 // guard, so that no exception leaves a command; a drawing the user stopped
 // ends its command quietly (the status line says so, and what was drawn
 // stays); and after every command the picture is repainted, since the
-// commands draw on the canvas behind the widget's back. Connect is the one
-// way a control's signal reaches a command.
+// commands draw on the canvas behind the widget's back. Connect ties a
+// control's signal to a command; where the signal's arguments matter, the
+// window's own connection calls Run.
 #pragma once
 
 #include <functional>

@@ -80,7 +80,7 @@ protected:
 private:
     FunctionCommandPorts Ports();
 
-    // Start-up and shut-down, in their fixed order.
+    // Start-up in its fixed order, the layout at every size, shut-down.
     void BuildControls();
     void CreateCommands();
     void ConnectControls();
