@@ -6,7 +6,6 @@
 
 #include <QAbstractButton>
 #include <QCloseEvent>
-#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +21,7 @@
 #include "app/caption_fit.h"
 #include "app/file_version.h"
 #include "app/form_geometry.h"
+#include "app/given_file_dialogs.h"
 #include "app/glyphs.h"
 #include "app/help_window.h"
 #include "app/logo.h"
@@ -33,159 +33,19 @@
 
 namespace kurvana {
 
-// The status line as the logic sees it.
-class TMainForm::StatusLine : public StatusSink {
-public:
-    explicit StatusLine(TMainForm& form) : form_(form) {}
-    void ShowStatus(const std::string& text) override { form_.ShowStatus(text); }
-
-private:
-    TMainForm& form_;
-};
-
-// FunctionList as the mirror of the function table: line i is entry i.
-class TMainForm::FunctionListMirror : public ListMirror {
-public:
-    explicit FunctionListMirror(QListWidget& list) : list_(list) {}
-
-    void AppendLine(const std::string& line) override { list_.addItem(FromCp1251(line)); }
-
-    void RemoveLine(int index) override {
-        delete list_.takeItem(index);
-        // As in a list box of the original platform, removing a line leaves
-        // no line selected.
-        list_.clearSelection();
-        list_.setCurrentRow(-1);
-    }
-
-    std::optional<int> SelectedIndex() const override {
-        const QList<QListWidgetItem*> selected = list_.selectedItems();
-        if (selected.isEmpty()) {
-            return std::nullopt;
-        }
-        return list_.row(selected.constFirst());
-    }
-
-private:
-    QListWidget& list_;
-};
-
-namespace {
-
-// A selector's edit text as the program sets it, shown from its first
-// character rather than scrolled to its end.
-void SetEditTextFromStart(QComboBox& box, const QString& text) {
-    box.setEditText(text);
-    box.lineEdit()->setCursorPosition(0);
-}
-
-}  // namespace
-
-// The crossings page's controls as the page logic sees them.
-class TMainForm::CrossingsControls : public CrossingsPagePort {
-public:
-    CrossingsControls(TMainForm& form, Ui::MainForm& ui) : form_(form), ui_(ui) {}
-
-    void AppendCrossingLine(const std::string& line) override {
-        ui_.CrossingsList->addItem(FromCp1251(line));
-    }
-    void ClearItems(CrossingSelector selector) override { Selector(selector).clear(); }
-    void AddItem(CrossingSelector selector, const std::string& text) override {
-        QComboBox& box = Selector(selector);
-        // Adding an item must not replace the text of the edit field, which
-        // a Qt combo box does when it gets its first item.
-        const QString editText = box.currentText();
-        box.addItem(FromCp1251(text));
-        if (box.currentIndex() != -1) {
-            box.setCurrentIndex(-1);
-        }
-        SetEditTextFromStart(box, editText);
-    }
-    void SetText(CrossingSelector selector, const std::string& text) override {
-        SetEditTextFromStart(Selector(selector), FromCp1251(text));
-    }
-    std::string Text(CrossingSelector selector) const override {
-        return QStringToCp1251(Selector(selector).currentText());
-    }
-    // Emptied by a search and by leaving the page: no line is chosen any more.
-    void ClearCrossingsList() override {
-        ui_.CrossingsList->clear();
-        ui_.Image1->ClearMark();
-    }
-    std::optional<int> SelectedCrossingIndex() const override {
-        const QList<QListWidgetItem*> selected = ui_.CrossingsList->selectedItems();
-        if (selected.isEmpty()) {
-            return std::nullopt;
-        }
-        return ui_.CrossingsList->row(selected.constFirst());
-    }
-    // Shows the point of the chosen line: in the middle of the view as far as
-    // the scroll bounds allow, and marked until the next press on the picture.
-    void ScrollToPoint(std::int32_t x, std::int32_t y) override {
-        form_.ScrollToPoint(x, y);
-        ui_.Image1->MarkPoint(QPoint(x, y));
-    }
-    void SetActivePage(CrossingsPageChoice page) override {
-        ui_.MultiPages->setCurrentWidget(
-            page == CrossingsPageChoice::PageCrossings ? ui_.PageCrossings : ui_.PageFunction);
-    }
-
-private:
-    QComboBox& Selector(CrossingSelector selector) const {
-        return selector == CrossingSelector::FirstFunc ? *ui_.FirstFunc : *ui_.SecondFunc;
-    }
-
-    TMainForm& form_;
-    Ui::MainForm& ui_;
-};
-
-// The dialogs as «Открыть» sees them when the file is already chosen: the
-// open dialog answers with it at once, everything else asks the user.
-class TMainForm::GivenFileDialogs : public DialogPort {
-public:
-    GivenFileDialogs(DialogPort& dialogs, QString path)
-        : dialogs_(dialogs), path_(std::move(path)) {}
-
-    void ShowInformation(const std::string& text) override { dialogs_.ShowInformation(text); }
-    void ShowError(const std::string& text) override { dialogs_.ShowError(text); }
-    Answer AskYesNo(const std::string& text) override { return dialogs_.AskYesNo(text); }
-    Answer AskYesNoCancel(const std::string& text) override {
-        return dialogs_.AskYesNoCancel(text);
-    }
-    std::optional<FileChoice> ChooseOpenFile(const FileDialogRequest&) override {
-        return FileChoice{path_, 0};
-    }
-    std::optional<FileChoice> ChooseSaveFile(const FileDialogRequest& request) override {
-        return dialogs_.ChooseSaveFile(request);
-    }
-
-private:
-    DialogPort& dialogs_;
-    QString path_;
-};
-
 TMainForm::TMainForm(AppDialogs& dialogs, QString settingsPath, QWidget* parent)
     : QMainWindow(parent),
       ui_(std::make_unique<Ui::MainForm>()),
       dialogs_(dialogs),
       settingsPath_(std::move(settingsPath)),
-      recent_(settingsPath_) {
+      commands_(dialogs_, [this] { ui_->Image1->update(); }) {
     InitAppResources();
     ui_->setupUi(this);
-    statusLine_ = std::make_unique<StatusLine>(*this);
-    listMirror_ = std::make_unique<FunctionListMirror>(*ui_->FunctionList);
-    plot_ = std::make_unique<PlotView>(view_, grid_, table_, *statusLine_);
-    progress_ = std::make_unique<ProgressDialogPort>(*this, [this] { ui_->Image1->update(); });
-    plot_->SetProgress(progress_.get());
-    pointer_ = std::make_unique<PointerHandler>(*plot_);
-    crossingsControls_ = std::make_unique<CrossingsControls>(*this, *ui_);
-    crossingsPage_ = std::make_unique<CrossingsPage>(crossings_, view_, table_, *statusLine_,
-                                                     *crossingsControls_);
     BuildControls();
+    CreateCommands();
     ConnectControls();
-    RunGuarded(dialogs_, [this] { FormCreate(); });
-    recent_.Load();
-    RebuildRecentMenu();
+    RunGuarded(dialogs_, [this] { StartUp(); });
+    recentFiles_->Load();
 }
 
 TMainForm::~TMainForm() {
@@ -197,32 +57,12 @@ TMainForm::~TMainForm() {
     }
 }
 
-template <class Handler>
-bool TMainForm::Guarded(Handler&& handler) {
-    // A drawing the user stopped ends its command quietly: the status line
-    // says so, and what was drawn stays.
-    bool cancelled = false;
-    const bool completed = RunGuarded(dialogs_,
-                                      [&] {
-                                          try {
-                                              handler();
-                                          } catch (const DrawingCancelled&) {
-                                              cancelled = true;
-                                          }
-                                      }) &&
-                           !cancelled;
-    // The commands draw on the canvas picture behind the widget's back; the
-    // widget repaints only what is visible of it.
-    ui_->Image1->update();
-    return completed;
-}
-
 FunctionCommandPorts TMainForm::Ports() {
     return FunctionCommandPorts{table_, *listMirror_, *statusLine_, dialogs_, *plot_};
 }
 
 void TMainForm::ShowStatus(const std::string& text) {
-    Status->setText(FromCp1251(text));
+    statusLine_->ShowStatus(text);
 }
 
 void TMainForm::BuildControls() {
@@ -263,9 +103,10 @@ void TMainForm::BuildControls() {
     ui_->MExit->setIcon(MenuGlyph("application-exit"));
     ui_->Mhelp->setIcon(MenuGlyph("help-contents"));
 
-    recentMenu_ = new QMenu(QStringLiteral("Недавние файлы"), this);
-    recentMenu_->setObjectName(QStringLiteral("MRecentFiles"));
-    ui_->MFileMenu->insertMenu(ui_->SaveImage, recentMenu_);
+    recentFiles_ = std::make_unique<RecentFilesMenu>(
+        settingsPath_, *this, [this](const QString& path) { OpenRecentFile(path); });
+    recentFiles_->Menu().setObjectName(QStringLiteral("MRecentFiles"));
+    ui_->MFileMenu->insertMenu(ui_->SaveImage, &recentFiles_->Menu());
 
     FitCrossingLines(*ui_->CrossingsList);
     ui_->MultiPages->setCurrentIndex(0);
@@ -274,87 +115,91 @@ void TMainForm::BuildControls() {
     ui_->centralwidget->installEventFilter(this);
 }
 
-void TMainForm::ConnectControls() {
-    auto onClick = [this](QAbstractButton* button, void (TMainForm::*handler)()) {
-        connect(button, &QAbstractButton::clicked, this,
-                [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
-    };
-    onClick(ui_->Build, &TMainForm::BuildClick);
-    onClick(ui_->ClearInputLine, &TMainForm::ClearInputLineClick);
-    onClick(ui_->DeleteSelected, &TMainForm::DeleteSelectedClick);
-    onClick(ui_->ReBuildAll, &TMainForm::ReBuildAllClick);
-    onClick(ui_->ClearPoleButton, &TMainForm::ClearPoleButtonClick);
-    onClick(ui_->EdinRefresh, &TMainForm::EdinRefreshClick);
-    onClick(ui_->ZenaRefresh, &TMainForm::ZenaRefreshClick);
+// The ports the logic reports through, and the commands over the state.
+void TMainForm::CreateCommands() {
+    statusLine_ = std::make_unique<StatusLine>(*Status);
+    listMirror_ = std::make_unique<FunctionListMirror>(*ui_->FunctionList);
+    plot_ = std::make_unique<PlotView>(view_, grid_, table_, *statusLine_);
+    progress_ = std::make_unique<ProgressDialogPort>(*this, [this] { ui_->Image1->update(); });
+    plot_->SetProgress(progress_.get());
+    pointer_ = std::make_unique<PointerHandler>(*plot_);
+    crossingsControls_ = std::make_unique<CrossingsControls>(
+        CrossingsWidgets{*ui_->FirstFunc, *ui_->SecondFunc, *ui_->CrossingsList, *ui_->Image1,
+                         *ui_->MultiPages, *ui_->PageFunction, *ui_->PageCrossings},
+        [this](std::int32_t x, std::int32_t y) { ScrollToPoint(x, y); });
+    crossingsPage_ = std::make_unique<CrossingsPage>(crossings_, view_, table_, *statusLine_,
+                                                     *crossingsControls_);
+}
 
-    auto onPage = [this](QAbstractButton* button, void (CrossingsPage::*handler)()) {
-        connect(button, &QAbstractButton::clicked, this,
-                [this, handler] { Guarded([this, handler] { ((*crossingsPage_).*handler)(); }); });
-    };
-    onPage(ui_->FindCrossingsButton, &CrossingsPage::FindCrossingsButtonClick);
-    onPage(ui_->EndCrossing, &CrossingsPage::EndCrossingClick);
-    connect(ui_->Button1, &QAbstractButton::clicked, this,
-            [this] { Guarded([this] { crossingsPage_->Button1Click(); }); });
+// Every control and the command it runs.
+void TMainForm::ConnectControls() {
+    const auto clicked = &QAbstractButton::clicked;
+    commands_.Connect(ui_->Build, clicked, this, [this] { PlotTypedFunction(); });
+    commands_.Connect(ui_->ClearInputLine, clicked, this, [this] { EmptyInputLine(); });
+    commands_.Connect(ui_->DeleteSelected, clicked, this, [this] { DeleteSelectedFunction(); });
+    commands_.Connect(ui_->ReBuildAll, clicked, this, [this] { RedrawList(); });
+    commands_.Connect(ui_->ClearPoleButton, clicked, this, [this] { ClearPicture(); });
+    commands_.Connect(ui_->EdinRefresh, clicked, this, [this] { ApplyEdin(); });
+    commands_.Connect(ui_->ZenaRefresh, clicked, this, [this] { ApplyZena(); });
+
+    commands_.Connect(ui_->FindCrossingsButton, clicked, this,
+                      [this] { crossingsPage_->OpenCrossingsPage(); });
+    commands_.Connect(ui_->EndCrossing, clicked, this,
+                      [this] { crossingsPage_->FinishCrossings(); });
+    commands_.Connect(ui_->Button1, clicked, this, [this] { crossingsPage_->SearchTypedTexts(); });
     connect(ui_->MultiPages, &QTabWidget::currentChanged, this,
-            [this](int index) { Guarded([this, index] { MultiPagesChange(index); }); });
+            [this](int index) { commands_.Run([this, index] { FollowCurrentPage(index); }); });
     // A click on a line, and a line chosen with the keys, scroll to its point.
-    auto crossingsListClick = [this] { Guarded([this] { crossingsPage_->CrossingsListClick(); }); };
-    connect(ui_->CrossingsList, &QListWidget::itemClicked, this, crossingsListClick);
-    connect(ui_->CrossingsList, &QListWidget::itemSelectionChanged, this, crossingsListClick);
+    const auto scrollToSelected = [this] { crossingsPage_->ScrollToSelectedCrossing(); };
+    commands_.Connect(ui_->CrossingsList, &QListWidget::itemClicked, this, scrollToSelected);
+    commands_.Connect(ui_->CrossingsList, &QListWidget::itemSelectionChanged, this,
+                      scrollToSelected);
 
     // The picture's events; a move changes only the status line.
     CanvasWidget* picture = ui_->Image1;
     connect(picture, &CanvasWidget::pressed, this, [this](Qt::MouseButton, int x, int y) {
-        RunGuarded(dialogs_, [this, x, y] { pointer_->Image1MouseDown(x, y); });
+        RunGuarded(dialogs_, [this, x, y] { pointer_->StartSelection(x, y); });
     });
     connect(picture, &CanvasWidget::moved, this, [this](int x, int y) {
-        RunGuarded(dialogs_, [this, x, y] { pointer_->Image1MouseMove(x, y); });
+        RunGuarded(dialogs_, [this, x, y] { pointer_->PointerMoved(x, y); });
     });
     // The click comes first within the handling of the same release; an
     // error in it ends that handling, so the release's frame is not drawn.
     connect(picture, &CanvasWidget::clicked, this, [this] {
-        clickFailed_ = !Guarded([this] {
+        clickFailed_ = !commands_.Run([this] {
             const BusyCursor busy;
-            pointer_->Image1Click();
+            pointer_->DropSelection();
         });
     });
     connect(picture, &CanvasWidget::released, this, [this](Qt::MouseButton, int x, int y) {
         if (std::exchange(clickFailed_, false)) {
             return;
         }
-        Guarded([this, x, y] { pointer_->Image1MouseUp(x, y); });
+        commands_.Run([this, x, y] { pointer_->FinishSelection(x, y); });
     });
 
-    // Marking an option, by the user or by start-up, raises its handler; the
-    // handlers do nothing until start-up has finished.
-    auto onStyle = [this](QAbstractButton* option, void (*handler)(PlotView&, bool)) {
-        connect(option, &QAbstractButton::toggled, this, [this, handler](bool checked) {
+    // Marking an option, by the user or by start-up, raises its command; the
+    // commands do nothing until start-up has finished. The options are named
+    // after the codes they stand for.
+    for (const auto& [option, code] :
+         {std::pair{ui_->style1, 1}, std::pair{ui_->style2, 2}, std::pair{ui_->style4, 4}}) {
+        connect(option, &QAbstractButton::toggled, this, [this, code](bool checked) {
             if (checked) {
-                Guarded([this, handler] {
-                    const BusyCursor busy;
-                    handler(*plot_, formReady_);
-                });
+                commands_.Run([this, code] { ApplyGridStyle(code); });
             }
         });
-    };
-    onStyle(ui_->style1, &kurvana::style1Click);
-    onStyle(ui_->style2, &kurvana::style2Click);
-    onStyle(ui_->style4, &kurvana::style4Click);
+    }
     // Only the user's choice is a change: start-up's selection raises none.
-    connect(ui_->GridColor, &QComboBox::activated, this,
-            [this] { Guarded([this] { GridColorChange(); }); });
+    commands_.Connect(ui_->GridColor, &QComboBox::activated, this, [this] { ApplyGridColor(); });
 
-    auto onMenu = [this](QAction* action, void (TMainForm::*handler)()) {
-        connect(action, &QAction::triggered, this,
-                [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
-    };
-    onMenu(ui_->MOpen, &TMainForm::MOpenClick);
-    onMenu(ui_->MSave, &TMainForm::MSaveClick);
-    onMenu(ui_->SaveImage, &TMainForm::SaveImageClick);
-    onMenu(ui_->MPrint, &TMainForm::MPrintClick);
-    onMenu(ui_->MExit, &TMainForm::MExitClick);
-    onMenu(ui_->Mhelp, &TMainForm::MhelpClick);
-    onMenu(ui_->MAbout, &TMainForm::MAboutClick);
+    const auto triggered = &QAction::triggered;
+    commands_.Connect(ui_->MOpen, triggered, this, [this] { Open(); });
+    commands_.Connect(ui_->MSave, triggered, this, [this] { Save(); });
+    commands_.Connect(ui_->SaveImage, triggered, this, [this] { SavePicture(); });
+    commands_.Connect(ui_->MPrint, triggered, this, [this] { Print(); });
+    commands_.Connect(ui_->MExit, triggered, this, [this] { Exit(); });
+    commands_.Connect(ui_->Mhelp, triggered, this, [this] { ShowHelp(); });
+    commands_.Connect(ui_->MAbout, triggered, this, [this] { ShowAbout(); });
 
     // Enter applies the line it is pressed in, as the button beside it does.
     connect(ui_->InputString, &QLineEdit::returnPressed, ui_->Build, &QPushButton::click);
@@ -368,7 +213,7 @@ void TMainForm::ConnectControls() {
 
 // Start-up, in its fixed order. The settings are read in one go at step 6;
 // the file is open only while they are read.
-void TMainForm::FormCreate() {
+void TMainForm::StartUp() {
     formReady_ = false;
     const FileVersion version = GetFileVersion();
     setWindowTitle(CaptionText(version));
@@ -455,10 +300,12 @@ void TMainForm::ScrollToPoint(int x, int y) {
 
 void TMainForm::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    RunGuarded(dialogs_, [this] { FormResize(); });
+    RunGuarded(dialogs_, [this] { LayOutForSize(); });
 }
 
-void TMainForm::FormResize() {
+// Keeps the window at least of its smallest size, and the pages and the
+// picture's scroll box filling it.
+void TMainForm::LayOutForSize() {
     const QSize frameExtra = frameGeometry().size() - size();
     const SizeCorrection correction =
         CorrectFormSize(frameGeometry().width(), frameGeometry().height());
@@ -504,7 +351,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    RunGuarded(dialogs_, [this] { FormClose(); });
+    RunGuarded(dialogs_, [this] { SaveSettings(); });
     // A settings file that cannot be written has been reported; the window
     // closes all the same rather than trapping the user.
     event->accept();
@@ -516,7 +363,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     }
 }
 
-void TMainForm::FormClose() {
+void TMainForm::SaveSettings() {
     WriteSettings(settingsPath_, CaptureSettings(ui_->SaveOptions->isChecked(), view_, grid_));
 }
 
@@ -526,134 +373,107 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
         // Moves over controls bubble up to the window; only the bare
         // background counts.
         if (ui_->centralwidget->childAt(move->position().toPoint()) == nullptr) {
-            RunGuarded(dialogs_, [this] { pointer_->FormMouseMove(); });
+            RunGuarded(dialogs_, [this] { pointer_->PointerOnBackground(); });
         }
     }
     return QMainWindow::eventFilter(watched, event);
 }
 
-void TMainForm::BuildClick() {
+void TMainForm::PlotTypedFunction() {
     const BusyCursor busy;
-    kurvana::BuildClick(Ports(), QStringToCp1251(ui_->InputString->text()),
-                        QStringToCp1251(ui_->FuncWidth->text()),
-                        ui_->FuncColor->SelectedColor().value_or(clBlack));
+    kurvana::PlotTypedFunction(Ports(), QStringToCp1251(ui_->InputString->text()),
+                               QStringToCp1251(ui_->FuncWidth->text()),
+                               ui_->FuncColor->SelectedColor().value_or(clBlack));
 }
 
-void TMainForm::DeleteSelectedClick() {
+void TMainForm::DeleteSelectedFunction() {
     const BusyCursor busy;
-    kurvana::DeleteSelectedClick(Ports());
+    kurvana::DeleteSelectedFunction(Ports());
 }
 
-void TMainForm::ClearInputLineClick() {
+void TMainForm::EmptyInputLine() {
     ui_->InputString->clear();
     ui_->InputString->setFocus();
 }
 
-void TMainForm::ReBuildAllClick() {
+void TMainForm::RedrawList() {
     const BusyCursor busy;
-    plot_->ReBuildAllClick();
+    plot_->RedrawList();
 }
 
-void TMainForm::ClearPoleButtonClick() {
+void TMainForm::ClearPicture() {
     const BusyCursor busy;
-    plot_->ClearPoleButtonClick();
+    plot_->ClearPicture();
 }
 
-void TMainForm::EdinRefreshClick() {
+void TMainForm::ApplyEdin() {
     const BusyCursor busy;
-    kurvana::EdinRefreshClick(*plot_, dialogs_, QStringToCp1251(ui_->EdinEdit->text()));
+    SetEdinFromText(*plot_, dialogs_, QStringToCp1251(ui_->EdinEdit->text()));
 }
 
-void TMainForm::ZenaRefreshClick() {
+void TMainForm::ApplyZena() {
     const BusyCursor busy;
-    kurvana::ZenaRefreshClick(*plot_, dialogs_, QStringToCp1251(ui_->ZenaEdit->text()));
+    SetZenaFromText(*plot_, dialogs_, QStringToCp1251(ui_->ZenaEdit->text()));
 }
 
-void TMainForm::GridColorChange() {
+void TMainForm::ApplyGridStyle(std::int32_t code) {
+    const BusyCursor busy;
+    SetGridStyle(*plot_, code, formReady_);
+}
+
+void TMainForm::ApplyGridColor() {
     const BusyCursor busy;
     if (const std::optional<Color> color = ui_->GridColor->SelectedColor()) {
-        kurvana::GridColorChange(*plot_, *color);
+        SetGridColor(*plot_, *color);
     }
 }
 
 // The question with a listed function is the close's own (closeEvent).
-void TMainForm::MExitClick() {
+void TMainForm::Exit() {
     close();
 }
 
-void TMainForm::MhelpClick() {
+void TMainForm::ShowHelp() {
     if (help_ == nullptr) {
         help_ = new HelpWindow(this);
     }
     help_->ShowContents();
 }
 
-void TMainForm::MAboutClick() {
+void TMainForm::ShowAbout() {
     if (aboutBox_ != nullptr) {
         aboutBox_->ShowAbout();
     }
 }
 
-void TMainForm::MOpenClick() {
+void TMainForm::Open() {
     const BusyCursor busy;
-    NoteRecentFile(kurvana::MOpenClick(Ports()));
+    recentFiles_->Note(kurvana::OpenFunctionFile(Ports()));
 }
 
-void TMainForm::MSaveClick() {
-    NoteRecentFile(kurvana::MSaveClick(Ports()));
+void TMainForm::Save() {
+    recentFiles_->Note(SaveFunctionFile(Ports()));
 }
 
 void TMainForm::OpenFunctionFile(const QString& path) {
-    Guarded([this, &path] {
+    commands_.Run([this, &path] {
         GivenFileDialogs given(dialogs_, path);
-        NoteRecentFile(kurvana::MOpenClick(
+        recentFiles_->Note(kurvana::OpenFunctionFile(
             FunctionCommandPorts{table_, *listMirror_, *statusLine_, given, *plot_}));
     });
 }
 
+// A file that is gone leaves the list with a message.
 void TMainForm::OpenRecentFile(const QString& path) {
     if (QFileInfo::exists(path)) {
         OpenFunctionFile(path);
         return;
     }
-    Guarded([this, &path] {
-        try {
-            recent_.Remove(path);
-        } catch (...) {
-            RebuildRecentMenu();
-            throw;
-        }
-        RebuildRecentMenu();
+    commands_.Run([this, &path] {
+        recentFiles_->Forget(path);
         dialogs_.ShowInformation(ToCp1251("Файл ") + QStringToCp1251(path) +
                                  ToCp1251(" не найден и убран из списка недавних файлов."));
     });
-}
-
-void TMainForm::NoteRecentFile(const std::optional<QString>& path) {
-    if (!path) {
-        return;
-    }
-    try {
-        recent_.Add(*path);
-    } catch (...) {
-        RebuildRecentMenu();  // the list has changed all the same
-        throw;
-    }
-    RebuildRecentMenu();
-}
-
-void TMainForm::RebuildRecentMenu() {
-    recentMenu_->clear();
-    const QStringList& paths = recent_.Paths();
-    for (int index = 0; index < paths.size(); ++index) {
-        const QString path = paths[index];
-        QString caption = QDir::toNativeSeparators(path);
-        caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
-        QAction* action =
-            recentMenu_->addAction(QStringLiteral("&%1 %2").arg(index + 1).arg(caption));
-        connect(action, &QAction::triggered, this, [this, path] { OpenRecentFile(path); });
-    }
-    recentMenu_->setEnabled(!paths.isEmpty());
 }
 
 SelectionFrame TMainForm::CurrentSelection() const {
@@ -662,25 +482,23 @@ SelectionFrame TMainForm::CurrentSelection() const {
                           pointer_->SelectionActive};
 }
 
-void TMainForm::SaveImageClick() {
-    output_.SaveImageClick(plot_->GetCanvas(), CurrentSelection(), dialogs_);
+void TMainForm::SavePicture() {
+    output_.SavePicture(plot_->GetCanvas(), CurrentSelection(), dialogs_);
 }
 
-void TMainForm::MPrintClick() {
-    output_.MPrintClick(plot_->GetCanvas().Image(), CurrentSelection(), dialogs_, dialogs_);
+void TMainForm::Print() {
+    output_.Print(plot_->GetCanvas().Image(), CurrentSelection(), dialogs_, dialogs_);
 }
 
-// The crossings page's own events: it is hidden when another page becomes
-// current, and shown when it becomes current itself.
-void TMainForm::MultiPagesChange(int index) {
+void TMainForm::FollowCurrentPage(int index) {
     const int crossingsPage = ui_->MultiPages->indexOf(ui_->PageCrossings);
     const int previous = currentPage_;
     currentPage_ = index;
     if (previous == crossingsPage && index != crossingsPage) {
-        crossingsPage_->PageCrossingsHide();
+        crossingsPage_->ResetPage();
     }
     if (index == crossingsPage && previous != crossingsPage) {
-        crossingsPage_->PageCrossingsShow();
+        crossingsPage_->FillSelectors();
     }
 }
 

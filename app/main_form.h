@@ -1,7 +1,7 @@
 // The main window: the canvas in its scroll box, the three pages of controls,
 // the status line and the menu. It owns the program's state and wires every
-// control to its command; each handler runs inside the application error
-// report's guard, so no exception leaves a handler.
+// control to its command; each command runs inside the application error
+// report's guard (CommandGuard), so no exception leaves a handler.
 #pragma once
 
 #include <memory>
@@ -13,22 +13,24 @@
 
 #include "app/about_box.h"
 #include "app/app_dialogs.h"
+#include "app/command_guard.h"
+#include "app/crossings_controls.h"
 #include "app/form_geometry.h"
+#include "app/function_list_mirror.h"
 #include "app/help_window.h"
 #include "app/progress_dialog.h"
-#include "app/recent_files.h"
+#include "app/recent_files_menu.h"
+#include "app/status_line.h"
 #include "crossings/crossings_page.h"
 #include "function_list/function_commands.h"
 #include "function_list/function_table.h"
 #include "output/picture_output.h"
-#include "ports/status_sink.h"
 #include "view/grid_settings.h"
 #include "view/plot_view.h"
 #include "view/pointer.h"
 #include "view/view_state.h"
 
 class QLabel;
-class QMenu;
 
 namespace Ui {
 class MainForm;
@@ -57,7 +59,7 @@ public:
     // with the same questions, messages and error report.
     void OpenFunctionFile(const QString& path);
     // The files «Недавние файлы» offers, the latest first.
-    const QStringList& RecentFilePaths() const { return recent_.Paths(); }
+    const QStringList& RecentFilePaths() const { return recentFiles_->Paths(); }
 
     bool FormReady() const { return formReady_; }
     const ViewState& View() const { return view_; }
@@ -76,50 +78,47 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    class StatusLine;
-    class FunctionListMirror;
-    class CrossingsControls;
-    class GivenFileDialogs;
-
-    // Runs a handler inside the application error report's guard, then shows
-    // what the handler drew on the canvas; false when the handler failed.
-    template <class Handler>
-    bool Guarded(Handler&& handler);
     FunctionCommandPorts Ports();
 
+    // Start-up in its fixed order, the layout at every size, shut-down.
     void BuildControls();
+    void CreateCommands();
     void ConnectControls();
-    void FormCreate();
+    void StartUp();
     void SetupCanvas(std::int32_t height, std::int32_t width);
-    void FormResize();
-    void FormClose();
-    void MultiPagesChange(int index);
-    SelectionFrame CurrentSelection() const;
+    void LayOutForSize();
+    void SaveSettings();
 
-    void BuildClick();
-    void DeleteSelectedClick();
-    void ClearInputLineClick();
-    void ReBuildAllClick();
-    void ClearPoleButtonClick();
-    void EdinRefreshClick();
-    void ZenaRefreshClick();
-    void GridColorChange();
-    void MExitClick();
-    void MhelpClick();
-    void MAboutClick();
-    void MOpenClick();
-    void MSaveClick();
-    void SaveImageClick();
-    void MPrintClick();
+    // «Построение» and «Опции осей».
+    void PlotTypedFunction();
+    void DeleteSelectedFunction();
+    void EmptyInputLine();
+    void RedrawList();
+    void ClearPicture();
+    void ApplyEdin();
+    void ApplyZena();
+    void ApplyGridStyle(std::int32_t code);
+    void ApplyGridColor();
+    // The crossings page is reset when another page becomes current, and
+    // filled when it becomes current itself.
+    void FollowCurrentPage(int index);
+
+    // The menu.
+    void Open();
+    void Save();
     void OpenRecentFile(const QString& path);
-    // Puts a function file just opened or saved first in «Недавние файлы».
-    void NoteRecentFile(const std::optional<QString>& path);
-    void RebuildRecentMenu();
+    void SavePicture();
+    void Print();
+    void Exit();
+    void ShowHelp();
+    void ShowAbout();
+    SelectionFrame CurrentSelection() const;
 
     std::unique_ptr<Ui::MainForm> ui_;
     QLabel* Status = nullptr;
     AppDialogs& dialogs_;
     QString settingsPath_;
+    CommandGuard commands_;
 
     ViewState view_;
     GridSettings grid_;
@@ -133,8 +132,7 @@ private:
     std::unique_ptr<CrossingsControls> crossingsControls_;
     std::unique_ptr<CrossingsPage> crossingsPage_;
     PictureOutput output_;
-    RecentFiles recent_;
-    QMenu* recentMenu_ = nullptr;
+    std::unique_ptr<RecentFilesMenu> recentFiles_;
     bool formReady_ = false;
     // The page control's width at the window's font, fixed after start-up.
     int panelWidth_ = kDesignedPanelWidth;

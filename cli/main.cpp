@@ -167,7 +167,7 @@ int Readout(const Arguments& arguments) {
     }
     PointerHandler pointer(*session.plot);
     try {
-        pointer.Image1MouseMove(*column, *row);
+        pointer.PointerMoved(*column, *row);
     } catch (const std::exception& error) {
         // A move that failed before its first text shows nothing.
         if (session.status.shown) {
@@ -216,14 +216,14 @@ int Render(const Arguments& arguments) {
         session.plot->SetupCanvas(session.view.PoleHeight, session.view.PoleWidth);
         if (arguments.fifInput) {
             session.dialogs.openChoice = QString::fromLocal8Bit(arguments.fifInput->c_str());
-            MOpenClick(session.Ports());
+            OpenFunctionFile(session.Ports());
         }
         for (const auto& function : functions) {
-            BuildClick(session.Ports(), function.expression, function.width, function.color);
+            PlotTypedFunction(session.Ports(), function.expression, function.width, function.color);
         }
         if (arguments.fifOutput) {
             session.dialogs.saveChoice = QString::fromLocal8Bit(arguments.fifOutput->c_str());
-            MSaveClick(session.Ports());
+            SaveFunctionFile(session.Ports());
         }
         const Canvas& canvas = session.plot->GetCanvas();
         if (WriteCanvasFile(canvas.Image(), &canvas.Drawing(), canvas.Image().rect(), outputPath,

@@ -1,12 +1,11 @@
 #include "crossings/crossing_search.h"
 
-#include <exception>
+#include <future>
 #include <optional>
+#include <system_error>
 #include <vector>
 
-#include <QSemaphore>
 #include <QThread>
-#include <QThreadPool>
 
 #include "engine/solver.h"
 #include "raster/nearest.h"
@@ -110,41 +109,22 @@ void FindCrossings(CrossingsState& state, const ViewState& view, StatusSink& sta
     for (int k = 0; k < kOffsetCount; ++k) {
         abscissas[k] = OffsetToValue(view, kFirstOffset + k);
     }
-    // The two formulas at the same time where there is a second CPU.
-    std::vector<solver::Result> values1;
-    std::exception_ptr failure1;
-    QSemaphore firstDone;
-    const bool parallel = QThread::idealThreadCount() > 1;
-    if (parallel) {
-        QThreadPool::globalInstance()->start([&] {
-            try {
-                values1 = EvaluateSweep(f1, abscissas);
-            } catch (...) {
-                failure1 = std::current_exception();
-            }
-            firstDone.release();
-        });
+    // The two formulas at the same time where there is a second CPU, and a
+    // thread to spare for the first; otherwise the first sweeps here after
+    // the second. The future of std::async waits in its destructor, so the
+    // first sweep has ended before anything it reads goes, whatever the
+    // second one does; a failure of the second wins over one of the first.
+    std::future<std::vector<solver::Result>> firstSweep;
+    if (QThread::idealThreadCount() > 1) {
+        try {
+            firstSweep = std::async(std::launch::async,
+                                    [&f1, &abscissas] { return EvaluateSweep(f1, abscissas); });
+        } catch (const std::system_error&) {
+        }
     }
-    std::vector<solver::Result> values2;
-    {
-        // Whatever happens here, the first sweep has ended before its
-        // results go.
-        struct Join {
-            QSemaphore& done;
-            bool started;
-            ~Join() {
-                if (started) {
-                    done.acquire();
-                }
-            }
-        } join{firstDone, parallel};
-        values2 = EvaluateSweep(f2, abscissas);
-    }
-    if (!parallel) {
-        values1 = EvaluateSweep(f1, abscissas);
-    } else if (failure1) {
-        std::rethrow_exception(failure1);
-    }
+    const std::vector<solver::Result> values2 = EvaluateSweep(f2, abscissas);
+    const std::vector<solver::Result> values1 =
+        firstSweep.valid() ? firstSweep.get() : EvaluateSweep(f1, abscissas);
     for (int i = kFirstSample; i <= kLastSample; ++i) {
         const int k = i - kFirstOffset;
         // The six values in the order the test takes them; the first that

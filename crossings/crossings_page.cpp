@@ -57,32 +57,32 @@ void ResetCrossings(CrossingsState& state, CrossingsPagePort& port) {
     state.CrossingPoints.fill(TCrossingPoint{});
 }
 
-void CrossingsPage::FindCrossingsButtonClick() {
+void CrossingsPage::OpenCrossingsPage() {
     port_.SetActivePage(CrossingsPageChoice::PageCrossings);
     status_.ShowStatus(ToCp1251("Выберите функции из списков"));
 }
 
-void CrossingsPage::PageCrossingsShow() {
+void CrossingsPage::FillSelectors() {
     FillCrossingLists(state_, port_, table_.FuncCount, table_.Functions);
 }
 
-void CrossingsPage::PageCrossingsHide() {
+void CrossingsPage::ResetPage() {
     ResetCrossings(state_, port_);
 }
 
-void CrossingsPage::Button1Click() {
+void CrossingsPage::SearchTypedTexts() {
     port_.ClearCrossingsList();
     const std::string first = port_.Text(CrossingSelector::FirstFunc);
     const std::string second = port_.Text(CrossingSelector::SecondFunc);
     FindCrossings(state_, view_, status_, port_, first, second);
 }
 
-void CrossingsPage::EndCrossingClick() {
+void CrossingsPage::FinishCrossings() {
     ResetCrossings(state_, port_);
     port_.SetActivePage(CrossingsPageChoice::PageFunction);
 }
 
-void CrossingsPage::CrossingsListClick() {
+void CrossingsPage::ScrollToSelectedCrossing() {
     const std::optional<int> selected = port_.SelectedCrossingIndex();
     // The list never has more lines than points; an index beyond them is
     // ignored rather than read past the array.

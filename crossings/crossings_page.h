@@ -36,8 +36,8 @@ public:
     // Scrolls the viewport so that canvas pixel (x, y) is in the middle, as
     // far as the scroll bounds allow.
     virtual void ScrollToPoint(std::int32_t x, std::int32_t y) = 0;
-    // Makes the page current; the window runs PageCrossingsShow or
-    // PageCrossingsHide as the crossings page appears or disappears.
+    // Makes the page current; the window runs FillSelectors or
+    // ResetPage as the crossings page appears or disappears.
     virtual void SetActivePage(CrossingsPageChoice page) = 0;
 };
 
@@ -60,16 +60,19 @@ public:
         : state_(state), view_(view), table_(table), status_(status), port_(port) {}
 
     // "Найти точки пересечений" on the first page: opens this page.
-    void FindCrossingsButtonClick();
-    void PageCrossingsShow();
-    void PageCrossingsHide();
+    void OpenCrossingsPage();
+    // The page has become current: the snapshot of the table, and its
+    // expressions in both selectors (FillCrossingLists).
+    void FillSelectors();
+    // The page has stopped being current: ResetCrossings.
+    void ResetPage();
     // "Найти точки пересечений" on this page: searches the two edit texts as
     // they stand. Failures other than an evaluation Error reach the caller.
-    void Button1Click();
+    void SearchTypedTexts();
     // "Завершить": resets the page and returns to "Построение".
-    void EndCrossingClick();
+    void FinishCrossings();
     // Scrolls to the point of the selected result line, if any.
-    void CrossingsListClick();
+    void ScrollToSelectedCrossing();
 
 private:
     CrossingsState& state_;

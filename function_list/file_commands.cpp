@@ -15,7 +15,7 @@ QString OpenFilter() {
     return QStringLiteral("Файл данных функций (*.fif)");
 }
 
-std::optional<QString> MSaveClick(const FunctionCommandPorts& ports) {
+std::optional<QString> SaveFunctionFile(const FunctionCommandPorts& ports) {
     if (ports.table.FuncCount == 0) {
         ports.dialogs.ShowInformation(ToCp1251("Нечего сохранять"));
         return std::nullopt;
@@ -41,7 +41,7 @@ std::optional<QString> MSaveClick(const FunctionCommandPorts& ports) {
     return path;
 }
 
-std::optional<QString> MOpenClick(const FunctionCommandPorts& ports) {
+std::optional<QString> OpenFunctionFile(const FunctionCommandPorts& ports) {
     FileDialogRequest request;
     request.filters = QStringList{OpenFilter()};
     request.mustExist = true;

@@ -29,20 +29,20 @@ struct FunctionCommandPorts {
 // the class library's integer conversion), plots the text and lists it when
 // at least one point was drawn. A full table is refused in an information
 // box before anything is drawn.
-void BuildClick(const FunctionCommandPorts& ports, const std::string& inputText,
-                const std::string& widthText, Color color);
+void PlotTypedFunction(const FunctionCommandPorts& ports, const std::string& inputText,
+                       const std::string& widthText, Color color);
 
 // "Удалить выделенную": removes the selected function and redraws the rest.
-void DeleteSelectedClick(const FunctionCommandPorts& ports);
+void DeleteSelectedFunction(const FunctionCommandPorts& ports);
 
 // "Сохранить": writes the listed functions to a function file of the user's
 // choice. Returns the path written, nullopt when nothing was.
-std::optional<QString> MSaveClick(const FunctionCommandPorts& ports);
+std::optional<QString> SaveFunctionFile(const FunctionCommandPorts& ports);
 
 // "Открыть": appends a function file to the list or replaces the list with
 // it, as the user answers, and redraws. At most the free slots are loaded.
 // Returns the path read, nullopt when the user chose no file or cancelled.
-std::optional<QString> MOpenClick(const FunctionCommandPorts& ports);
+std::optional<QString> OpenFunctionFile(const FunctionCommandPorts& ports);
 
 // The dialog filters, in the Qt form.
 QString SaveFilter();

@@ -12,8 +12,8 @@ constexpr std::int32_t kMaxWidth = 20;
 
 }  // namespace
 
-void BuildClick(const FunctionCommandPorts& ports, const std::string& inputText,
-                const std::string& widthText, Color color) {
+void PlotTypedFunction(const FunctionCommandPorts& ports, const std::string& inputText,
+                       const std::string& widthText, Color color) {
     const std::string checkData = ToCp1251("Введите функцию (Проверьте данные)");
     if (inputText.empty()) {
         ports.status.ShowStatus(checkData);
@@ -41,7 +41,7 @@ void BuildClick(const FunctionCommandPorts& ports, const std::string& inputText,
     AddFunction(ports.table, ports.list, "function", inputText, color, width);
 }
 
-void DeleteSelectedClick(const FunctionCommandPorts& ports) {
+void DeleteSelectedFunction(const FunctionCommandPorts& ports) {
     const std::optional<int> selected = ports.list.SelectedIndex();
     if (!selected || *selected < 0 || *selected >= ports.table.FuncCount) {
         ports.status.ShowStatus(ToCp1251("Ничего не выбрано для удаления"));

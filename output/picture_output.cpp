@@ -218,13 +218,13 @@ void PrintPicture(QPrinter& printer, const QImage& picture) {
     }
 }
 
-void PictureOutput::SaveImageClick(const Canvas& canvas, const SelectionFrame& selection,
-                                   DialogPort& dialogs) {
+void PictureOutput::SavePicture(const Canvas& canvas, const SelectionFrame& selection,
+                                DialogPort& dialogs) {
     Save(canvas.Image(), &canvas.Drawing(), selection, dialogs);
 }
 
-void PictureOutput::SaveImageClick(const QImage& canvas, const SelectionFrame& selection,
-                                   DialogPort& dialogs) {
+void PictureOutput::SavePicture(const QImage& canvas, const SelectionFrame& selection,
+                                DialogPort& dialogs) {
     Save(canvas, nullptr, selection, dialogs);
 }
 
@@ -261,8 +261,8 @@ void PictureOutput::Save(const QImage& canvas, const DisplayList* drawing,
     }
 }
 
-void PictureOutput::MPrintClick(const QImage& canvas, const SelectionFrame& selection,
-                                PrintPort& printers, DialogPort& dialogs) {
+void PictureOutput::Print(const QImage& canvas, const SelectionFrame& selection,
+                          PrintPort& printers, DialogPort& dialogs) {
     const std::optional<QRect> rect = OutputRect(selection, canvas.size());
     if (!rect) {
         dialogs.ShowInformation(ToCp1251(kEmptyRegionText));

@@ -91,15 +91,16 @@ void PrintPicture(QPrinter& printer, const QImage& picture);
 // between uses; the window owns one for its whole life.
 class PictureOutput {
 public:
-    // SaveImageClick: asks for a file name and writes the picture, an SVG or
-    // PDF file from the canvas's drawing. A cancelled dialog does nothing. No
-    // message on success, but for a vector file that had to carry pixels.
-    void SaveImageClick(const Canvas& canvas, const SelectionFrame& selection, DialogPort& dialogs);
+    // «Сохранить изображение»: asks for a file name and writes the picture,
+    // an SVG or PDF file from the canvas's drawing. A cancelled dialog does
+    // nothing. No message on success, but for a vector file that had to
+    // carry pixels.
+    void SavePicture(const Canvas& canvas, const SelectionFrame& selection, DialogPort& dialogs);
     // The same for a bare picture, whose SVG or PDF file carries its pixels.
-    void SaveImageClick(const QImage& canvas, const SelectionFrame& selection, DialogPort& dialogs);
-    // MPrintClick: runs the print dialog and prints the picture on one page.
-    void MPrintClick(const QImage& canvas, const SelectionFrame& selection, PrintPort& printers,
-                     DialogPort& dialogs);
+    void SavePicture(const QImage& canvas, const SelectionFrame& selection, DialogPort& dialogs);
+    // «Печать»: runs the print dialog and prints the picture on one page.
+    void Print(const QImage& canvas, const SelectionFrame& selection, PrintPort& printers,
+               DialogPort& dialogs);
 
     const QString& LastChosenPath() const { return lastPath_; }
 

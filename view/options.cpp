@@ -1,5 +1,8 @@
 #include "view/options.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "engine/solver.h"
 #include "text/codepage.h"
 #include "text/integer_text.h"
@@ -13,13 +16,19 @@ void Redraw(PlotView& plot) {
     plot.DrawAllFunctions(false);
 }
 
-void ApplyStyle(PlotView& plot, bool formReady, std::int32_t code, const char* message) {
-    if (!formReady) {
-        return;
+// The status text of each grid style option (UTF-8); nullptr for a code
+// without an option.
+const char* GridStyleMessage(std::int32_t code) {
+    switch (code) {
+        case 1:
+            return "Стиль вспомогательных линий изменен на обычный";
+        case 2:
+            return "Стиль вспомогательных линий изменен на Пунктиром";
+        case 4:
+            return "Стиль вспомогательных линий изменен на Нет";
+        default:
+            return nullptr;
     }
-    ApplyGridStyleCode(plot.Grid(), code);
-    Redraw(plot);
-    plot.Status().ShowStatus(ToCp1251(message));
 }
 
 // Sets one scale value from its field's text and redraws; a zero would leave
@@ -50,29 +59,30 @@ const std::string& ZeroZenaMessage() {
     return text;
 }
 
-void EdinRefreshClick(PlotView& plot, DialogPort& dialogs, const std::string& edinText) {
+void SetEdinFromText(PlotView& plot, DialogPort& dialogs, const std::string& edinText) {
     ApplyScale(plot, dialogs, edinText, &ViewState::Edin, ZeroEdinMessage(),
                "значение единичного отрезка изменено на ", " пикселей");
 }
 
-void ZenaRefreshClick(PlotView& plot, DialogPort& dialogs, const std::string& zenaText) {
+void SetZenaFromText(PlotView& plot, DialogPort& dialogs, const std::string& zenaText) {
     ApplyScale(plot, dialogs, zenaText, &ViewState::Zena, ZeroZenaMessage(),
                "значение цены деления изменено на ", "");
 }
 
-void style1Click(PlotView& plot, bool formReady) {
-    ApplyStyle(plot, formReady, 1, "Стиль вспомогательных линий изменен на обычный");
+void SetGridStyle(PlotView& plot, std::int32_t code, bool formReady) {
+    const char* const message = GridStyleMessage(code);
+    if (message == nullptr) {
+        throw std::invalid_argument("no grid style option has the code " + std::to_string(code));
+    }
+    if (!formReady) {
+        return;
+    }
+    ApplyGridStyleCode(plot.Grid(), code);
+    Redraw(plot);
+    plot.Status().ShowStatus(ToCp1251(message));
 }
 
-void style2Click(PlotView& plot, bool formReady) {
-    ApplyStyle(plot, formReady, 2, "Стиль вспомогательных линий изменен на Пунктиром");
-}
-
-void style4Click(PlotView& plot, bool formReady) {
-    ApplyStyle(plot, formReady, 4, "Стиль вспомогательных линий изменен на Нет");
-}
-
-void GridColorChange(PlotView& plot, Color color) {
+void SetGridColor(PlotView& plot, Color color) {
     plot.Grid().PoleColor = color;
     Redraw(plot);
     plot.Status().ShowStatus(ToCp1251("Цвет вспомогательных линий изменен на ") +

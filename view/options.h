@@ -21,18 +21,19 @@ const std::string& ZeroZenaMessage();
 // Edin unchanged), then the status and the redraw. A zero is refused with
 // ZeroEdinMessage in an information box and changes nothing; a negative
 // value mirrors the view.
-void EdinRefreshClick(PlotView& plot, DialogPort& dialogs, const std::string& edinText);
+void SetEdinFromText(PlotView& plot, DialogPort& dialogs, const std::string& edinText);
 // Zena := the integer of the text, then the status and the redraw; a zero is
 // refused with ZeroZenaMessage.
-void ZenaRefreshClick(PlotView& plot, DialogPort& dialogs, const std::string& zenaText);
+void SetZenaFromText(PlotView& plot, DialogPort& dialogs, const std::string& zenaText);
 
-// The grid style options (codes 1, 2 and 4). They do nothing until start-up
-// has finished (formReady false), since start-up marks the stored option.
-void style1Click(PlotView& plot, bool formReady);
-void style2Click(PlotView& plot, bool formReady);
-void style4Click(PlotView& plot, bool formReady);
+// The grid line style of an option: code 1 solid, 2 dotted, 4 none; stores
+// it, redraws and reports the style. Nothing happens until start-up has
+// finished (formReady false), since start-up marks the stored option. A code
+// without an option is a caller's fault: std::invalid_argument, nothing
+// changed.
+void SetGridStyle(PlotView& plot, std::int32_t code, bool formReady);
 
 // PoleColor := color, the redraw, then the status with the colour's name.
-void GridColorChange(PlotView& plot, Color color);
+void SetGridColor(PlotView& plot, Color color);
 
 }  // namespace kurvana

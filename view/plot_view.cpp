@@ -61,12 +61,12 @@ const Canvas& PlotView::GetCanvas() const {
     return *canvas_;
 }
 
-void PlotView::ReBuildAllClick() {
+void PlotView::RedrawList() {
     DrawAxes();
     DrawAllFunctions(true);
 }
 
-void PlotView::ClearPoleButtonClick() {
+void PlotView::ClearPicture() {
     DrawAxes();
 }
 

@@ -56,9 +56,9 @@ public:
     void DrawAllFunctions(bool report) override;
 
     // "Перестроить список": the empty plane, then every curve with progress.
-    void ReBuildAllClick();
+    void RedrawList();
     // "Очистить поле": the empty plane only.
-    void ClearPoleButtonClick();
+    void ClearPicture();
 
     ViewState& View() { return view_; }
     const ViewState& View() const { return view_; }

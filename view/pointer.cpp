@@ -27,7 +27,7 @@ std::string PointerHandler::CoordinateText(std::int32_t x, std::int32_t y) const
     return xText + ";" + yText;
 }
 
-void PointerHandler::Image1MouseMove(std::int32_t x, std::int32_t y) {
+void PointerHandler::PointerMoved(std::int32_t x, std::int32_t y) {
     // A move over the picture never ends in an error box: coordinates that
     // cannot be made (no view a command allows) leave the status line as
     // it was.
@@ -76,19 +76,19 @@ void PointerHandler::ShowValuesAtPointer(std::int32_t x, std::int32_t y,
     plot_.Status().ShowStatus(coordinates + " " + names);
 }
 
-void PointerHandler::FormMouseMove() {
+void PointerHandler::PointerOnBackground() {
     if (PointerReadout) {
         PointerReadout = false;
         plot_.Status().ShowStatus(ReadyText());
     }
 }
 
-void PointerHandler::Image1MouseDown(std::int32_t x, std::int32_t y) {
+void PointerHandler::StartSelection(std::int32_t x, std::int32_t y) {
     Selection.X1 = x;
     Selection.Y1 = y;
 }
 
-void PointerHandler::Image1MouseUp(std::int32_t x, std::int32_t y) {
+void PointerHandler::FinishSelection(std::int32_t x, std::int32_t y) {
     Selection.X2 = x;
     Selection.Y2 = y;
     Canvas& canvas = plot_.GetCanvas();
@@ -113,7 +113,7 @@ void PointerHandler::Image1MouseUp(std::int32_t x, std::int32_t y) {
     SelectionActive = !(s.X1 == s.X2 && s.Y1 == s.Y2);
 }
 
-void PointerHandler::Image1Click() {
+void PointerHandler::DropSelection() {
     plot_.DrawAxes();
     plot_.DrawAllFunctions(false);
     SelectionActive = false;

@@ -1,7 +1,7 @@
 // The pointer over the picture: the coordinate readout with the functions
 // passing through the pointer's pixel, and the dragged selection frame. The
 // window forwards the picture's events here; for a left-button release
-// inside the picture it calls Image1Click before Image1MouseUp.
+// inside the picture (a click) it calls DropSelection before FinishSelection.
 #pragma once
 
 #include <cstdint>
@@ -29,17 +29,19 @@ public:
     // functions whose row at the pointer's column is the pointer's row. A
     // function that cannot be evaluated or mapped there is left out; nothing
     // here raises.
-    void Image1MouseMove(std::int32_t x, std::int32_t y);
+    void PointerMoved(std::int32_t x, std::int32_t y);
     void ShowValuesAtPointer(std::int32_t x, std::int32_t y, const std::string& coordinates);
     // The pointer on the window's bare background: "Готово" replaces a
     // readout, and only a readout.
-    void FormMouseMove();
+    void PointerOnBackground();
 
-    void Image1MouseDown(std::int32_t x, std::int32_t y);
-    // Draws the red dotted frame (gaps white) and records the selection.
-    void Image1MouseUp(std::int32_t x, std::int32_t y);
+    // The press: the corner the frame is dragged from.
+    void StartSelection(std::int32_t x, std::int32_t y);
+    // The release at the opposite corner: draws the red dotted frame (gaps white) and records the
+    // selection.
+    void FinishSelection(std::int32_t x, std::int32_t y);
     // Redraws the picture without progress messages; the selection ends.
-    void Image1Click();
+    void DropSelection();
 
     // "x;y" in function units, rounded to hundredths.
     std::string CoordinateText(std::int32_t x, std::int32_t y) const;

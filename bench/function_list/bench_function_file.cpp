@@ -93,7 +93,7 @@ void BM_OpenCommandWithoutRedraw(benchmark::State& state) {
     for (auto _ : state) {
         table->FuncCount = 0;
         list.lines.clear();
-        MOpenClick(ports);
+        OpenFunctionFile(ports);
     }
     if (table->FuncCount != kFunctionCapacity) {
         state.SkipWithError("not every record was loaded");

@@ -65,7 +65,7 @@ void ReBuildAll(Plane& plane, bool straightforward) {
     if (straightforward) {
         kurvana::testing::StraightforwardReBuildAll(plane.plot);
     } else {
-        plane.plot.ReBuildAllClick();
+        plane.plot.RedrawList();
     }
 }
 
@@ -109,7 +109,7 @@ void BM_PointerMove257(benchmark::State& state) {
     kurvana::PointerHandler pointer(plane.plot);
     int x = 700;
     for (auto _ : state) {
-        pointer.Image1MouseMove(x, 980);
+        pointer.PointerMoved(x, 980);
         x = x == 1300 ? 700 : x + 1;
     }
 }

@@ -378,7 +378,7 @@ TEST_F(PictureDialogTest, OpensWithTheTypeAndFolderChosenLast) {
         QTest::keyClick(types, Qt::Key_Down);  // JPEG to PNG
         EnterName(dialog, "first");
     };
-    output_.SaveImageClick(canvas_, SelectionFrame{}, dialogs_);
+    output_.SavePicture(canvas_, SelectionFrame{}, dialogs_);
     ASSERT_FALSE(answer_) << "the dialog was not shown";
     EXPECT_TRUE(QFileInfo::exists(folder_.filePath("first.png")));
 
@@ -389,7 +389,7 @@ TEST_F(PictureDialogTest, OpensWithTheTypeAndFolderChosenLast) {
         folderShown = dialog.directory().absolutePath();
         EnterName(dialog, "second");
     };
-    output_.SaveImageClick(canvas_, SelectionFrame{}, dialogs_);
+    output_.SavePicture(canvas_, SelectionFrame{}, dialogs_);
     EXPECT_EQ(typeShown, PictureFilters()[1]);
     EXPECT_EQ(folderShown, QDir(folder_.path()).absolutePath());
     EXPECT_TRUE(QFileInfo::exists(folder_.filePath("second.png")));

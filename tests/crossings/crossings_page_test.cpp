@@ -20,8 +20,8 @@ using testing::FakePagePort;
 using testing::RecordingStatus;
 using Strings = std::vector<std::string>;
 
-// The window around the page: the page control runs the show and hide
-// handlers when the crossings page appears or disappears.
+// The window around the page: the page control fills the selectors and
+// resets the page when the crossings page appears or disappears.
 class PageTest : public ::testing::Test {
 protected:
     PageTest() {
@@ -29,10 +29,10 @@ protected:
         port.second.text = "Выберите вторую функцию";
         port.onPageChange = [this](CrossingsPageChoice previous, CrossingsPageChoice next) {
             if (previous == CrossingsPageChoice::PageCrossings) {
-                page.PageCrossingsHide();
+                page.ResetPage();
             }
             if (next == CrossingsPageChoice::PageCrossings) {
-                page.PageCrossingsShow();
+                page.FillSelectors();
             }
         };
     }
@@ -61,13 +61,13 @@ protected:
 TEST_F(PageTest, ShowingAgainListsEachFunctionOnce) {
     Add("x");
     Add("sin(x)");
-    page.FindCrossingsButtonClick();
+    page.OpenCrossingsPage();
     EXPECT_EQ(port.log, (Strings{"page crossings", "first add x", "second add x",
                                  "first add sin(x)", "second add sin(x)"}));
     EXPECT_EQ(status.Utf8Texts().back(), "Выберите функции из списков");
 
-    page.EndCrossingClick();
-    page.FindCrossingsButtonClick();
+    page.FinishCrossings();
+    page.OpenCrossingsPage();
     EXPECT_EQ(port.first.items, (Strings{"x", "sin(x)"}));
     EXPECT_EQ(port.second.items, (Strings{"x", "sin(x)"}));
 }
@@ -76,7 +76,7 @@ TEST_F(PageTest, SelectorsShowTheSnapshotTakenOnShowing) {
     Add("x");
     // An entry beyond the count is copied too, but not listed.
     SetRecordText(table.Functions[200].Expr, "tail");
-    page.FindCrossingsButtonClick();
+    page.OpenCrossingsPage();
     EXPECT_EQ(state.CrossingFuncCount, 1);
     EXPECT_EQ(GetRecordText(state.CrossingFuncs[200].Expr), "tail");
 
@@ -84,29 +84,29 @@ TEST_F(PageTest, SelectorsShowTheSnapshotTakenOnShowing) {
     Add("x^2");
     EXPECT_EQ(port.first.items, (Strings{"x"}));
     EXPECT_EQ(state.CrossingFuncCount, 1);
-    page.EndCrossingClick();
-    page.FindCrossingsButtonClick();
+    page.FinishCrossings();
+    page.OpenCrossingsPage();
     EXPECT_EQ(port.first.items, (Strings{"x", "x^2"}));
     EXPECT_EQ(state.CrossingFuncCount, 2);
 }
 
 TEST_F(PageTest, SearchingTwiceListsTheLinesOnce) {
-    page.FindCrossingsButtonClick();  // an empty table: typed texts are searched
+    page.OpenCrossingsPage();  // an empty table: typed texts are searched
     EXPECT_TRUE(port.first.items.empty());
     Choose("x", "2*x");
-    page.Button1Click();
-    page.Button1Click();
+    page.SearchTypedTexts();
+    page.SearchTypedTexts();
     EXPECT_EQ(port.lines, (Strings{"0 ; 0"}));
 }
 
 TEST_F(PageTest, PromptsListNothingAndLeaveError) {
     Add("x");
-    page.FindCrossingsButtonClick();
+    page.OpenCrossingsPage();
     Choose("x", "2*x");
-    page.Button1Click();
-    page.EndCrossingClick();
-    page.FindCrossingsButtonClick();
-    page.Button1Click();  // both selectors hold their prompts again
+    page.SearchTypedTexts();
+    page.FinishCrossings();
+    page.OpenCrossingsPage();
+    page.SearchTypedTexts();  // both selectors hold their prompts again
     EXPECT_TRUE(port.lines.empty());
     EXPECT_EQ(status.Utf8Texts().back(), "Error!");
 }
@@ -125,12 +125,12 @@ class ClickTest : public PageTest, public ::testing::WithParamInterface<ClickCas
 TEST_P(ClickTest, ScrollsToThePointOfTheLine) {
     const ClickCase& c = GetParam();
     view.Edin = c.edin;
-    page.FindCrossingsButtonClick();
+    page.OpenCrossingsPage();
     Choose(c.first, c.second);
-    page.Button1Click();
+    page.SearchTypedTexts();
     ASSERT_LT(c.line, static_cast<int>(port.lines.size()));
     port.selected = c.line;
-    page.CrossingsListClick();
+    page.ScrollToSelectedCrossing();
     EXPECT_EQ(port.scrolls, (std::vector<std::pair<std::int32_t, std::int32_t>>{c.scroll}));
 }
 
@@ -149,23 +149,23 @@ INSTANTIATE_TEST_SUITE_P(
     kurvana::testing::CaseName{});
 
 TEST_F(PageTest, ClickWithoutSelectionDoesNothing) {
-    page.FindCrossingsButtonClick();
+    page.OpenCrossingsPage();
     Choose("x", "2*x");
-    page.Button1Click();
-    page.CrossingsListClick();
+    page.SearchTypedTexts();
+    page.ScrollToSelectedCrossing();
     EXPECT_TRUE(port.scrolls.empty());
 }
 
 TEST_F(PageTest, LeavingResetsTwiceAndEmptiesEverything) {
     Add("x");
     view.Edin = 40;
-    page.FindCrossingsButtonClick();
+    page.OpenCrossingsPage();
     Choose("x", "0.01");
-    page.Button1Click();
+    page.SearchTypedTexts();
     ASSERT_EQ(port.lines.size(), 2u);
     port.log.clear();
 
-    page.EndCrossingClick();
+    page.FinishCrossings();
     const Strings reset{"first clear", "second clear", "list clear",
                         "first text Выберите первую функцию",
                         "second text Выберите вторую функцию"};

@@ -79,7 +79,7 @@ protected:
     // Loads path through the open command; what the command says it read.
     std::optional<QString> Open(const QString& path) {
         window->ChooseFile(path);
-        return MOpenClick(window->Ports());
+        return OpenFunctionFile(window->Ports());
     }
 
     QTemporaryDir folder;
@@ -104,7 +104,7 @@ TEST_F(FunctionFileTest, ThreeFunctionsMakeThreeRecordsAndLoadBackByteForByte) {
     window->Add("sin(x)", clRed, 20);
     window->Add("ёЯ*x", -1, 1);
     window->ChooseFile(Path("list"));
-    EXPECT_EQ(MSaveClick(window->Ports()), Path("list.fif"));
+    EXPECT_EQ(SaveFunctionFile(window->Ports()), Path("list.fif"));
 
     EXPECT_THAT(window->log, ElementsAre("save dialog", "status: Файл сохранен"));
     EXPECT_EQ(window->dialogs.requests.back().filters,
@@ -123,7 +123,7 @@ TEST_F(FunctionFileTest, ThreeFunctionsMakeThreeRecordsAndLoadBackByteForByte) {
 
     Window loaded;
     loaded.ChooseFile(Path("list.fif"));
-    EXPECT_EQ(MOpenClick(loaded.Ports()), Path("list.fif"));
+    EXPECT_EQ(OpenFunctionFile(loaded.Ports()), Path("list.fif"));
     EXPECT_THAT(loaded.log,
                 ElementsAre("open dialog", "drawall 3", "status: Данные из файла загружены"));
     EXPECT_EQ(loaded.dialogs.requests.back().filters,
@@ -150,7 +150,7 @@ TEST_F(FunctionFileTest, ValuesNoBuildMakesAreKeptAndSavedBackUnchanged) {
     EXPECT_EQ(window->table.Functions[0].Color, 0x7F000000);
 
     window->ChooseFile(Path("again.fif"));
-    MSaveClick(window->Ports());
+    SaveFunctionFile(window->Ports());
     EXPECT_EQ(ReadBytes(Path("again.fif")), file);
 }
 
@@ -351,7 +351,7 @@ TEST_F(FunctionFileTest, FileErrorsCarryTheClassLibraryTexts) {
         window->log.clear();
         window->ChooseFile(c.path);
         try {
-            c.save ? MSaveClick(window->Ports()) : MOpenClick(window->Ports());
+            c.save ? SaveFunctionFile(window->Ports()) : OpenFunctionFile(window->Ports());
             ADD_FAILURE() << "no error";
         } catch (const InOutError& error) {
             EXPECT_STREQ(error.what(), c.message);
@@ -387,7 +387,7 @@ TEST_F(FunctionFileTest, SavingAsksOnlyAboutANameTheDialogDidNotSee) {
         window->log.clear();
         window->ChooseFile(Path(c.chosen));
         window->dialogs.SetStandingAnswer(ScriptedDialogs::Kind::YesNo, c.answer);
-        const std::optional<QString> saved = MSaveClick(window->Ports());
+        const std::optional<QString> saved = SaveFunctionFile(window->Ports());
 
         const QString written = FunctionFileName(Path(c.chosen));
         EXPECT_EQ(saved, c.written ? std::optional<QString>(written) : std::nullopt);
@@ -406,14 +406,14 @@ TEST_F(FunctionFileTest, SavingAsksOnlyAboutANameTheDialogDidNotSee) {
 }
 
 TEST_F(FunctionFileTest, NothingToSaveAndCancelledDialogsChangeNothing) {
-    EXPECT_EQ(MSaveClick(window->Ports()), std::nullopt);
+    EXPECT_EQ(SaveFunctionFile(window->Ports()), std::nullopt);
     EXPECT_THAT(window->log, ElementsAre("information: Нечего сохранять"));
 
     window->Add("x");
     window->log.clear();
     window->ChooseFile(std::nullopt);
-    EXPECT_EQ(MSaveClick(window->Ports()), std::nullopt);
-    EXPECT_EQ(MOpenClick(window->Ports()), std::nullopt);
+    EXPECT_EQ(SaveFunctionFile(window->Ports()), std::nullopt);
+    EXPECT_EQ(OpenFunctionFile(window->Ports()), std::nullopt);
     EXPECT_THAT(window->log, ElementsAre("save dialog", "open dialog"));
     EXPECT_EQ(window->table.FuncCount, 1);
     EXPECT_TRUE(Entries(folder.path()).isEmpty());
@@ -424,7 +424,7 @@ TEST_F(FunctionFileTest, SavingThroughALinkReplacesTheFileItPointsTo) {
     WriteBytes(Path("real.fif"), FileOf(2));
     ASSERT_EQ(symlink("real.fif", QFile::encodeName(Path("link.fif")).constData()), 0);
     window->ChooseFile(Path("link.fif"));
-    MSaveClick(window->Ports());
+    SaveFunctionFile(window->Ports());
     EXPECT_TRUE(QFileInfo(Path("link.fif")).isSymLink());
     EXPECT_EQ(ReadBytes(Path("real.fif")), Bytes(window->table.Functions.data(), 1));
 }
@@ -488,7 +488,7 @@ TEST_F(FunctionFileTest, ARefusedSaveLeavesTheOldFileIntact) {
             }
             window->ChooseFile(Path("list.fif"));
             try {
-                MSaveClick(window->Ports());
+                SaveFunctionFile(window->Ports());
                 ADD_FAILURE() << "no error";
             } catch (const InOutError& error) {
                 EXPECT_STREQ(error.what(), "File access denied");
@@ -517,7 +517,7 @@ TEST_F(FunctionFileTest, AWriteThatFailsHalfwayLeavesTheOldFileIntact) {
     window->ChooseFile(Path("list.fif"));
     std::string message;
     try {
-        MSaveClick(window->Ports());
+        SaveFunctionFile(window->Ports());
     } catch (const InOutError& error) {
         message = error.what();
     }
@@ -541,7 +541,7 @@ TEST_F(FunctionFileTest, ASaveOverAFileThisUserMayNotWriteIsRefused) {
         ASSERT_EQ(chmod(QFile::encodeName(Path("list.fif")).constData(), 0444), 0);
         window->ChooseFile(Path("list.fif"));
         try {
-            MSaveClick(window->Ports());
+            SaveFunctionFile(window->Ports());
             ADD_FAILURE() << "no error";
         } catch (const InOutError& error) {
             EXPECT_STREQ(error.what(), "File access denied");
@@ -560,7 +560,7 @@ TEST_F(FunctionFileTest, ASaveKilledBeforeItsRenameLeavesTheOldFileAndNothingEls
     window->ChooseFile(Path("list.fif"));
     // Killed once every record is written, when they are flushed to disk.
     const ChildEnd end =
-        RunUntilSystemCall({SYS_fsync, SYS_fdatasync}, [&] { MSaveClick(window->Ports()); });
+        RunUntilSystemCall({SYS_fsync, SYS_fdatasync}, [&] { SaveFunctionFile(window->Ports()); });
     EXPECT_TRUE(end.killed) << "exit code " << end.exitCode;
     EXPECT_EQ(ReadBytes(Path("list.fif")), old);
     EXPECT_THAT(Entries(folder.path()), ElementsAre("list.fif"));
@@ -578,7 +578,7 @@ TEST_F(FunctionFileTest, ASaveOnAFullDiskSaysSoAndLeavesTheOldFile) {
         }
         window->ChooseFile(Path("list.fif"));
         try {
-            MSaveClick(window->Ports());
+            SaveFunctionFile(window->Ports());
             ADD_FAILURE() << "no error";
         } catch (const InOutError& error) {
             EXPECT_STREQ(error.what(), "Disk full");

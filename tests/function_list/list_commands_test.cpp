@@ -27,7 +27,7 @@ class BuildWidthTest : public ::testing::TestWithParam<WidthCase> {};
 TEST_P(BuildWidthTest, AcceptsOneToTwentyAfterTheIntegerConversion) {
     const WidthCase& c = GetParam();
     Window window;
-    const auto build = [&] { BuildClick(window.Ports(), "x", ToCp1251(c.text), 0xFF); };
+    const auto build = [&] { PlotTypedFunction(window.Ports(), "x", ToCp1251(c.text), 0xFF); };
     if (c.convertText != nullptr) {
         try {
             build();
@@ -60,16 +60,16 @@ INSTANTIATE_TEST_SUITE_P(WidthTexts, BuildWidthTest,
                                            WidthCase{"5 ", 0, "'5 ' is not a valid integer value"}),
                          kurvana::testing::CaseNameFromText(&WidthCase::text));
 
-TEST(BuildClick, AnEmptyInputLineIsReportedBeforeTheWidthIsRead) {
+TEST(PlotTypedFunction, AnEmptyInputLineIsReportedBeforeTheWidthIsRead) {
     Window window;
-    BuildClick(window.Ports(), "", "abc", 0);
+    PlotTypedFunction(window.Ports(), "", "abc", 0);
     EXPECT_THAT(window.log, ElementsAre(kCheckData));
 }
 
-TEST(BuildClick, ListsTheWholeTextAndKeepsHundredCharacters) {
+TEST(PlotTypedFunction, ListsTheWholeTextAndKeepsHundredCharacters) {
     Window window;
     const std::string text = " " + std::string(148, '2') + "x";  // blanks are not empty
-    BuildClick(window.Ports(), text, "3", 0x00FF00);
+    PlotTypedFunction(window.Ports(), text, "3", 0x00FF00);
     ASSERT_EQ(window.table.FuncCount, 1);
     const TFuncRec& entry = window.table.Functions[0];
     EXPECT_EQ(GetRecordText(entry.Name), "function");
@@ -81,10 +81,10 @@ TEST(BuildClick, ListsTheWholeTextAndKeepsHundredCharacters) {
                 ElementsAre("draw " + text + " color=65280 width=3 report"));  // no redraw
 }
 
-TEST(BuildClick, NoPointDrawnShowsTheErrorBoxAndListsNothing) {
+TEST(PlotTypedFunction, NoPointDrawnShowsTheErrorBoxAndListsNothing) {
     Window window;
     window.plot.drawResult = false;
-    BuildClick(window.Ports(), "ln(0)", "1", 0);
+    PlotTypedFunction(window.Ports(), "ln(0)", "1", 0);
     EXPECT_THAT(window.log, ElementsAre("draw ln(0) color=0 width=1 report",
                                         "error: В области построения нет точек для данной "
                                         "функции. Возможно в ней содержится ошибка."));
@@ -92,58 +92,58 @@ TEST(BuildClick, NoPointDrawnShowsTheErrorBoxAndListsNothing) {
     EXPECT_TRUE(window.list.lines.empty());
 }
 
-TEST(BuildClick, ADrawingStoppedByTheUserListsNothing) {
+TEST(PlotTypedFunction, ADrawingStoppedByTheUserListsNothing) {
     Window window;
     window.plot.onDraw = [] { throw DrawingCancelled(); };
-    EXPECT_THROW(BuildClick(window.Ports(), "sin(x)", "2", 0), DrawingCancelled);
+    EXPECT_THROW(PlotTypedFunction(window.Ports(), "sin(x)", "2", 0), DrawingCancelled);
     EXPECT_THAT(window.log, ElementsAre("draw sin(x) color=0 width=2 report"));
     EXPECT_EQ(window.table.FuncCount, 0);
     EXPECT_TRUE(window.list.lines.empty());
 }
 
-TEST(BuildClick, AFullTableIsRefusedBeforeAnythingIsDrawn) {
+TEST(PlotTypedFunction, AFullTableIsRefusedBeforeAnythingIsDrawn) {
     auto window = std::make_unique<Window>();
     for (int i = 0; i < kFunctionCapacity; ++i) {
         window->Add("x");
     }
-    BuildClick(window->Ports(), "sin(x)", "2", 5);
+    PlotTypedFunction(window->Ports(), "sin(x)", "2", 5);
     EXPECT_THAT(window->log, ElementsAre("information: Список функций заполнен: можно построить "
                                          "не более 257 графиков."));
     EXPECT_EQ(window->table.FuncCount, kFunctionCapacity);
     EXPECT_EQ(window->list.lines.size(), static_cast<std::size_t>(kFunctionCapacity));
 }
 
-TEST(BuildClick, TheLastFreeSlotIsStillFilled) {
+TEST(PlotTypedFunction, TheLastFreeSlotIsStillFilled) {
     auto window = std::make_unique<Window>();
     for (int i = 0; i + 1 < kFunctionCapacity; ++i) {
         window->Add("x");
     }
-    BuildClick(window->Ports(), "sin(x)", "2", 5);
+    PlotTypedFunction(window->Ports(), "sin(x)", "2", 5);
     EXPECT_THAT(window->log, ElementsAre("draw sin(x) color=5 width=2 report"));
     EXPECT_EQ(window->table.FuncCount, kFunctionCapacity);
     EXPECT_EQ(window->list.lines.back(), "y=sin(x)");
 }
 
-TEST(DeleteSelectedClick, WithoutASelectionOnlyTellsSo) {
+TEST(DeleteSelectedFunction, WithoutASelectionOnlyTellsSo) {
     Window window;
     window.Add("a");
     for (std::optional<int> selected : {std::optional<int>{}, std::optional<int>{1}}) {
         window.log.clear();
         window.list.selected = selected;
-        DeleteSelectedClick(window.Ports());
+        DeleteSelectedFunction(window.Ports());
         EXPECT_THAT(window.log, ElementsAre("status: Ничего не выбрано для удаления"));
         EXPECT_EQ(window.table.FuncCount, 1);
         EXPECT_THAT(window.list.lines, ElementsAre("y=a"));
     }
 }
 
-TEST(DeleteSelectedClick, RemovesTheSelectedEntryAndRedrawsTheRest) {
+TEST(DeleteSelectedFunction, RemovesTheSelectedEntryAndRedrawsTheRest) {
     Window window;
     window.Add("a");
     window.Add("b");
     window.Add("c");
     window.list.selected = 1;
-    DeleteSelectedClick(window.Ports());
+    DeleteSelectedFunction(window.Ports());
     EXPECT_THAT(window.log, ElementsAre("status: функция b удалена", "axes", "drawall 2"));
     EXPECT_THAT(window.list.lines, ElementsAre("y=a", "y=c"));
     EXPECT_EQ(GetRecordText(window.table.Functions[1].Expr), "c");

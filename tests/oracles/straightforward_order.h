@@ -22,7 +22,7 @@ bool StraightforwardDrawFunction(PlotView& plot, const std::string& expr, Color 
                                  std::int32_t width, bool report);
 // PlotView::DrawAllFunctions in the straightforward order.
 void StraightforwardDrawAllFunctions(PlotView& plot, bool report);
-// PlotView::ReBuildAllClick in the straightforward order.
+// PlotView::RedrawList in the straightforward order.
 void StraightforwardReBuildAll(PlotView& plot);
 
 // FindCrossings in the straightforward order.

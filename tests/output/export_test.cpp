@@ -122,7 +122,7 @@ TEST_P(FrameExport, WritesTheInteriorWithoutTheFrame) {
     const FrameCase& param = GetParam();
     const QImage canvas = FramedCanvas();
     Choose("frame", param.format);
-    output_.SaveImageClick(canvas, Frame(100, 100, 200, 150), dialogs_);
+    output_.SavePicture(canvas, Frame(100, 100, 200, 150), dialogs_);
 
     ASSERT_EQ(Files(), QStringList{param.writtenName});
     const QImage written(PathOf(param.writtenName));
@@ -147,9 +147,9 @@ INSTANTIATE_TEST_SUITE_P(Formats, FrameExport,
 TEST_F(ExportFixture, AsksOnceWithEveryPictureFilterAndRemembersTheChosenName) {
     const QImage canvas = FramedCanvas();
     Choose("first", PictureFormat::Jpeg);
-    output_.SaveImageClick(canvas, SelectionFrame{}, dialogs_);
+    output_.SavePicture(canvas, SelectionFrame{}, dialogs_);
     dialogs_.SetStandingChoice(std::nullopt);  // the user cancels the second time
-    output_.SaveImageClick(canvas, SelectionFrame{}, dialogs_);
+    output_.SavePicture(canvas, SelectionFrame{}, dialogs_);
 
     ASSERT_EQ(dialogs_.requests.size(), 2u);
     const FileDialogRequest& first = dialogs_.requests[0];
@@ -170,7 +170,7 @@ TEST_F(ExportFixture, FullCanvasIsABaselineColourJpegOfItsSize) {
     canvas.fill(Qt::white);
     QPainter(&canvas).fillRect(0, 0, 1000, 1000, QColor(20, 120, 40));
     Choose("whole", PictureFormat::Jpeg);
-    output_.SaveImageClick(canvas, SelectionFrame{100, 200, 100, 150, false}, dialogs_);
+    output_.SavePicture(canvas, SelectionFrame{100, 200, 100, 150, false}, dialogs_);
 
     QFile file(PathOf("whole.jpg"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -248,7 +248,7 @@ TEST_F(ExportFixture, RegionPixelsOutsideTheCanvasAreWhite) {
         SCOPED_TRACE(::testing::Message() << frame.X1 << "," << frame.Y1);
         const std::string name = "region" + std::to_string(frame.X1) + ".png";
         Choose(QString::fromStdString(name), PictureFormat::Png);
-        output_.SaveImageClick(canvas, frame, dialogs_);
+        output_.SavePicture(canvas, frame, dialogs_);
         const QImage written(PathOf(QString::fromStdString(name)));
         ASSERT_EQ(written.size(), QSize(frame.X2 - frame.X1 - 1, frame.Y2 - frame.Y1 - 1));
         int mismatches = 0;
@@ -271,7 +271,7 @@ class EmptyInterior : public ExportFixture, public ::testing::WithParamInterface
 
 TEST_P(EmptyInterior, ShowsTheBoxAndWritesNothing) {
     Choose("empty", PictureFormat::Jpeg);
-    output_.SaveImageClick(FramedCanvas(), GetParam(), dialogs_);
+    output_.SavePicture(FramedCanvas(), GetParam(), dialogs_);
     EXPECT_EQ(dialogs_.informations, std::vector<std::string>{"Выделенная область пуста."});
     EXPECT_TRUE(dialogs_.requests.empty());
     EXPECT_TRUE(Files().isEmpty());
@@ -294,7 +294,7 @@ INSTANTIATE_TEST_SUITE_P(Frames, EmptyInterior,
 
 TEST_F(ExportFixture, SmallestFrameWritesOnePixel) {
     Choose("dot.png", PictureFormat::Png);
-    output_.SaveImageClick(FramedCanvas(), Frame(100, 100, 102, 102), dialogs_);
+    output_.SavePicture(FramedCanvas(), Frame(100, 100, 102, 102), dialogs_);
     const QImage written(PathOf("dot.png"));
     ASSERT_EQ(written.size(), QSize(1, 1));
     EXPECT_EQ(written.pixel(0, 0), qRgb(0, 0, 0));  // canvas pixel (101, 101)
@@ -349,19 +349,19 @@ TEST_F(ExportFixture, AsksBeforeReplacingAFileUnderTheExtendedName) {
 
     Choose("graph", PictureFormat::Jpeg);
     dialogs_.SetStandingAnswer(ScriptedDialogs::Kind::YesNo, Answer::No);
-    output_.SaveImageClick(canvas, SelectionFrame{}, dialogs_);
+    output_.SavePicture(canvas, SelectionFrame{}, dialogs_);
     ASSERT_EQ(dialogs_.asked.size(), 1u);
     EXPECT_EQ(dialogs_.asked[0], "graph.jpg уже существует.\nХотите заменить его?");
     EXPECT_EQ(contents(), QByteArray("old picture"));
 
     dialogs_.SetStandingAnswer(ScriptedDialogs::Kind::YesNo, Answer::Yes);
-    output_.SaveImageClick(canvas, SelectionFrame{}, dialogs_);
+    output_.SavePicture(canvas, SelectionFrame{}, dialogs_);
     EXPECT_EQ(QImage(PathOf("graph.jpg")).size(), canvas.size());
 
     // The dialog itself asked about the name it returned.
     writeOld();
     Choose("graph.jpg", PictureFormat::Jpeg);
-    output_.SaveImageClick(canvas, SelectionFrame{}, dialogs_);
+    output_.SavePicture(canvas, SelectionFrame{}, dialogs_);
     EXPECT_EQ(dialogs_.asked.size(), 2u);
     EXPECT_EQ(QImage(PathOf("graph.jpg")).size(), canvas.size());
     EXPECT_EQ(Files(), QStringList{"graph.jpg"});
@@ -378,7 +378,7 @@ TEST_F(ExportFixture, EncoderFailureLeavesTheExistingFileIntact) {
     canvas.fill(Qt::white);
     Choose("wide.jpg", PictureFormat::Jpeg);
     try {
-        output_.SaveImageClick(canvas, SelectionFrame{}, dialogs_);
+        output_.SavePicture(canvas, SelectionFrame{}, dialogs_);
         FAIL() << "no error";
     } catch (const InOutError& error) {
         EXPECT_EQ(std::string(error.what()).rfind("JPEG error #", 0), 0u) << error.what();

@@ -122,7 +122,7 @@ TEST_P(PrintToPdf, OnePageWithThePictureAtItsProportions) {
     PdfPrintPort printers(pdf);
     ScriptedDialogs dialogs;
     PictureOutput output;
-    output.MPrintClick(CanvasFor(param), param.selection, printers, dialogs);
+    output.Print(CanvasFor(param), param.selection, printers, dialogs);
 
     EXPECT_EQ(printers.calls, 1);
     EXPECT_EQ(printers.copies, 1);
@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(Pictures, PrintToPdf,
                                        SelectionFrame{100, 200, 100, 150, false}, QSize(200, 500)}),
                          kurvana::testing::CaseName{});
 
-TEST(MPrintClick, CancelledDialogAndEmptyInteriorPrintNothing) {
+TEST(Print, CancelledDialogAndEmptyInteriorPrintNothing) {
     QTemporaryDir directory;
     const QString pdf = directory.filePath("page.pdf");
     QImage canvas(300, 300, QImage::Format_RGB32);
@@ -175,25 +175,25 @@ TEST(MPrintClick, CancelledDialogAndEmptyInteriorPrintNothing) {
 
     PdfPrintPort cancelling(pdf, false);
     ScriptedDialogs dialogs;
-    output.MPrintClick(canvas, SelectionFrame{}, cancelling, dialogs);
+    output.Print(canvas, SelectionFrame{}, cancelling, dialogs);
     EXPECT_EQ(cancelling.calls, 1);
     EXPECT_TRUE(dialogs.informations.empty());
 
     PdfPrintPort accepting(pdf);
-    output.MPrintClick(canvas, SelectionFrame{100, 101, 100, 200, true}, accepting, dialogs);
+    output.Print(canvas, SelectionFrame{100, 101, 100, 200, true}, accepting, dialogs);
     EXPECT_EQ(accepting.calls, 0);
     EXPECT_EQ(dialogs.informations, std::vector<std::string>{"Выделенная область пуста."});
     EXPECT_FALSE(QFile::exists(pdf));
 }
 
-TEST(MPrintClick, PrinterThatCannotStartIsAnError) {
+TEST(Print, PrinterThatCannotStartIsAnError) {
     QTemporaryDir directory;
     PdfPrintPort printers(directory.filePath("missing/page.pdf"));
     ScriptedDialogs dialogs;
     QImage canvas(50, 50, QImage::Format_RGB32);
     canvas.fill(Qt::black);
     PictureOutput output;
-    EXPECT_THROW(output.MPrintClick(canvas, SelectionFrame{}, printers, dialogs), PrintError);
+    EXPECT_THROW(output.Print(canvas, SelectionFrame{}, printers, dialogs), PrintError);
 }
 
 TEST(FitTopLeft, LargestProportionalRectangleAtTheCorner) {

@@ -61,8 +61,8 @@ struct SmallPlane {
         plot.DrawFunction("tg(x)", kTeal, 2, false);
         plot.DrawFunction("1/x", kPurple, 4, false);
         PointerHandler pointer(plot);
-        pointer.Image1MouseDown(170, 30);
-        pointer.Image1MouseUp(60, 150);
+        pointer.StartSelection(170, 30);
+        pointer.FinishSelection(60, 150);
     }
     const Canvas& Picture() const { return plot.GetCanvas(); }
 
@@ -396,7 +396,7 @@ TEST(VectorFallbackTest, AnIncompleteDrawingWritesThePixelsAndSaysSo) {
     dialogs.ExpectFile(
         ScriptedDialogs::Kind::SaveFile,
         FileChoice{directory.filePath("pixels"), static_cast<int>(PictureFormat::Svg)});
-    output.SaveImageClick(canvas, SelectionFrame{}, dialogs);
+    output.SavePicture(canvas, SelectionFrame{}, dialogs);
     EXPECT_EQ(dialogs.informations,
               std::vector<std::string>{Cp1251ToUtf8(PixelsInVectorFileText())});
     const QImage svg = RasteriseSvg(directory.filePath("pixels.svg"), canvas.Image().size());
@@ -411,11 +411,11 @@ TEST(VectorSaveTest, TheChosenFilterGivesTheFileItsTypeAndName) {
     dialogs.ExpectFile(
         ScriptedDialogs::Kind::SaveFile,
         FileChoice{directory.filePath("plot"), static_cast<int>(PictureFormat::Svg)});
-    output.SaveImageClick(plane.Picture(), SelectionFrame{}, dialogs);
+    output.SavePicture(plane.Picture(), SelectionFrame{}, dialogs);
     dialogs.ExpectFile(
         ScriptedDialogs::Kind::SaveFile,
         FileChoice{directory.filePath("plot.PDF"), static_cast<int>(PictureFormat::Pdf)});
-    output.SaveImageClick(plane.Picture(), SelectionFrame{}, dialogs);
+    output.SavePicture(plane.Picture(), SelectionFrame{}, dialogs);
     EXPECT_EQ(QDir(directory.path()).entryList(QDir::Files, QDir::Name),
               (QStringList{"plot.PDF", "plot.svg"}));
     QFile svg(directory.filePath("plot.svg"));

@@ -223,14 +223,14 @@ TEST_F(AxesTest, ClearPoleRemovesTheCurvesAndRebuildBringsThemBack) {
     const QImage empty = Picture().copy();
     List("x");
     List("5");
-    plot.ReBuildAllClick();
+    plot.RedrawList();
     const QImage curves = Picture().copy();
     EXPECT_EQ(At(1100, 900), kCurve);
     status.texts.clear();
-    plot.ClearPoleButtonClick();
+    plot.ClearPicture();
     EXPECT_EQ(Picture(), empty);
     EXPECT_TRUE(status.texts.empty());
-    plot.ReBuildAllClick();
+    plot.RedrawList();
     EXPECT_EQ(Picture(), curves);
 }
 

@@ -85,7 +85,7 @@ TEST_P(DrawingProgressTest, APortThatLetsItRunHearsEveryCurveInOrderAndChangesNo
     List("x");
     List("sin(x)");
     List("1/x");
-    plot.ReBuildAllClick();
+    plot.RedrawList();
     const QImage picture = Picture().copy();
     const std::vector<std::string> texts = status.texts;
 
@@ -106,7 +106,7 @@ TEST_P(DrawingProgressTest, APortThatLetsItRunHearsEveryCurveInOrderAndChangesNo
     // The same drawing without a port.
     plot.SetProgress(nullptr);
     status.texts.clear();
-    plot.ReBuildAllClick();
+    plot.RedrawList();
     EXPECT_EQ(Picture(), picture);
     EXPECT_EQ(status.texts, texts);
 }

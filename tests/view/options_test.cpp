@@ -17,7 +17,7 @@ namespace {
 using OptionsTest = PlaneTest;
 
 TEST_F(OptionsTest, NewEdinWithAnEmptyListConfirmsThenSaysTheListIsEmpty) {
-    EdinRefreshClick(plot, dialogs, "40");
+    SetEdinFromText(plot, dialogs, "40");
     EXPECT_EQ(view.Edin, 40);
     EXPECT_EQ(status.texts,
               (std::vector<std::string>{Cp("значение единичного отрезка изменено на 40 пикселей"),
@@ -29,7 +29,7 @@ TEST_F(OptionsTest, NewEdinWithAnEmptyListConfirmsThenSaysTheListIsEmpty) {
 TEST_F(OptionsTest, NewZenaRedrawsTheListAndLeavesTheLastEvaluationError) {
     List("5");
     List("1/x");
-    ZenaRefreshClick(plot, dialogs, " 5");
+    SetZenaFromText(plot, dialogs, " 5");
     EXPECT_EQ(view.Zena, 5);
     EXPECT_EQ(status.texts, (std::vector<std::string>{Cp("значение цены деления изменено на 5"),
                                                       "Error!", "Error!"}));
@@ -40,13 +40,13 @@ TEST_F(OptionsTest, TextThatIsNoIntegerFailsAndChangesNothing) {
     const QImage before = Picture().copy();
     for (const char* text : {"abc", "", "5 ", "99999999999"}) {
         try {
-            EdinRefreshClick(plot, dialogs, text);
+            SetEdinFromText(plot, dialogs, text);
             FAIL() << "'" << text << "' was accepted";
         } catch (const ConvertError& error) {
             EXPECT_EQ(std::string(error.what()),
                       "'" + std::string(text) + "' is not a valid integer value");
         }
-        EXPECT_THROW(ZenaRefreshClick(plot, dialogs, text), ConvertError);
+        EXPECT_THROW(SetZenaFromText(plot, dialogs, text), ConvertError);
     }
     EXPECT_EQ(view.Edin, 20);
     EXPECT_EQ(view.Zena, 1);
@@ -86,19 +86,19 @@ TEST_P(ZeroScaleTest, IsRefusedAndChangesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, ZeroScaleTest,
-                         ::testing::Values(ZeroCase{"Edin", EdinRefreshClick, "0",
+                         ::testing::Values(ZeroCase{"Edin", SetEdinFromText, "0",
                                                     "Единичный отрезок не может быть равен нулю."},
-                                           ZeroCase{"EdinSignedHex", EdinRefreshClick, " -0x0",
+                                           ZeroCase{"EdinSignedHex", SetEdinFromText, " -0x0",
                                                     "Единичный отрезок не может быть равен нулю."},
-                                           ZeroCase{"Zena", ZenaRefreshClick, "0",
+                                           ZeroCase{"Zena", SetZenaFromText, "0",
                                                     "Цена деления не может быть равна нулю."},
-                                           ZeroCase{"ZenaDollarHex", ZenaRefreshClick, "$0",
+                                           ZeroCase{"ZenaDollarHex", SetZenaFromText, "$0",
                                                     "Цена деления не может быть равна нулю."}),
                          kurvana::testing::CaseName{});
 
 TEST_F(OptionsTest, NegativeScaleIsAppliedAndMirrorsTheCurves) {
     List("5");
-    ZenaRefreshClick(plot, dialogs, "-1");
+    SetZenaFromText(plot, dialogs, "-1");
     EXPECT_EQ(view.Zena, -1);
     EXPECT_EQ(status.texts.front(), Cp("значение цены деления изменено на -1"));
     EXPECT_EQ(At(300, 1100), kCurve);  // 5 is drawn five divisions below the axis
@@ -107,7 +107,6 @@ TEST_F(OptionsTest, NegativeScaleIsAppliedAndMirrorsTheCurves) {
 
 struct StyleCase {
     const char* name;
-    std::function<void(PlotView&, bool)> click;
     std::int32_t code;
     PenStyle style;
     const char* message;
@@ -121,7 +120,7 @@ TEST_P(StyleTest, SetsTheStyleRedrawsAndReportsLast) {
     grid.PoleStyle = 3;  // a code without an option
     grid.GridPenStyle = c.style == PenStyle::Solid ? PenStyle::None : PenStyle::Solid;
     List("5");
-    c.click(plot, true);
+    SetGridStyle(plot, c.code, true);
     EXPECT_EQ(grid.PoleStyle, c.code);
     EXPECT_EQ(grid.GridPenStyle, c.style);
     EXPECT_EQ(status.texts.back(), Cp(c.message));
@@ -137,7 +136,7 @@ TEST_P(StyleTest, SetsTheStyleRedrawsAndReportsLast) {
 TEST_P(StyleTest, DoesNothingBeforeStartUpHasFinished) {
     const QImage before = Picture().copy();
     List("5");
-    GetParam().click(plot, false);
+    SetGridStyle(plot, GetParam().code, false);
     EXPECT_EQ(grid.PoleStyle, 1);
     EXPECT_EQ(grid.GridPenStyle, PenStyle::Solid);
     EXPECT_TRUE(status.texts.empty());
@@ -146,11 +145,11 @@ TEST_P(StyleTest, DoesNothingBeforeStartUpHasFinished) {
 
 INSTANTIATE_TEST_SUITE_P(
     Options, StyleTest,
-    ::testing::Values(StyleCase{"Solid", style1Click, 1, PenStyle::Solid,
+    ::testing::Values(StyleCase{"Solid", 1, PenStyle::Solid,
                                 "Стиль вспомогательных линий изменен на обычный", 1900, 2000},
-                      StyleCase{"Dotted", style2Click, 2, PenStyle::Dotted,
+                      StyleCase{"Dotted", 2, PenStyle::Dotted,
                                 "Стиль вспомогательных линий изменен на Пунктиром", 300, 1700},
-                      StyleCase{"NoLines", style4Click, 4, PenStyle::None,
+                      StyleCase{"NoLines", 4, PenStyle::None,
                                 "Стиль вспомогательных линий изменен на Нет", 0, 0}),
     kurvana::testing::CaseName{});
 
@@ -176,7 +175,7 @@ class GridColorTest : public PlaneTest, public ::testing::WithParamInterface<Col
 
 TEST_P(GridColorTest, RedrawsInTheColourAndNamesItLast) {
     List("1/x");
-    GridColorChange(plot, GetParam().color);
+    SetGridColor(plot, GetParam().color);
     EXPECT_EQ(grid.PoleColor, GetParam().color);
     EXPECT_EQ(At(1020, 510), GetParam().color);
     EXPECT_EQ(status.texts.back(), Cp("Цвет вспомогательных линий изменен на ") + GetParam().name);

@@ -32,10 +32,10 @@ int main(int argc, char** argv) {
     kurvana::AddFunction(table, list, "function", "1/x", 0x008000, 3);
     kurvana::AddFunction(table, list, "function", "tg(x)", 0x800080, 1);
     kurvana::AddFunction(table, list, "function", "ln(x)", 0x008080, 2);
-    plot.ReBuildAllClick();
+    plot.RedrawList();
     kurvana::PointerHandler pointer(plot);
-    pointer.Image1MouseDown(1100, 900);
-    pointer.Image1MouseUp(1300, 1050);
+    pointer.StartSelection(1100, 900);
+    pointer.FinishSelection(1300, 1050);
     if (!plot.GetCanvas().Image().save(path, "PNG")) {
         std::fprintf(stderr, "could not write %s\n", path.toLocal8Bit().constData());
         return 1;

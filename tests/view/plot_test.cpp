@@ -342,7 +342,7 @@ TEST_F(PlotTest, DrawAllFunctionsOnAnEmptyTableSaysSoEvenWithoutReport) {
 TEST_F(PlotTest, RebuildReportsEachFunctionThenTheEnd) {
     List("x");
     List("5");
-    plot.ReBuildAllClick();
+    plot.RedrawList();
     EXPECT_EQ(status.texts, (std::vector<std::string>{
                                 Cp("строится график x"), Cp("Построение графикаx"), Cp("Готово"),
                                 Cp("строится график 5"), Cp("Построение графика5"), Cp("Готово"),
@@ -357,7 +357,7 @@ TEST_F(PlotTest, RebuildOfALongExpressionKeepsItWhole) {
     expr += "+12";
     ASSERT_EQ(expr.size(), 100u);
     List(expr);
-    plot.ReBuildAllClick();
+    plot.RedrawList();
     EXPECT_EQ(status.texts.front(), Cp("строится график ") + expr);
 }
 

@@ -18,7 +18,7 @@ protected:
 };
 
 TEST_F(PointerTest, OriginWithAnEmptyListReadsZeroZero) {
-    pointer.Image1MouseMove(1000, 1000);
+    pointer.PointerMoved(1000, 1000);
     EXPECT_EQ(status.texts, std::vector<std::string>{"0;0"});
     EXPECT_TRUE(pointer.PointerReadout);
 }
@@ -27,31 +27,31 @@ TEST_F(PointerTest, OriginNamesEveryFunctionThroughItInTableOrder) {
     List("2*x");
     List("x+1");
     List("sin(x)");
-    pointer.Image1MouseMove(1000, 1000);
+    pointer.PointerMoved(1000, 1000);
     EXPECT_EQ(status.texts, (std::vector<std::string>{"0;0", "0;0 ; y=2*x; y=sin(x)"}));
 }
 
 TEST_F(PointerTest, ListedFunctionsAddABlankEvenWhenNoneMatches) {
     List("x+1");
     List("ln(x)");  // fails at x = 0: left out silently
-    pointer.Image1MouseMove(1000, 1000);
+    pointer.PointerMoved(1000, 1000);
     EXPECT_EQ(status.Last(), "0;0 ");
 }
 
 TEST_F(PointerTest, SameExpressionListedTwiceIsNamedTwice) {
     List("x");
     List("x");
-    pointer.Image1MouseMove(1020, 980);
+    pointer.PointerMoved(1020, 980);
     EXPECT_EQ(status.Last(), "1;1 ; y=x; y=x");
 }
 
 TEST_F(PointerTest, ReadoutUsesTheDecimalSeparator) {
-    pointer.Image1MouseMove(1001, 999);
+    pointer.PointerMoved(1001, 999);
     EXPECT_EQ(status.Last(), "0.05;0.05");
     solver::SetDecimalSeparator(',');
-    pointer.Image1MouseMove(1001, 999);
+    pointer.PointerMoved(1001, 999);
     EXPECT_EQ(status.Last(), "0,05;0,05");
-    pointer.Image1MouseMove(999, 1003);
+    pointer.PointerMoved(999, 1003);
     EXPECT_EQ(status.Last(), "-0,05;-0,15");
 }
 
@@ -62,7 +62,7 @@ TEST_F(PointerTest, SteepCurveIsNamedOnTheOneRowItsValueRoundsTo) {
     plot.DrawAllFunctions(false);
     ASSERT_EQ(At(1001, 988), kCurve);
     for (int y = 975; y <= 995; ++y) {
-        pointer.Image1MouseMove(1001, y);
+        pointer.PointerMoved(1001, y);
         const bool named = status.Last().find("; y=10*x") != std::string::npos;
         EXPECT_EQ(named, y == 990) << "row " << y;
     }
@@ -71,7 +71,7 @@ TEST_F(PointerTest, SteepCurveIsNamedOnTheOneRowItsValueRoundsTo) {
 TEST_F(PointerTest, RowTestComparesTheLowThirtyTwoBits) {
     // Row 1000 - 20 * 214748389.8 = 500 - 2^32, whose low 32 bits are 500.
     List("214748389.8");
-    pointer.Image1MouseMove(1000, 500);
+    pointer.PointerMoved(1000, 500);
     EXPECT_EQ(status.Last(), "0;25 ; y=214748389.8");
 }
 
@@ -96,7 +96,7 @@ TEST_P(FarPointerTest, NamesNothingAndRaisesNothing) {
     const FarPointerCase& c = GetParam();
     List("x");
     List(c.expr);
-    EXPECT_NO_THROW(pointer.Image1MouseMove(c.x, c.y));
+    EXPECT_NO_THROW(pointer.PointerMoved(c.x, c.y));
     EXPECT_EQ(status.Last(), c.readout);
 }
 
@@ -109,11 +109,11 @@ INSTANTIATE_TEST_SUITE_P(
     kurvana::testing::CaseName{});
 
 TEST_F(PointerTest, BareBackgroundRestoresReadyOnlyAfterAReadout) {
-    pointer.FormMouseMove();
+    pointer.PointerOnBackground();
     EXPECT_TRUE(status.texts.empty());
-    pointer.Image1MouseMove(1000, 1000);
-    pointer.FormMouseMove();
-    pointer.FormMouseMove();
+    pointer.PointerMoved(1000, 1000);
+    pointer.PointerOnBackground();
+    pointer.PointerOnBackground();
     EXPECT_EQ(status.texts, (std::vector<std::string>{"0;0", Cp("Готово")}));
     EXPECT_FALSE(pointer.PointerReadout);
 }
@@ -121,7 +121,7 @@ TEST_F(PointerTest, BareBackgroundRestoresReadyOnlyAfterAReadout) {
 TEST_F(PointerTest, EdinZeroShowsNoReadoutAndRaisesNothing) {
     List("x");
     view.Edin = 0;
-    EXPECT_NO_THROW(pointer.Image1MouseMove(1000, 1000));
+    EXPECT_NO_THROW(pointer.PointerMoved(1000, 1000));
     EXPECT_TRUE(status.texts.empty());
     EXPECT_FALSE(pointer.PointerReadout);
 }
@@ -139,8 +139,8 @@ protected:
         return c == clRed || c == clWhite;
     }
     void Drag(int x1, int y1, int x2, int y2) {
-        pointer.Image1MouseDown(x1, y1);
-        pointer.Image1MouseUp(x2, y2);
+        pointer.StartSelection(x1, y1);
+        pointer.FinishSelection(x2, y2);
     }
 };
 
@@ -222,15 +222,15 @@ TEST_F(FrameTest, FrameOutsideTheCanvasIsClippedAndKept) {
 
 TEST_F(PointerTest, ClickBeforeReleaseLeavesExactlyTheNewFrame) {
     List("5");
-    pointer.Image1MouseDown(105, 105);
-    pointer.Image1MouseUp(205, 155);  // an earlier frame
+    pointer.StartSelection(105, 105);
+    pointer.FinishSelection(205, 155);  // an earlier frame
     // A left drag ending inside the picture: press, click, release.
-    pointer.Image1MouseDown(405, 405);
+    pointer.StartSelection(405, 405);
     status.texts.clear();
-    pointer.Image1Click();
+    pointer.DropSelection();
     EXPECT_FALSE(pointer.SelectionActive);
     EXPECT_TRUE(status.texts.empty());  // redrawn without progress messages
-    pointer.Image1MouseUp(505, 455);
+    pointer.FinishSelection(505, 455);
     EXPECT_TRUE(pointer.SelectionActive);
     for (int x = 105; x <= 205; ++x) {
         ASSERT_EQ(At(x, 105) == clRed || At(x, 155) == clRed, false) << x;  // the old frame is gone
@@ -244,8 +244,8 @@ TEST_F(PointerTest, ClickBeforeReleaseLeavesExactlyTheNewFrame) {
 }
 
 TEST_F(PointerTest, DragEndingOutsideKeepsEarlierFrames) {
-    pointer.Image1MouseDown(100, 100);
-    pointer.Image1MouseUp(200, 150);
+    pointer.StartSelection(100, 100);
+    pointer.FinishSelection(200, 150);
     const int oldRed = [&] {
         int red = 0;
         for (int x = 100; x <= 200; ++x) {
@@ -253,8 +253,8 @@ TEST_F(PointerTest, DragEndingOutsideKeepsEarlierFrames) {
         }
         return red;
     }();
-    pointer.Image1MouseDown(300, 300);
-    pointer.Image1MouseUp(-20, 2100);  // no click outside the picture
+    pointer.StartSelection(300, 300);
+    pointer.FinishSelection(-20, 2100);  // no click outside the picture
     int red = 0;
     for (int x = 100; x <= 200; ++x) {
         red += At(x, 100) == clRed;
@@ -266,11 +266,11 @@ TEST_F(PointerTest, DragEndingOutsideKeepsEarlierFrames) {
 }
 
 TEST_F(PointerTest, ClickKeepsTheCornersAndSelectionSurvivesOtherRedraws) {
-    pointer.Image1MouseDown(100, 100);
-    pointer.Image1MouseUp(200, 150);
-    plot.ReBuildAllClick();
+    pointer.StartSelection(100, 100);
+    pointer.FinishSelection(200, 150);
+    plot.RedrawList();
     EXPECT_TRUE(pointer.SelectionActive);
-    pointer.Image1Click();
+    pointer.DropSelection();
     EXPECT_FALSE(pointer.SelectionActive);
     EXPECT_EQ(pointer.Selection.X1, 100);
     EXPECT_EQ(pointer.Selection.X2, 200);
