@@ -26,9 +26,9 @@ constexpr int kOffsetCount = kLastSample - kFirstSample + 3;
 // evaluated once: an evaluation depends on nothing but the formula and the
 // abscissa, so the search reads them exactly as if every request had been
 // evaluated afresh.
-std::vector<solver::Result> EvaluateSweep(const solver::Formula& formula,
-                                          const std::vector<double>& abscissas) {
-    std::vector<solver::Result> results(abscissas.size());
+std::vector<solver::Result<long double>> EvaluateSweep(const solver::Formula& formula,
+                                                       const std::vector<double>& abscissas) {
+    std::vector<solver::Result<long double>> results(abscissas.size());
     for (std::size_t k = 0; k < abscissas.size(); ++k) {
         results[k] = formula.Evaluate(abscissas[k]);
     }
@@ -111,7 +111,7 @@ void FindCrossings(CrossingsState& state, const ViewState& view, StatusSink& sta
         abscissas[k] = OffsetToValue(view, kFirstOffset + k);
     }
     // The two formulas at the same time where there is a second CPU.
-    std::vector<solver::Result> values1;
+    std::vector<solver::Result<long double>> values1;
     std::exception_ptr failure1;
     QSemaphore firstDone;
     const bool parallel = QThread::idealThreadCount() > 1;
@@ -125,7 +125,7 @@ void FindCrossings(CrossingsState& state, const ViewState& view, StatusSink& sta
             firstDone.release();
         });
     }
-    std::vector<solver::Result> values2;
+    std::vector<solver::Result<long double>> values2;
     {
         // Whatever happens here, the first sweep has ended before its
         // results go.
@@ -149,10 +149,11 @@ void FindCrossings(CrossingsState& state, const ViewState& view, StatusSink& sta
         const int k = i - kFirstOffset;
         // The six values in the order the test takes them; the first that
         // failed skips the sample and shows its message.
-        const solver::Result* const six[] = {&values1[k],     &values2[k],     &values1[k - 1],
-                                             &values1[k + 1], &values2[k - 1], &values2[k + 1]};
-        const solver::Result* failed = nullptr;
-        for (const solver::Result* value : six) {
+        const solver::Result<long double>* const six[] = {&values1[k],     &values2[k],
+                                                          &values1[k - 1], &values1[k + 1],
+                                                          &values2[k - 1], &values2[k + 1]};
+        const solver::Result<long double>* failed = nullptr;
+        for (const solver::Result<long double>* value : six) {
             if (!value->HasValue()) {
                 failed = value;
                 break;

@@ -122,7 +122,7 @@ ThreadState& State() {
 
 }  // namespace
 
-Result EvaluateText(const std::string& text) {
+Result<long double> EvaluateText(const std::string& text) {
     ThreadState& state = State();
     const std::size_t length = program::Tokenize(text, state.shape, state.inputs);
     const auto inputCount = static_cast<Register>(state.inputs.size());

@@ -48,14 +48,15 @@ struct Formula::Compiled {
 
     // x as a number exact in its text (the writer's value of it); values hold the
     // constants.
-    [[gnu::always_inline]] Result RunExactInText(long double value, long double* values) const {
+    [[gnu::always_inline]] Result<long double> RunExactInText(long double value,
+                                                              long double* values) const {
         values[variableRegister] = value;
         return program::RunSteps(steps, values);
     }
 
     // x as a subnormal: the general row, with its flags.
-    [[gnu::noinline]] Result RunGeneral(long double value, long double* values,
-                                        std::uint8_t* exactInText) const {
+    [[gnu::noinline]] Result<long double> RunGeneral(long double value, long double* values,
+                                                     std::uint8_t* exactInText) const {
         for (const program::Constant& constant : initial) {
             exactInText[constant.number] = constant.exactInText ? 1 : 0;
         }
@@ -135,14 +136,14 @@ std::shared_ptr<const Formula::Compiled> Formula::Compile(const std::string& pre
 Formula::Formula(std::string prepared, char letter)
     : prepared_(std::move(prepared)), letter_(letter), compiled_(Compile(prepared_, letter)) {}
 
-Result Formula::EvaluateByText(long double x) const {
+Result<long double> Formula::EvaluateByText(long double x) const {
     return EvaluateText(SubstituteVariable(prepared_, letter_, x));
 }
 
 // The separator is the row's; values hold the constants.
-[[gnu::always_inline]] inline Result Formula::Run(const Compiled& compiled, long double x,
-                                                  long double* values,
-                                                  std::uint8_t* exactInText) const {
+[[gnu::always_inline]] inline Result<long double> Formula::Run(const Compiled& compiled,
+                                                               long double x, long double* values,
+                                                               std::uint8_t* exactInText) const {
     bool xExactInText;
     const long double value = number_text::WrittenValue(x, xExactInText);
     if (xExactInText) [[likely]] {
@@ -151,23 +152,25 @@ Result Formula::EvaluateByText(long double x) const {
     return RunNotExactInText(compiled, x, value, values, exactInText);
 }
 
-[[gnu::noinline]] Result Formula::RunNotExactInText(const Compiled& compiled, long double x,
-                                                    long double value, long double* values,
-                                                    std::uint8_t* exactInText) const {
+[[gnu::noinline]] Result<long double> Formula::RunNotExactInText(const Compiled& compiled,
+                                                                 long double x, long double value,
+                                                                 long double* values,
+                                                                 std::uint8_t* exactInText) const {
     if (!std::isfinite(x)) {
         return EvaluateByText(x);  // no number: its text is "INF" or "NAN"
     }
     return compiled.RunGeneral(value, values, exactInText);
 }
 
-[[gnu::noinline]] Result Formula::RunLarge(const Compiled& compiled, long double x) const {
+[[gnu::noinline]] Result<long double> Formula::RunLarge(const Compiled& compiled,
+                                                        long double x) const {
     std::vector<long double> values(compiled.registerCount);
     std::vector<std::uint8_t> exactInText(compiled.registerCount);
     compiled.Load(values.data());
     return Run(compiled, x, values.data(), exactInText.data());
 }
 
-Result Formula::Evaluate(long double x) const {
+Result<long double> Formula::Evaluate(long double x) const {
     const Compiled* compiled = compiled_.get();
     if (compiled == nullptr || chosen_separator::Current() != compiled->program.separator)
         [[unlikely]] {
@@ -182,7 +185,8 @@ Result Formula::Evaluate(long double x) const {
     return Run(*compiled, x, values, exactInText);
 }
 
-void Formula::EvaluateMany(std::span<const long double> xs, std::span<Result> results) const {
+void Formula::EvaluateMany(std::span<const long double> xs,
+                           std::span<Result<long double>> results) const {
     if (xs.size() != results.size()) {
         throw std::invalid_argument("Formula::EvaluateMany: as many results as values are needed");
     }

@@ -47,14 +47,17 @@ const char* StatusMessage(Status status);
 // Status::Value is no failure and raises std::logic_error.
 [[noreturn]] void ThrowFailure(Status failure);
 
-// A value or the failure that ended the evaluation.
+// A value, or the failure that ended its computation: what an evaluation
+// gives (Result<long double>), and what the forms that compute with the
+// engine's numbers give when they report a failure instead of raising it.
+template <class T>
 struct Result {
-    long double value = 0;  // meaningful only while status is Status::Value
+    T value{};  // meaningful only while status is Status::Value
     Status status = Status::Value;
 
     bool HasValue() const { return status == Status::Value; }
     // The value, or the failure raised as EvaluateExpression raises it.
-    long double ValueOrThrow() const {
+    T ValueOrThrow() const {
         if (status != Status::Value) {
             ThrowFailure(status);
         }
@@ -90,7 +93,7 @@ std::string SubstituteVariable(const std::string& prepared, char letter, long do
 // Threads may evaluate at the same time: each keeps its own working state.
 long double EvaluateExpression(const std::string& text);
 // The same evaluation with its failure returned instead of raised.
-Result EvaluateText(const std::string& text);
+Result<long double> EvaluateText(const std::string& text);
 
 // A prepared expression compiled once for evaluation at many values of its
 // variable. Evaluate(x) is exactly EvaluateText(SubstituteVariable(prepared,
@@ -104,10 +107,11 @@ class Formula {
 public:
     Formula(std::string prepared, char letter);
 
-    Result Evaluate(long double x) const;
+    Result<long double> Evaluate(long double x) const;
     // results[i] = Evaluate(xs[i]); the two spans must have the same size
     // (std::invalid_argument otherwise).
-    void EvaluateMany(std::span<const long double> xs, std::span<Result> results) const;
+    void EvaluateMany(std::span<const long double> xs,
+                      std::span<Result<long double>> results) const;
 
     const std::string& prepared() const { return prepared_; }
     char letter() const { return letter_; }
@@ -118,14 +122,15 @@ private:
     // The compiled form, or null where x is not always a whole marked
     // number or the row reads a run as text.
     static std::shared_ptr<const Compiled> Compile(const std::string& prepared, char letter);
-    Result EvaluateByText(long double x) const;
+    Result<long double> EvaluateByText(long double x) const;
     // One evaluation on registers that hold the constants; its rare cases
     // apart, so that the common one stays short.
-    inline Result Run(const Compiled& compiled, long double x, long double* values,
-                      std::uint8_t* exactInText) const;
-    Result RunNotExactInText(const Compiled& compiled, long double x, long double value,
-                             long double* values, std::uint8_t* exactInText) const;
-    Result RunLarge(const Compiled& compiled, long double x) const;
+    inline Result<long double> Run(const Compiled& compiled, long double x, long double* values,
+                                   std::uint8_t* exactInText) const;
+    Result<long double> RunNotExactInText(const Compiled& compiled, long double x,
+                                          long double value, long double* values,
+                                          std::uint8_t* exactInText) const;
+    Result<long double> RunLarge(const Compiled& compiled, long double x) const;
 
     std::string prepared_;
     char letter_;

@@ -86,10 +86,10 @@ long double CheckedQuotientOrThrow(long double a, long double b) {
     return quotient;
 }
 
-Mapped<double> TryOffsetToValue(const ViewState& view, std::int64_t d) {
-    Mapped<double> result;
+solver::Result<double> TryOffsetToValue(const ViewState& view, std::int64_t d) {
+    solver::Result<double> result;
     const long double quotient = Quotient(static_cast<long double>(d), view.Edin, result.status);
-    if (result.Failed()) {
+    if (!result.HasValue()) {
         return result;
     }
     // |d / Edin * Zena| stays below 2^95, far within the double range.
@@ -101,10 +101,10 @@ double OffsetToValue(const ViewState& view, std::int64_t d) {
     return TryOffsetToValue(view, d).ValueOrThrow();
 }
 
-Mapped<std::int64_t> TryValueToColumn(const ViewState& view, double x) {
-    Mapped<std::int64_t> result;
+solver::Result<std::int64_t> TryValueToColumn(const ViewState& view, double x) {
+    solver::Result<std::int64_t> result;
     const long double scaled = Scaled(view, static_cast<long double>(x), result.status);
-    if (result.Failed()) {
+    if (!result.HasValue()) {
         return result;
     }
     const std::int64_t column = NearestHeld(scaled, result.status);
@@ -116,10 +116,10 @@ std::int64_t ValueToColumn(const ViewState& view, double x) {
     return TryValueToColumn(view, x).ValueOrThrow();
 }
 
-Mapped<std::int64_t> TryValueToRow(const ViewState& view, long double y) {
-    Mapped<std::int64_t> result;
+solver::Result<std::int64_t> TryValueToRow(const ViewState& view, long double y) {
+    solver::Result<std::int64_t> result;
     const long double scaled = Scaled(view, y, result.status);
-    if (result.Failed()) {
+    if (!result.HasValue()) {
         return result;
     }
     result.value = NearestHeld(static_cast<long double>(view.CenterY) - scaled, result.status);

@@ -40,7 +40,7 @@ void Engine(benchmark::State& state, const Kernel& kernel) {
 void EngineMany(benchmark::State& state, const Kernel& kernel) {
     const solver::Formula formula(Prepared(kernel.formula), 'x');
     const std::vector<long double> xs = kurvana::floor_kernels::PlotAbscissas();
-    std::vector<solver::Result> results(xs.size());
+    std::vector<solver::Result<long double>> results(xs.size());
     for (auto _ : state) {
         formula.EvaluateMany(xs, results);
         benchmark::DoNotOptimize(results.data());

@@ -59,7 +59,7 @@ Outcome OutcomeOf(Evaluate evaluate) {
     }
 }
 
-Outcome OutcomeOf(const solver::Result& result) {
+Outcome OutcomeOf(const solver::Result<long double>& result) {
     switch (result.status) {
         case solver::Status::Value:
             return {Outcome::Kind::Value, result.value};
@@ -307,7 +307,7 @@ TEST_P(EvaluateDifferentialTest, FormulasAgreeWithTheirTextPath) {
     solver::CharSet extra;
     extra.set('x');
     std::vector<long double> xs(6);
-    std::vector<solver::Result> results(xs.size());
+    std::vector<solver::Result<long double>> results(xs.size());
     const std::uint64_t count =
         kurvana::testing::RandomCheckCount(20'000, "KURVANA_RANDOM_FORMULAS");
     for (std::uint64_t i = 0; i < count; ++i) {

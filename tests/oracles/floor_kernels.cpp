@@ -9,7 +9,7 @@ namespace kurvana::floor_kernels {
 
 namespace {
 
-using solver::Result;
+using Result = solver::Result<long double>;
 using solver::Status;
 namespace number_text = solver::number_text;
 
