@@ -75,7 +75,7 @@ int Eval(const Arguments& arguments) {
     PrintLine("prepared: " + formula.prepared());
     for (std::size_t i = 0; i < values.size(); ++i) {
         std::string line = arguments.operands[i + 1] + " -> ";
-        const solver::Result<long double> y = formula.Evaluate(values[i]);
+        const solver::Result<long double> y = formula.TryEvaluate(values[i]);
         if (y.HasValue()) {
             line += solver::WriteNumber(y.value) + " [" + FullDigits(y.value) + "]";
         } else {

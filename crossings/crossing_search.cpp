@@ -30,7 +30,7 @@ std::vector<solver::Result<long double>> EvaluateSweep(const solver::Formula& fo
                                                        const std::vector<double>& abscissas) {
     std::vector<solver::Result<long double>> results(abscissas.size());
     for (std::size_t k = 0; k < abscissas.size(); ++k) {
-        results[k] = formula.Evaluate(abscissas[k]);
+        results[k] = formula.TryEvaluate(abscissas[k]);
     }
     return results;
 }

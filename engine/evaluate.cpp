@@ -122,7 +122,7 @@ ThreadState& State() {
 
 }  // namespace
 
-Result<long double> EvaluateText(const std::string& text) {
+Result<long double> TryEvaluateExpression(const std::string& text) {
     ThreadState& state = State();
     const std::size_t length = program::Tokenize(text, state.shape, state.inputs);
     const auto inputCount = static_cast<Register>(state.inputs.size());
@@ -167,7 +167,7 @@ Result<long double> EvaluateText(const std::string& text) {
 }
 
 long double EvaluateExpression(const std::string& text) {
-    return EvaluateText(text).ValueOrThrow();
+    return TryEvaluateExpression(text).ValueOrThrow();
 }
 
 }  // namespace solver

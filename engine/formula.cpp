@@ -137,7 +137,7 @@ Formula::Formula(std::string prepared, char letter)
     : prepared_(std::move(prepared)), letter_(letter), compiled_(Compile(prepared_, letter)) {}
 
 Result<long double> Formula::EvaluateByText(long double x) const {
-    return EvaluateText(SubstituteVariable(prepared_, letter_, x));
+    return TryEvaluateExpression(SubstituteVariable(prepared_, letter_, x));
 }
 
 // The separator is the row's; values hold the constants.
@@ -170,7 +170,7 @@ Result<long double> Formula::EvaluateByText(long double x) const {
     return Run(compiled, x, values.data(), exactInText.data());
 }
 
-Result<long double> Formula::Evaluate(long double x) const {
+Result<long double> Formula::TryEvaluate(long double x) const {
     const Compiled* compiled = compiled_.get();
     if (compiled == nullptr || chosen_separator::Current() != compiled->program.separator)
         [[unlikely]] {
@@ -185,10 +185,11 @@ Result<long double> Formula::Evaluate(long double x) const {
     return Run(*compiled, x, values, exactInText);
 }
 
-void Formula::EvaluateMany(std::span<const long double> xs,
-                           std::span<Result<long double>> results) const {
+void Formula::TryEvaluateMany(std::span<const long double> xs,
+                              std::span<Result<long double>> results) const {
     if (xs.size() != results.size()) {
-        throw std::invalid_argument("Formula::EvaluateMany: as many results as values are needed");
+        throw std::invalid_argument(
+            "Formula::TryEvaluateMany: as many results as values are needed");
     }
     const Compiled* compiled = compiled_.get();
     if (compiled == nullptr || chosen_separator::Current() != compiled->program.separator) {

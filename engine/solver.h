@@ -93,11 +93,12 @@ std::string SubstituteVariable(const std::string& prepared, char letter, long do
 // Threads may evaluate at the same time: each keeps its own working state.
 long double EvaluateExpression(const std::string& text);
 // The same evaluation with its failure returned instead of raised.
-Result<long double> EvaluateText(const std::string& text);
+Result<long double> TryEvaluateExpression(const std::string& text);
 
 // A prepared expression compiled once for evaluation at many values of its
-// variable. Evaluate(x) is exactly EvaluateText(SubstituteVariable(prepared,
-// letter, x)), value and failure alike, with the decimal separator in force
+// variable. TryEvaluate(x) is exactly
+// TryEvaluateExpression(SubstituteVariable(prepared, letter, x)), value and
+// failure alike, with the decimal separator in force
 // at the call. Where every occurrence of the letter is a marked number of
 // its own («#x#»), the compiled row is replayed with x as a number and no
 // text is written or read; otherwise («#2x#», «#xx#») and for an x that is
@@ -107,11 +108,11 @@ class Formula {
 public:
     Formula(std::string prepared, char letter);
 
-    Result<long double> Evaluate(long double x) const;
-    // results[i] = Evaluate(xs[i]); the two spans must have the same size
+    Result<long double> TryEvaluate(long double x) const;
+    // results[i] = TryEvaluate(xs[i]); the two spans must have the same size
     // (std::invalid_argument otherwise).
-    void EvaluateMany(std::span<const long double> xs,
-                      std::span<Result<long double>> results) const;
+    void TryEvaluateMany(std::span<const long double> xs,
+                         std::span<Result<long double>> results) const;
 
     const std::string& prepared() const { return prepared_; }
     char letter() const { return letter_; }

@@ -65,7 +65,7 @@ int EvaluateSamples(const solver::Formula& formula, const ViewState& view, const
         const solver::Result<double>& x = grid.abscissa[k];
         solver::Result<long double> result{0, x.status};
         if (x.HasValue()) {
-            result = formula.Evaluate(x.value);
+            result = formula.TryEvaluate(x.value);
         }
         const bool hasValue = result.HasValue();
         if (k < last) {

@@ -57,7 +57,7 @@ void PointerHandler::ShowValuesAtPointer(std::int32_t x, std::int32_t y,
         try {
             const std::string expr = GetRecordText(table.Functions[k].Expr);
             const solver::Result<long double> v =
-                formulas_.Get(static_cast<std::size_t>(k), expr).Evaluate(a.value);
+                formulas_.Get(static_cast<std::size_t>(k), expr).TryEvaluate(a.value);
             if (!v.HasValue()) {
                 continue;
             }

@@ -318,11 +318,12 @@ TEST_P(EvaluateDifferentialTest, FormulasAgreeWithTheirTextPath) {
         for (long double& x : xs) {
             x = source.AnyX();
         }
-        compiled.EvaluateMany(xs, results);
+        compiled.TryEvaluateMany(xs, results);
         for (std::size_t j = 0; j < xs.size(); ++j) {
             const std::string text = solver::SubstituteVariable(prepared, 'x', xs[j]);
             const Outcome expected = OutcomeOf([&] { return solver::EvaluateExpression(text); });
-            ASSERT_EQ(OutcomeOf(compiled.Evaluate(xs[j])), expected) << formula << " -> " << text;
+            ASSERT_EQ(OutcomeOf(compiled.TryEvaluate(xs[j])), expected)
+                << formula << " -> " << text;
             ASSERT_EQ(OutcomeOf(results[j]), expected) << formula << " -> " << text << " (many)";
         }
     }
@@ -343,7 +344,7 @@ TEST_P(EvaluateDifferentialTest, RawFormulasAgreeWithTheirTextPath) {
             const long double x = source.AnyX();
             const std::string text = solver::SubstituteVariable(prepared, 'x', x);
             const Outcome expected = OutcomeOf([&] { return solver::EvaluateExpression(text); });
-            ASSERT_EQ(OutcomeOf(compiled.Evaluate(x)), expected) << prepared << " -> " << text;
+            ASSERT_EQ(OutcomeOf(compiled.TryEvaluate(x)), expected) << prepared << " -> " << text;
         }
     }
 }

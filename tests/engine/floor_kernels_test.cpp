@@ -47,13 +47,13 @@ TEST_P(FloorKernelTest, AgreesWithTheEngineBitForBit) {
         xs.push_back(x);
     }
     for (const long double x : xs) {
-        const solver::Result<long double> expected = formula.Evaluate(x);
+        const solver::Result<long double> expected = formula.TryEvaluate(x);
         const solver::Result<long double> floor = kernel.evaluate(x);
         ASSERT_TRUE(Same(floor, expected))
             << kernel.formula << " at " << solver::WriteNumber(x) << ": floor " << Shown(floor)
             << ", engine " << Shown(expected);
-        ASSERT_TRUE(
-            Same(solver::EvaluateText(solver::SubstituteVariable(prepared, 'x', x)), expected))
+        ASSERT_TRUE(Same(
+            solver::TryEvaluateExpression(solver::SubstituteVariable(prepared, 'x', x)), expected))
             << kernel.formula << " at " << solver::WriteNumber(x);
     }
 }
