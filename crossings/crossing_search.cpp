@@ -59,13 +59,13 @@ std::optional<std::int64_t> ScaledHeight(const ViewState& view, long double y) {
     const std::uint64_t wrapped = static_cast<std::uint64_t>(*tenths) *
                                   static_cast<std::uint64_t>(static_cast<std::int64_t>(view.Edin));
     const auto product = static_cast<std::int64_t>(wrapped);
-    return RoundedInRange(CheckedQuotient(static_cast<long double>(product), view.Zena));
+    return RoundedInRange(solver::QuotientOrThrow(static_cast<long double>(product), view.Zena));
 }
 
 // Edin * y / Zena: the product first, then the quotient. Only asked for
 // values whose scaled height could be rounded, so the product is finite.
 long double Height(const ViewState& view, long double y) {
-    return CheckedQuotient(static_cast<long double>(view.Edin) * y, view.Zena);
+    return solver::QuotientOrThrow(static_cast<long double>(view.Edin) * y, view.Zena);
 }
 
 struct SampleValues {

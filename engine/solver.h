@@ -84,6 +84,30 @@ std::string WriteNumber(long double value);
 // is no number or the value does not fit the range.
 std::optional<long double> ReadNumber(std::string_view text);
 
+// The checked arithmetic of the engine's numbers, for callers that compute
+// with them (the view's mapping between values and pixels). Failures are
+// found by checking results, as the evaluator finds its own.
+//
+// a / b: a zero b fails as a division by zero, 0 / 0 as an invalid
+// operation; an infinite result is an overflow, a NaN an invalid operation.
+Result<long double> TryQuotient(long double a, long double b);
+// a * b: an infinite result is an overflow, a NaN an invalid operation.
+Result<long double> TryProduct(long double a, long double b);
+// TryQuotient(a, b).ValueOrThrow(), its common case inline.
+inline long double QuotientOrThrow(long double a, long double b) {
+    if (b != 0) {
+        const long double quotient = a / b;
+        if (quotient - quotient == 0) {  // finite
+            return quotient;
+        }
+    }
+    return TryQuotient(a, b).ValueOrThrow();
+}
+// value rounded to the nearest integer, an exact half to the even
+// neighbour, as a signed 64-bit integer; nullopt for a NaN, an infinity and
+// a value whose rounding lies outside the 64-bit range.
+std::optional<std::int64_t> TryRoundToInteger(long double value);
+
 // Rewrites text into the prepared form; raises nothing.
 void PrepareExpression(std::string& text, const CharSet& extra);
 // The prepared text with every letter (but the x of "exp") replaced by the

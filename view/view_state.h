@@ -55,20 +55,6 @@ solver::Result<std::int64_t> TryValueToColumn(const ViewState& view, double x);
 // off beyond the 64-bit range.
 std::int64_t ValueToRow(const ViewState& view, long double y);
 solver::Result<std::int64_t> TryValueToRow(const ViewState& view, long double y);
-// a / b in the view's arithmetic: a zero b fails as a division by zero,
-// and 0 / 0 as an invalid operation; a result beyond the extended range is
-// an overflow.
-long double CheckedQuotientOrThrow(long double a, long double b);
-inline long double CheckedQuotient(long double a, long double b) {
-    if (b != 0) {
-        const long double quotient = a / b;
-        if (quotient - quotient == 0) {  // finite
-            return quotient;
-        }
-    }
-    return CheckedQuotientOrThrow(a, b);
-}
-
 // nearest((100 * d as a 32-bit product) / Edin * Zena) / 100.
 long double ReadoutValue(const ViewState& view, std::int32_t d);
 
