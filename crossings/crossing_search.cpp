@@ -10,7 +10,6 @@
 
 #include "engine/solver.h"
 #include "raster/nearest.h"
-#include "view/formula.h"
 
 namespace kurvana {
 
@@ -102,8 +101,8 @@ bool IsCrossing(const ViewState& view, const SampleValues& v) {
 void FindCrossings(CrossingsState& state, const ViewState& view, StatusSink& status,
                    CrossingLines& lines, const std::string& first, const std::string& second) {
     state.LastCrossing = -1;
-    const solver::Formula f1 = CompileFormula(first);
-    const solver::Formula f2 = CompileFormula(second);
+    const solver::Formula f1 = solver::CompileFormula(first);
+    const solver::Formula f2 = solver::CompileFormula(second);
     // The abscissas in the order the sweep first asks for them: a zero Edin
     // fails at the first one, x- of the first sample.
     std::vector<double> abscissas(kOffsetCount);

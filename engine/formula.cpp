@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/compile.h"
@@ -206,6 +208,16 @@ void Formula::TryEvaluateMany(std::span<const long double> xs,
     for (std::size_t i = 0; i < xs.size(); ++i) {
         results[i] = Run(*compiled, xs[i], values.data(), exactInText.data());
     }
+}
+
+Formula CompileFormula(std::string text) {
+    static const CharSet variable = [] {
+        CharSet set;
+        set.set(static_cast<unsigned char>('x'));
+        return set;
+    }();
+    PrepareExpression(text, variable);
+    return Formula(std::move(text), 'x');
 }
 
 }  // namespace solver

@@ -162,4 +162,9 @@ private:
     std::shared_ptr<const Compiled> compiled_;  // null: every x goes the text path
 };
 
+// The one way a formula as typed becomes something to evaluate: prepared
+// once with the variable x in the marking set (PrepareExpression), then
+// compiled for x (Formula(prepared, 'x')).
+Formula CompileFormula(std::string text);
+
 }  // namespace solver
