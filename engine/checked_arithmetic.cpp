@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "engine/arithmetic.h"
-#include "engine/extended.h"
+#include "engine/detail/arithmetic.h"
+#include "engine/detail/extended.h"
 #include "engine/solver.h"
 
 namespace solver {

@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/compile.h"
-#include "engine/number_text.h"
-#include "engine/program.h"
-#include "engine/replay.h"
+#include "engine/detail/compile.h"
+#include "engine/detail/number_text.h"
+#include "engine/detail/program.h"
+#include "engine/detail/replay.h"
 #include "engine/solver.h"
 
 namespace solver {

@@ -1,10 +1,10 @@
-#include "engine/replay.h"
+#include "engine/detail/replay.h"
 
 #include <optional>
 #include <string>
 
-#include "engine/arithmetic.h"
-#include "engine/number_text.h"
+#include "engine/detail/arithmetic.h"
+#include "engine/detail/number_text.h"
 
 namespace solver::program {
 

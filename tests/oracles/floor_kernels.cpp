@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 
-#include "engine/number_text.h"
+#include "engine/detail/number_text.h"
 
 namespace kurvana::floor_kernels {
 

@@ -8,13 +8,15 @@
 // tests and branches worked out once.
 #pragma once
 
+#include "engine/detail/internal.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-#include "engine/arithmetic.h"
-#include "engine/number_text.h"
-#include "engine/program.h"
+#include "engine/detail/arithmetic.h"
+#include "engine/detail/number_text.h"
+#include "engine/detail/program.h"
 #include "engine/solver.h"
 
 namespace solver::program {

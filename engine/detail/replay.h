@@ -1,12 +1,14 @@
 // Replaying a compiled row of operations on the numbers of one text.
 #pragma once
 
+#include "engine/detail/internal.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
-#include "engine/program.h"
+#include "engine/detail/program.h"
 #include "engine/solver.h"
 
 namespace solver::program {
