@@ -25,7 +25,6 @@
 #include "text/codepage.h"
 #include "text/integer_text.h"
 #include "text/locale_separator.h"
-#include "view/formula.h"
 #include "view/grid_settings.h"
 #include "view/plot_view.h"
 #include "view/pointer.h"
@@ -63,7 +62,7 @@ std::string FullDigits(long double value) {
 }
 
 int Eval(const Arguments& arguments) {
-    const solver::Formula formula = CompileFormula(arguments.operands.front());
+    const solver::Formula formula = solver::CompileFormula(arguments.operands.front());
     std::vector<long double> values;
     for (std::size_t i = 1; i < arguments.operands.size(); ++i) {
         auto value = solver::ReadNumber(arguments.operands[i]);
@@ -75,7 +74,7 @@ int Eval(const Arguments& arguments) {
     PrintLine("prepared: " + formula.prepared());
     for (std::size_t i = 0; i < values.size(); ++i) {
         std::string line = arguments.operands[i + 1] + " -> ";
-        const solver::Result y = formula.Evaluate(values[i]);
+        const solver::Result<long double> y = formula.TryEvaluate(values[i]);
         if (y.HasValue()) {
             line += solver::WriteNumber(y.value) + " [" + FullDigits(y.value) + "]";
         } else {

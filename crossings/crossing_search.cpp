@@ -9,7 +9,6 @@
 
 #include "engine/solver.h"
 #include "raster/nearest.h"
-#include "view/formula.h"
 
 namespace kurvana {
 
@@ -25,11 +24,11 @@ constexpr int kOffsetCount = kLastSample - kFirstSample + 3;
 // evaluated once: an evaluation depends on nothing but the formula and the
 // abscissa, so the search reads them exactly as if every request had been
 // evaluated afresh.
-std::vector<solver::Result> EvaluateSweep(const solver::Formula& formula,
-                                          const std::vector<double>& abscissas) {
-    std::vector<solver::Result> results(abscissas.size());
+std::vector<solver::Result<long double>> EvaluateSweep(const solver::Formula& formula,
+                                                       const std::vector<double>& abscissas) {
+    std::vector<solver::Result<long double>> results(abscissas.size());
     for (std::size_t k = 0; k < abscissas.size(); ++k) {
-        results[k] = formula.Evaluate(abscissas[k]);
+        results[k] = formula.TryEvaluate(abscissas[k]);
     }
     return results;
 }
@@ -58,13 +57,13 @@ std::optional<std::int64_t> ScaledHeight(const ViewState& view, long double y) {
     const std::uint64_t wrapped = static_cast<std::uint64_t>(*tenths) *
                                   static_cast<std::uint64_t>(static_cast<std::int64_t>(view.Edin));
     const auto product = static_cast<std::int64_t>(wrapped);
-    return RoundedInRange(CheckedQuotient(static_cast<long double>(product), view.Zena));
+    return RoundedInRange(solver::QuotientOrThrow(static_cast<long double>(product), view.Zena));
 }
 
 // Edin * y / Zena: the product first, then the quotient. Only asked for
 // values whose scaled height could be rounded, so the product is finite.
 long double Height(const ViewState& view, long double y) {
-    return CheckedQuotient(static_cast<long double>(view.Edin) * y, view.Zena);
+    return solver::QuotientOrThrow(static_cast<long double>(view.Edin) * y, view.Zena);
 }
 
 struct SampleValues {
@@ -101,8 +100,8 @@ bool IsCrossing(const ViewState& view, const SampleValues& v) {
 void FindCrossings(CrossingsState& state, const ViewState& view, StatusSink& status,
                    CrossingLines& lines, const std::string& first, const std::string& second) {
     state.LastCrossing = -1;
-    const solver::Formula f1 = CompileFormula(first);
-    const solver::Formula f2 = CompileFormula(second);
+    const solver::Formula f1 = solver::CompileFormula(first);
+    const solver::Formula f2 = solver::CompileFormula(second);
     // The abscissas in the order the sweep first asks for them: a zero Edin
     // fails at the first one, x- of the first sample.
     std::vector<double> abscissas(kOffsetCount);
@@ -114,7 +113,7 @@ void FindCrossings(CrossingsState& state, const ViewState& view, StatusSink& sta
     // the second. The future of std::async waits in its destructor, so the
     // first sweep has ended before anything it reads goes, whatever the
     // second one does; a failure of the second wins over one of the first.
-    std::future<std::vector<solver::Result>> firstSweep;
+    std::future<std::vector<solver::Result<long double>>> firstSweep;
     if (QThread::idealThreadCount() > 1) {
         try {
             firstSweep = std::async(std::launch::async,
@@ -122,17 +121,18 @@ void FindCrossings(CrossingsState& state, const ViewState& view, StatusSink& sta
         } catch (const std::system_error&) {
         }
     }
-    const std::vector<solver::Result> values2 = EvaluateSweep(f2, abscissas);
-    const std::vector<solver::Result> values1 =
+    const std::vector<solver::Result<long double>> values2 = EvaluateSweep(f2, abscissas);
+    const std::vector<solver::Result<long double>> values1 =
         firstSweep.valid() ? firstSweep.get() : EvaluateSweep(f1, abscissas);
     for (int i = kFirstSample; i <= kLastSample; ++i) {
         const int k = i - kFirstOffset;
         // The six values in the order the test takes them; the first that
         // failed skips the sample and shows its message.
-        const solver::Result* const six[] = {&values1[k],     &values2[k],     &values1[k - 1],
-                                             &values1[k + 1], &values2[k - 1], &values2[k + 1]};
-        const solver::Result* failed = nullptr;
-        for (const solver::Result* value : six) {
+        const solver::Result<long double>* const six[] = {&values1[k],     &values2[k],
+                                                          &values1[k - 1], &values1[k + 1],
+                                                          &values2[k - 1], &values2[k + 1]};
+        const solver::Result<long double>* failed = nullptr;
+        for (const solver::Result<long double>* value : six) {
             if (!value->HasValue()) {
                 failed = value;
                 break;

@@ -1,9 +1,9 @@
-#include "engine/arithmetic.h"
+#include "engine/detail/arithmetic.h"
 
 #include <cmath>
 #include <cstdint>
 
-#include "engine/extended.h"
+#include "engine/detail/extended.h"
 
 namespace solver::arithmetic {
 

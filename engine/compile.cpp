@@ -1,4 +1,4 @@
-#include "engine/compile.h"
+#include "engine/detail/compile.h"
 
 #include <algorithm>
 #include <array>
@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "engine/arithmetic.h"
-#include "engine/nesting.h"
-#include "engine/number_text.h"
+#include "engine/detail/arithmetic.h"
+#include "engine/detail/nesting.h"
+#include "engine/detail/number_text.h"
 
 // Each stage is one pass from the left that builds the next text, which is
 // what "repeat at the first occurrence" comes to: a step replaces only the

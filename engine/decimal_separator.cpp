@@ -2,7 +2,7 @@
 #include <clocale>
 #include <stdexcept>
 
-#include "engine/separator.h"
+#include "engine/detail/separator.h"
 #include "engine/solver.h"
 
 namespace solver {

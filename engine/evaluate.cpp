@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/compile.h"
-#include "engine/number_text.h"
-#include "engine/program.h"
-#include "engine/replay.h"
+#include "engine/detail/compile.h"
+#include "engine/detail/number_text.h"
+#include "engine/detail/program.h"
+#include "engine/detail/replay.h"
 #include "engine/solver.h"
 
 namespace solver {
@@ -122,7 +122,7 @@ ThreadState& State() {
 
 }  // namespace
 
-Result EvaluateText(const std::string& text) {
+Result<long double> TryEvaluateExpression(const std::string& text) {
     ThreadState& state = State();
     const std::size_t length = program::Tokenize(text, state.shape, state.inputs);
     const auto inputCount = static_cast<Register>(state.inputs.size());
@@ -167,7 +167,7 @@ Result EvaluateText(const std::string& text) {
 }
 
 long double EvaluateExpression(const std::string& text) {
-    return EvaluateText(text).ValueOrThrow();
+    return TryEvaluateExpression(text).ValueOrThrow();
 }
 
 }  // namespace solver

@@ -10,23 +10,25 @@
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
-#include "engine/compile.h"
-#include "engine/number_text.h"
-#include "engine/program.h"
-#include "engine/replay.h"
-#include "engine/separator.h"
+#include "engine/detail/compile.h"
+#include "engine/detail/number_text.h"
+#include "engine/detail/program.h"
+#include "engine/detail/replay.h"
+#include "engine/detail/separator.h"
+#include "engine/detail/steps.h"
+#include "engine/detail/substitution.h"
 #include "engine/solver.h"
-#include "engine/steps.h"
-#include "engine/substitution.h"
 
 namespace solver {
 
 using program::Register;
 
-struct Formula::Compiled {
+struct detail::CompiledFormula {
     program::Program program;
     std::vector<program::Constant> initial;  // constants and the formula's own numbers
     std::vector<Register> variable;          // the inputs that are x
@@ -48,14 +50,15 @@ struct Formula::Compiled {
 
     // x as a number exact in its text (the writer's value of it); values hold the
     // constants.
-    [[gnu::always_inline]] Result RunExactInText(long double value, long double* values) const {
+    [[gnu::always_inline]] Result<long double> RunExactInText(long double value,
+                                                              long double* values) const {
         values[variableRegister] = value;
         return program::RunSteps(steps, values);
     }
 
     // x as a subnormal: the general row, with its flags.
-    [[gnu::noinline]] Result RunGeneral(long double value, long double* values,
-                                        std::uint8_t* exactInText) const {
+    [[gnu::noinline]] Result<long double> RunGeneral(long double value, long double* values,
+                                                     std::uint8_t* exactInText) const {
         for (const program::Constant& constant : initial) {
             exactInText[constant.number] = constant.exactInText ? 1 : 0;
         }
@@ -67,8 +70,13 @@ struct Formula::Compiled {
     }
 };
 
-std::shared_ptr<const Formula::Compiled> Formula::Compile(const std::string& prepared,
-                                                          char letter) {
+namespace {
+
+using Compiled = detail::CompiledFormula;
+
+// The compiled form, or null where x is not always a whole marked number or
+// the row reads a run as text.
+std::shared_ptr<const Compiled> Compile(const std::string& prepared, char letter) {
     // Every finite x has the shape of this text, in which each occurrence is
     // the one character "1": positions agree with the prepared text.
     std::string placeholder = prepared;
@@ -132,64 +140,72 @@ std::shared_ptr<const Formula::Compiled> Formula::Compile(const std::string& pre
     return compiled;
 }
 
-Formula::Formula(std::string prepared, char letter)
-    : prepared_(std::move(prepared)), letter_(letter), compiled_(Compile(prepared_, letter)) {}
-
-Result Formula::EvaluateByText(long double x) const {
-    return EvaluateText(SubstituteVariable(prepared_, letter_, x));
+Result<long double> EvaluateByText(const Formula& formula, long double x) {
+    return TryEvaluateExpression(SubstituteVariable(formula.prepared(), formula.letter(), x));
 }
 
-// The separator is the row's; values hold the constants.
-[[gnu::always_inline]] inline Result Formula::Run(const Compiled& compiled, long double x,
-                                                  long double* values,
-                                                  std::uint8_t* exactInText) const {
+[[gnu::noinline]] Result<long double> RunNotExactInText(const Formula& formula,
+                                                        const Compiled& compiled, long double x,
+                                                        long double value, long double* values,
+                                                        std::uint8_t* exactInText) {
+    if (!std::isfinite(x)) {
+        return EvaluateByText(formula, x);  // no number: its text is "INF" or "NAN"
+    }
+    return compiled.RunGeneral(value, values, exactInText);
+}
+
+// One evaluation on registers that hold the constants, with the row's
+// separator; its rare cases apart, so that the common one stays short.
+[[gnu::always_inline]] inline Result<long double> Run(const Formula& formula,
+                                                      const Compiled& compiled, long double x,
+                                                      long double* values,
+                                                      std::uint8_t* exactInText) {
     bool xExactInText;
     const long double value = number_text::WrittenValue(x, xExactInText);
     if (xExactInText) [[likely]] {
         return compiled.RunExactInText(value, values);
     }
-    return RunNotExactInText(compiled, x, value, values, exactInText);
+    return RunNotExactInText(formula, compiled, x, value, values, exactInText);
 }
 
-[[gnu::noinline]] Result Formula::RunNotExactInText(const Compiled& compiled, long double x,
-                                                    long double value, long double* values,
-                                                    std::uint8_t* exactInText) const {
-    if (!std::isfinite(x)) {
-        return EvaluateByText(x);  // no number: its text is "INF" or "NAN"
-    }
-    return compiled.RunGeneral(value, values, exactInText);
-}
-
-[[gnu::noinline]] Result Formula::RunLarge(const Compiled& compiled, long double x) const {
+[[gnu::noinline]] Result<long double> RunLarge(const Formula& formula, const Compiled& compiled,
+                                               long double x) {
     std::vector<long double> values(compiled.registerCount);
     std::vector<std::uint8_t> exactInText(compiled.registerCount);
     compiled.Load(values.data());
-    return Run(compiled, x, values.data(), exactInText.data());
+    return Run(formula, compiled, x, values.data(), exactInText.data());
 }
 
-Result Formula::Evaluate(long double x) const {
+}  // namespace
+
+Formula::Formula(std::string prepared, char letter)
+    : prepared_(std::move(prepared)), letter_(letter), compiled_(Compile(prepared_, letter)) {}
+
+Result<long double> Formula::TryEvaluate(long double x) const {
     const Compiled* compiled = compiled_.get();
     if (compiled == nullptr || chosen_separator::Current() != compiled->program.separator)
         [[unlikely]] {
-        return EvaluateByText(x);
+        return EvaluateByText(*this, x);
     }
     if (compiled->registerCount > Compiled::kStackRegisters) [[unlikely]] {
-        return RunLarge(*compiled, x);
+        return RunLarge(*this, *compiled, x);
     }
     long double values[Compiled::kStackRegisters];
     std::uint8_t exactInText[Compiled::kStackRegisters];
     compiled->Load(values);
-    return Run(*compiled, x, values, exactInText);
+    return Run(*this, *compiled, x, values, exactInText);
 }
 
-void Formula::EvaluateMany(std::span<const long double> xs, std::span<Result> results) const {
+void Formula::TryEvaluateMany(std::span<const long double> xs,
+                              std::span<Result<long double>> results) const {
     if (xs.size() != results.size()) {
-        throw std::invalid_argument("Formula::EvaluateMany: as many results as values are needed");
+        throw std::invalid_argument(
+            "Formula::TryEvaluateMany: as many results as values are needed");
     }
     const Compiled* compiled = compiled_.get();
     if (compiled == nullptr || chosen_separator::Current() != compiled->program.separator) {
         for (std::size_t i = 0; i < xs.size(); ++i) {
-            results[i] = EvaluateByText(xs[i]);
+            results[i] = EvaluateByText(*this, xs[i]);
         }
         return;
     }
@@ -199,8 +215,18 @@ void Formula::EvaluateMany(std::span<const long double> xs, std::span<Result> re
     std::vector<std::uint8_t> exactInText(compiled->registerCount);
     compiled->Load(values.data());
     for (std::size_t i = 0; i < xs.size(); ++i) {
-        results[i] = Run(*compiled, xs[i], values.data(), exactInText.data());
+        results[i] = Run(*this, *compiled, xs[i], values.data(), exactInText.data());
     }
+}
+
+Formula CompileFormula(std::string text) {
+    static const CharSet variable = [] {
+        CharSet set;
+        set.set(static_cast<unsigned char>('x'));
+        return set;
+    }();
+    PrepareExpression(text, variable);
+    return Formula(std::move(text), 'x');
 }
 
 }  // namespace solver

@@ -1,4 +1,4 @@
-#include "engine/number_text.h"
+#include "engine/detail/number_text.h"
 
 #include <array>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/extended.h"
+#include "engine/detail/extended.h"
 
 namespace solver::number_text {
 

@@ -1,4 +1,4 @@
-#include "engine/number_text.h"
+#include "engine/detail/number_text.h"
 #include "engine/solver.h"
 
 namespace solver {

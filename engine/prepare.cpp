@@ -2,9 +2,9 @@
 #include <cstddef>
 #include <string_view>
 
-#include "engine/number_text.h"
+#include "engine/detail/number_text.h"
+#include "engine/detail/substitution.h"
 #include "engine/solver.h"
-#include "engine/substitution.h"
 
 namespace solver {
 

@@ -1,10 +1,10 @@
-#include "engine/replay.h"
+#include "engine/detail/replay.h"
 
 #include <optional>
 #include <string>
 
-#include "engine/arithmetic.h"
-#include "engine/number_text.h"
+#include "engine/detail/arithmetic.h"
+#include "engine/detail/number_text.h"
 
 namespace solver::program {
 
@@ -46,8 +46,8 @@ Status ReadMixed(const Program& program, const CellText& run, Registers register
 
 }  // namespace
 
-Result Replay(const Program& program, std::size_t end, Registers registers,
-              const std::vector<std::string_view>* inputs) {
+Result<long double> Replay(const Program& program, std::size_t end, Registers registers,
+                           const std::vector<std::string_view>* inputs) {
     long double* const values = registers.values;
     const std::uint8_t* const exactInText = registers.exactInText;
     Status status = Status::Value;
@@ -61,7 +61,7 @@ Result Replay(const Program& program, std::size_t end, Registers registers,
                 const long double value =
                     arithmetic::ApplyFunction(operation->detail, values[operation->first], status);
                 if (status != Status::Value) {
-                    return Result{0, status};
+                    return Result<long double>{0, status};
                 }
                 StoreAsWritten(
                     registers, operation->result, value,
@@ -72,7 +72,7 @@ Result Replay(const Program& program, std::size_t end, Registers registers,
                 const long double value =
                     arithmetic::Raise(values[operation->first], values[operation->second], status);
                 if (status != Status::Value) {
-                    return Result{0, status};
+                    return Result<long double>{0, status};
                 }
                 StoreAsWritten(registers, operation->result, value, false);
                 break;
@@ -81,7 +81,7 @@ Result Replay(const Program& program, std::size_t end, Registers registers,
                 const long double value = arithmetic::Product(values[operation->first],
                                                               values[operation->second], status);
                 if (status != Status::Value) {
-                    return Result{0, status};
+                    return Result<long double>{0, status};
                 }
                 StoreAsWritten(registers, operation->result, value, false);
                 break;
@@ -90,7 +90,7 @@ Result Replay(const Program& program, std::size_t end, Registers registers,
                 const long double value =
                     arithmetic::Divide(values[operation->first], values[operation->second], status);
                 if (status != Status::Value) {
-                    return Result{0, status};
+                    return Result<long double>{0, status};
                 }
                 StoreAsWritten(registers, operation->result, value, false);
                 break;
@@ -102,14 +102,14 @@ Result Replay(const Program& program, std::size_t end, Registers registers,
             case Code::Add:
                 sum = arithmetic::Sum(sum, values[operation->first], status);
                 if (status != Status::Value) {
-                    return Result{0, status};
+                    return Result<long double>{0, status};
                 }
                 lastTermExactInText = exactInText[operation->first] != 0;
                 break;
             case Code::Subtract:
                 sum = arithmetic::Sum(sum, -values[operation->first], status);
                 if (status != Status::Value) {
-                    return Result{0, status};
+                    return Result<long double>{0, status};
                 }
                 lastTermExactInText = exactInText[operation->first] != 0;
                 break;
@@ -119,23 +119,24 @@ Result Replay(const Program& program, std::size_t end, Registers registers,
                                operation->detail == 1 && lastTermExactInText);
                 break;
             case Code::Return:
-                return Result{sum, Status::Value};
+                return Result<long double>{sum, Status::Value};
             case Code::Read:
                 if (inputs == nullptr) {
-                    return Result{0, Status::Error};  // not reached: callers pass the texts
+                    return Result<long double>{
+                        0, Status::Error};  // not reached: callers pass the texts
                 }
                 status = ReadMixed(program, program.mixedRuns[operation->first], registers,
                                    operation->result, *inputs);
                 if (status != Status::Value) {
-                    return Result{0, status};
+                    return Result<long double>{0, status};
                 }
                 break;
             case Code::Fail:
-                return Result{0, Status::Error};
+                return Result<long double>{0, Status::Error};
         }
     }
     // The operation at end takes a number that failed to read.
-    return Result{0, Status::Error};
+    return Result<long double>{0, Status::Error};
 }
 
 }  // namespace solver::program

@@ -1,8 +1,16 @@
-// The expression engine: turns the text of a formula in x into a prepared
-// text, substitutes a number for the variable and evaluates the result by
-// rewriting the text stage by stage; a Formula does the same for many values
-// of x without the text. Pure C++; texts are 8-bit byte strings (Windows-1251
-// in the program) of which only ASCII letters have a case.
+// The expression engine's one face. A formula as typed is compiled once
+// (CompileFormula) and evaluated at any number of values of x (TryEvaluate);
+// it is freed with the Formula. Beneath that lie the routines of the text
+// form: PrepareExpression brings the text of a formula into its prepared
+// form, SubstituteVariable puts the number text of a value in for the
+// variable, and EvaluateExpression evaluates the result by rewriting the
+// text stage by stage. Names say how a failure comes back: EvaluateExpression
+// and the OrThrow forms raise it, the Try forms return it in a Result. Here
+// too: the one text form of numbers with its decimal separator, and the
+// checked arithmetic for callers that compute with the engine's numbers.
+// Everything else of the engine is its own (engine/detail/). Pure C++; texts
+// are 8-bit byte strings (Windows-1251 in the program) of which only ASCII
+// letters have a case.
 #pragma once
 
 #include <bitset>
@@ -47,23 +55,23 @@ const char* StatusMessage(Status status);
 // Status::Value is no failure and raises std::logic_error.
 [[noreturn]] void ThrowFailure(Status failure);
 
-// A value or the failure that ended the evaluation.
+// A value, or the failure that ended its computation: what an evaluation
+// gives (Result<long double>), and what the forms that compute with the
+// engine's numbers give when they report a failure instead of raising it.
+template <class T>
 struct Result {
-    long double value = 0;  // meaningful only while status is Status::Value
+    T value{};  // meaningful only while status is Status::Value
     Status status = Status::Value;
 
     bool HasValue() const { return status == Status::Value; }
     // The value, or the failure raised as EvaluateExpression raises it.
-    long double ValueOrThrow() const {
+    T ValueOrThrow() const {
         if (status != Status::Value) {
             ThrowFailure(status);
         }
         return value;
     }
 };
-
-// The marking set's extra characters (the callers pass {x}).
-using CharSet = std::bitset<256>;
 
 // The decimal separator: the locale's (localeconv) unless set. A locale
 // whose separator is not "." or "," gets ".".
@@ -81,6 +89,9 @@ std::string WriteNumber(long double value);
 // is no number or the value does not fit the range.
 std::optional<long double> ReadNumber(std::string_view text);
 
+// The marking set's extra characters (the callers pass {x}).
+using CharSet = std::bitset<256>;
+
 // Rewrites text into the prepared form; raises nothing.
 void PrepareExpression(std::string& text, const CharSet& extra);
 // The prepared text with every letter (but the x of "exp") replaced by the
@@ -90,46 +101,69 @@ std::string SubstituteVariable(const std::string& prepared, char letter, long do
 // Threads may evaluate at the same time: each keeps its own working state.
 long double EvaluateExpression(const std::string& text);
 // The same evaluation with its failure returned instead of raised.
-Result EvaluateText(const std::string& text);
+Result<long double> TryEvaluateExpression(const std::string& text);
+
+namespace detail {
+struct CompiledFormula;  // the row of operations of a formula
+}  // namespace detail
 
 // A prepared expression compiled once for evaluation at many values of its
-// variable. Evaluate(x) is exactly EvaluateText(SubstituteVariable(prepared,
-// letter, x)), value and failure alike, with the decimal separator in force
-// at the call. Where every occurrence of the letter is a marked number of
-// its own («#x#»), the compiled row is replayed with x as a number and no
-// text is written or read; otherwise («#2x#», «#xx#») and for an x that is
-// not finite, the text is substituted and evaluated. A Formula does not
-// change after construction: any number of threads may evaluate it at once.
+// variable. TryEvaluate(x) is exactly
+// TryEvaluateExpression(SubstituteVariable(prepared, letter, x)), value and
+// failure alike, with the decimal separator in force at the call. Where
+// every occurrence of the letter is a marked number of its own («#x#»), the
+// compiled row is replayed with x as a number and no text is written or
+// read; otherwise («#2x#», «#xx#») and for an x that is not finite, the text
+// is substituted and evaluated. A Formula does not change after
+// construction: any number of threads may evaluate it at once.
 class Formula {
 public:
     Formula(std::string prepared, char letter);
 
-    Result Evaluate(long double x) const;
-    // results[i] = Evaluate(xs[i]); the two spans must have the same size
+    Result<long double> TryEvaluate(long double x) const;
+    // results[i] = TryEvaluate(xs[i]); the two spans must have the same size
     // (std::invalid_argument otherwise).
-    void EvaluateMany(std::span<const long double> xs, std::span<Result> results) const;
+    void TryEvaluateMany(std::span<const long double> xs,
+                         std::span<Result<long double>> results) const;
 
     const std::string& prepared() const { return prepared_; }
     char letter() const { return letter_; }
 
 private:
-    struct Compiled;
-
-    // The compiled form, or null where x is not always a whole marked
-    // number or the row reads a run as text.
-    static std::shared_ptr<const Compiled> Compile(const std::string& prepared, char letter);
-    Result EvaluateByText(long double x) const;
-    // One evaluation on registers that hold the constants; its rare cases
-    // apart, so that the common one stays short.
-    inline Result Run(const Compiled& compiled, long double x, long double* values,
-                      std::uint8_t* exactInText) const;
-    Result RunNotExactInText(const Compiled& compiled, long double x, long double value,
-                             long double* values, std::uint8_t* exactInText) const;
-    Result RunLarge(const Compiled& compiled, long double x) const;
-
     std::string prepared_;
     char letter_;
-    std::shared_ptr<const Compiled> compiled_;  // null: every x goes the text path
+    // Null where x is not always a whole marked number or the row reads a
+    // run as text: every x then goes the text path.
+    std::shared_ptr<const detail::CompiledFormula> compiled_;
 };
+
+// The one way a formula as typed becomes something to evaluate: prepared
+// once with the variable x in the marking set (PrepareExpression), then
+// compiled for x (Formula(prepared, 'x')).
+Formula CompileFormula(std::string text);
+
+// The checked arithmetic of the engine's numbers, for callers that compute
+// with them (the view's mapping between values and pixels). Failures are
+// found by checking results, as the evaluator finds its own.
+//
+// a / b: a zero b fails as a division by zero, 0 / 0 as an invalid
+// operation; an infinite result is an overflow, a NaN an invalid operation.
+Result<long double> TryQuotient(long double a, long double b);
+// a * b: an infinite result is an overflow, a NaN an invalid operation.
+Result<long double> TryProduct(long double a, long double b);
+// TryQuotient(a, b).ValueOrThrow(), its common case inline.
+inline long double QuotientOrThrow(long double a, long double b) {
+    if (b != 0) {
+        const long double quotient = a / b;
+        if (quotient - quotient == 0) {  // finite
+            return quotient;
+        }
+    }
+    return TryQuotient(a, b).ValueOrThrow();
+}
+// value rounded to the nearest integer, an exact half to the even
+// neighbour, as a signed 64-bit integer; nullopt for a NaN, an infinity and
+// a value whose rounding lies outside the 64-bit range.
+std::optional<std::int64_t> TryRoundToInteger(long double value);
 
 }  // namespace solver

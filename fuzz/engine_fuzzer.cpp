@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/number_text.h"
+#include "engine/detail/number_text.h"
 #include "engine/solver.h"
 #include "tests/oracles/engine_reference.h"
 

@@ -30,7 +30,7 @@ void PlotView::DrawAxes() {
     canvas.SetPenColor(grid_.PoleColor);
     canvas.SetPenStyle(grid_.GridPenStyle);
 
-    const std::int64_t count = nearest(CheckedQuotient(view_.CenterX, view_.Edin));
+    const std::int64_t count = nearest(solver::QuotientOrThrow(view_.CenterX, view_.Edin));
     // The labels are written from exact 64-bit products, so a large Zena
     // gives true values rather than wrapped 32-bit ones.
     for (std::int64_t i = 1; i <= count; ++i) {

@@ -8,8 +8,6 @@
 #include <QThread>
 #include <QThreadPool>
 
-#include "view/formula.h"
-
 namespace kurvana {
 
 namespace {
@@ -112,7 +110,7 @@ void CurvePipeline::Compile(Curve& curve) {
     const int index = static_cast<int>(&curve - curves_.get());
     std::call_once(curve.compiled, [&] {
         try {
-            curve.formula.emplace(CompileFormula(formulas_[index]));
+            curve.formula.emplace(solver::CompileFormula(formulas_[index]));
         } catch (...) {
             curve.failure = std::current_exception();
         }

@@ -7,7 +7,7 @@ namespace kurvana {
 SampleGrid::SampleGrid(const ViewState& view) {
     for (int k = 0; k < kSampleCount; ++k) {
         abscissa[k] = TryOffsetToValue(view, kFirstOffset + k);
-        if (!abscissa[k].Failed()) {
+        if (abscissa[k].HasValue()) {
             column[k] = TryValueToColumn(view, abscissa[k].value);
         }
     }

@@ -23,8 +23,8 @@ inline constexpr int kStepCount = kSampleCount - 1;
 struct SampleGrid {
     explicit SampleGrid(const ViewState& view);
 
-    std::array<Mapped<double>, kSampleCount> abscissa;
-    std::array<Mapped<std::int64_t>, kSampleCount> column;
+    std::array<solver::Result<double>, kSampleCount> abscissa;
+    std::array<solver::Result<std::int64_t>, kSampleCount> column;
 };
 
 // One curve's samples, filled by the thread that evaluates them.
@@ -33,7 +33,7 @@ struct CurveTrace {
     // failed: nothing is evaluated there).
     std::array<solver::Status, kSampleCount> outcome;
     // The row of each value (ValueToRow), or the failure of that mapping.
-    std::array<Mapped<std::int64_t>, kSampleCount> row;
+    std::array<solver::Result<std::int64_t>, kSampleCount> row;
     // Whether step i is drawn: both its samples have values and pass the
     // jump test.
     std::array<bool, kStepCount> joined;
@@ -62,10 +62,10 @@ int EvaluateSamples(const solver::Formula& formula, const ViewState& view, const
         if (!keepGoing()) {
             return k - first;
         }
-        const Mapped<double>& x = grid.abscissa[k];
-        solver::Result result{0, x.status};
-        if (!x.Failed()) {
-            result = formula.Evaluate(x.value);
+        const solver::Result<double>& x = grid.abscissa[k];
+        solver::Result<long double> result{0, x.status};
+        if (x.HasValue()) {
+            result = formula.TryEvaluate(x.value);
         }
         const bool hasValue = result.HasValue();
         if (k < last) {

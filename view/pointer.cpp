@@ -52,19 +52,19 @@ void PointerHandler::ShowValuesAtPointer(std::int32_t x, std::int32_t y,
     const int count = std::min<std::int32_t>(table.FuncCount, kFunctionCapacity);
     // The abscissa is the same for every function; without one, no function
     // has a value here.
-    const Mapped<double> a = TryOffsetToValue(view, std::int64_t{x} - view.CenterX);
-    for (int k = 0; k < count && !a.Failed(); ++k) {
+    const solver::Result<double> a = TryOffsetToValue(view, std::int64_t{x} - view.CenterX);
+    for (int k = 0; k < count && a.HasValue(); ++k) {
         try {
             const std::string expr = GetRecordText(table.Functions[k].Expr);
-            const solver::Result v =
-                formulas_.Get(static_cast<std::size_t>(k), expr).Evaluate(a.value);
+            const solver::Result<long double> v =
+                formulas_.Get(static_cast<std::size_t>(k), expr).TryEvaluate(a.value);
             if (!v.HasValue()) {
                 continue;
             }
-            const Mapped<std::int64_t> row = TryValueToRow(view, v.value);
+            const solver::Result<std::int64_t> row = TryValueToRow(view, v.value);
             // A value far off the canvas passes through no pixel; any other
             // row is compared as its low 32 bits, as the original did.
-            if (!row.Failed() && !IsFarOff(row.value) &&
+            if (row.HasValue() && !IsFarOff(row.value) &&
                 static_cast<std::int32_t>(row.value) == y) {
                 names += "; y=" + expr;
             }

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "view/formula.h"
+#include "view/formula_cache.h"
 #include "view/plot_view.h"
 
 namespace kurvana {

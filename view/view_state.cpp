@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/arithmetic.h"
+#include "engine/solver.h"
 #include "raster/nearest.h"
 
 namespace kurvana {
@@ -11,21 +11,27 @@ namespace kurvana {
 namespace {
 
 using solver::Status;
-namespace arithmetic = solver::arithmetic;
 
 // The ends of the 64-bit range in the extended format, where they are exact.
 constexpr long double kLowest = -0x1p63L;
 constexpr long double kBeyond = 0x1p63L;
 
-// a / b as the extended arithmetic reports it: the engine's checked
-// quotient, except that 0 / 0 is the invalid operation it is rather than a
-// division by zero (the engine never divides zero by zero).
+// a / b and a * b in the engine's checked arithmetic, a failure set into
+// status (never reset).
 long double Quotient(long double a, long double b, Status& status) {
-    if (b == 0 && a == 0) {
-        status = Status::InvalidOperation;
-        return 0;
+    const solver::Result<long double> quotient = solver::TryQuotient(a, b);
+    if (!quotient.HasValue()) {
+        status = quotient.status;
     }
-    return arithmetic::Quotient(a, b, status);
+    return quotient.value;
+}
+
+long double Product(long double a, long double b, Status& status) {
+    const solver::Result<long double> product = solver::TryProduct(a, b);
+    if (!product.HasValue()) {
+        status = product.status;
+    }
+    return product.value;
 }
 
 // Edin * value / Zena, the product first. A zero Zena fails as the division
@@ -34,7 +40,7 @@ long double Quotient(long double a, long double b, Status& status) {
 // sign: a point far off every canvas, not an error.
 long double Scaled(const ViewState& view, long double value, Status& status) {
     if (view.Zena == 0) {
-        const long double product = arithmetic::Product(view.Edin, value, status);
+        const long double product = Product(view.Edin, value, status);
         if (status != Status::Value) {
             return 0;
         }
@@ -77,19 +83,10 @@ std::optional<std::int64_t> NearestInRange(long double value) {
     return nearest(value);  // a NaN fails here
 }
 
-long double CheckedQuotientOrThrow(long double a, long double b) {
-    Status status = Status::Value;
-    const long double quotient = Quotient(a, b, status);
-    if (status != Status::Value) {
-        solver::ThrowFailure(status);
-    }
-    return quotient;
-}
-
-Mapped<double> TryOffsetToValue(const ViewState& view, std::int64_t d) {
-    Mapped<double> result;
+solver::Result<double> TryOffsetToValue(const ViewState& view, std::int64_t d) {
+    solver::Result<double> result;
     const long double quotient = Quotient(static_cast<long double>(d), view.Edin, result.status);
-    if (result.Failed()) {
+    if (!result.HasValue()) {
         return result;
     }
     // |d / Edin * Zena| stays below 2^95, far within the double range.
@@ -101,10 +98,10 @@ double OffsetToValue(const ViewState& view, std::int64_t d) {
     return TryOffsetToValue(view, d).ValueOrThrow();
 }
 
-Mapped<std::int64_t> TryValueToColumn(const ViewState& view, double x) {
-    Mapped<std::int64_t> result;
+solver::Result<std::int64_t> TryValueToColumn(const ViewState& view, double x) {
+    solver::Result<std::int64_t> result;
     const long double scaled = Scaled(view, static_cast<long double>(x), result.status);
-    if (result.Failed()) {
+    if (!result.HasValue()) {
         return result;
     }
     const std::int64_t column = NearestHeld(scaled, result.status);
@@ -116,10 +113,10 @@ std::int64_t ValueToColumn(const ViewState& view, double x) {
     return TryValueToColumn(view, x).ValueOrThrow();
 }
 
-Mapped<std::int64_t> TryValueToRow(const ViewState& view, long double y) {
-    Mapped<std::int64_t> result;
+solver::Result<std::int64_t> TryValueToRow(const ViewState& view, long double y) {
+    solver::Result<std::int64_t> result;
     const long double scaled = Scaled(view, y, result.status);
-    if (result.Failed()) {
+    if (!result.HasValue()) {
         return result;
     }
     result.value = NearestHeld(static_cast<long double>(view.CenterY) - scaled, result.status);
@@ -135,8 +132,7 @@ long double ReadoutValue(const ViewState& view, std::int32_t d) {
     const auto hundredfold = static_cast<std::int32_t>(100u * static_cast<std::uint32_t>(d));
     Status status = Status::Value;
     const long double quotient = Quotient(hundredfold, view.Edin, status);
-    const long double value =
-        status == Status::Value ? arithmetic::Product(quotient, view.Zena, status) : 0.0L;
+    const long double value = status == Status::Value ? Product(quotient, view.Zena, status) : 0.0L;
     if (status != Status::Value) {
         solver::ThrowFailure(status);
     }

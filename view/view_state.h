@@ -41,47 +41,20 @@ constexpr bool IsFarOff(std::int64_t coordinate) {
 // range (an infinity included). A NaN still fails as an invalid operation.
 std::optional<std::int64_t> NearestInRange(long double value);
 
-// A mapped value, or the arithmetic failure (solver::Status) that stopped
-// the mapping. The forms below raise it as solver::ArithmeticError; the Try
-// forms return it, for the per-sample work of a redraw.
-template <class T>
-struct Mapped {
-    T value{};
-    solver::Status status = solver::Status::Value;
-
-    bool Failed() const { return status != solver::Status::Value; }
-    T ValueOrThrow() const {
-        if (Failed()) {
-            solver::ThrowFailure(status);
-        }
-        return value;
-    }
-};
+// The forms below raise an arithmetic failure as solver::ArithmeticError;
+// the Try forms return it in a solver::Result, for the per-sample work of a
+// redraw.
 
 // The integer offset d divided by Edin, then multiplied by Zena; as a double.
 double OffsetToValue(const ViewState& view, std::int64_t d);
-Mapped<double> TryOffsetToValue(const ViewState& view, std::int64_t d);
+solver::Result<double> TryOffsetToValue(const ViewState& view, std::int64_t d);
 // nearest(Edin * x / Zena) + CenterX; held far off beyond the 64-bit range.
 std::int64_t ValueToColumn(const ViewState& view, double x);
-Mapped<std::int64_t> TryValueToColumn(const ViewState& view, double x);
+solver::Result<std::int64_t> TryValueToColumn(const ViewState& view, double x);
 // nearest(CenterY - Edin * y / Zena): subtracted before rounding; held far
 // off beyond the 64-bit range.
 std::int64_t ValueToRow(const ViewState& view, long double y);
-Mapped<std::int64_t> TryValueToRow(const ViewState& view, long double y);
-// a / b in the view's arithmetic: a zero b fails as a division by zero,
-// and 0 / 0 as an invalid operation; a result beyond the extended range is
-// an overflow.
-long double CheckedQuotientOrThrow(long double a, long double b);
-inline long double CheckedQuotient(long double a, long double b) {
-    if (b != 0) {
-        const long double quotient = a / b;
-        if (quotient - quotient == 0) {  // finite
-            return quotient;
-        }
-    }
-    return CheckedQuotientOrThrow(a, b);
-}
-
+solver::Result<std::int64_t> TryValueToRow(const ViewState& view, long double y);
 // nearest((100 * d as a 32-bit product) / Edin * Zena) / 100.
 long double ReadoutValue(const ViewState& view, std::int32_t d);
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/number_text.h"
+#include "engine/detail/number_text.h"
 #include "engine/solver.h"
 #include "tests/oracles/engine_reference.h"
 

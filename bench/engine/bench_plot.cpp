@@ -31,7 +31,7 @@ void Engine(benchmark::State& state, const Kernel& kernel) {
     const std::vector<long double> xs = kurvana::floor_kernels::PlotAbscissas();
     std::size_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(formula.Evaluate(xs[i]));
+        benchmark::DoNotOptimize(formula.TryEvaluate(xs[i]));
         i = i + 1 == xs.size() ? 0 : i + 1;
     }
 }
@@ -40,9 +40,9 @@ void Engine(benchmark::State& state, const Kernel& kernel) {
 void EngineMany(benchmark::State& state, const Kernel& kernel) {
     const solver::Formula formula(Prepared(kernel.formula), 'x');
     const std::vector<long double> xs = kurvana::floor_kernels::PlotAbscissas();
-    std::vector<solver::Result> results(xs.size());
+    std::vector<solver::Result<long double>> results(xs.size());
     for (auto _ : state) {
-        formula.EvaluateMany(xs, results);
+        formula.TryEvaluateMany(xs, results);
         benchmark::DoNotOptimize(results.data());
         benchmark::ClobberMemory();
     }

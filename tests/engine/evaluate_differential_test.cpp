@@ -59,7 +59,7 @@ Outcome OutcomeOf(Evaluate evaluate) {
     }
 }
 
-Outcome OutcomeOf(const solver::Result& result) {
+Outcome OutcomeOf(const solver::Result<long double>& result) {
     switch (result.status) {
         case solver::Status::Value:
             return {Outcome::Kind::Value, result.value};
@@ -307,7 +307,7 @@ TEST_P(EvaluateDifferentialTest, FormulasAgreeWithTheirTextPath) {
     solver::CharSet extra;
     extra.set('x');
     std::vector<long double> xs(6);
-    std::vector<solver::Result> results(xs.size());
+    std::vector<solver::Result<long double>> results(xs.size());
     const std::uint64_t count =
         kurvana::testing::RandomCheckCount(20'000, "KURVANA_RANDOM_FORMULAS");
     for (std::uint64_t i = 0; i < count; ++i) {
@@ -318,11 +318,12 @@ TEST_P(EvaluateDifferentialTest, FormulasAgreeWithTheirTextPath) {
         for (long double& x : xs) {
             x = source.AnyX();
         }
-        compiled.EvaluateMany(xs, results);
+        compiled.TryEvaluateMany(xs, results);
         for (std::size_t j = 0; j < xs.size(); ++j) {
             const std::string text = solver::SubstituteVariable(prepared, 'x', xs[j]);
             const Outcome expected = OutcomeOf([&] { return solver::EvaluateExpression(text); });
-            ASSERT_EQ(OutcomeOf(compiled.Evaluate(xs[j])), expected) << formula << " -> " << text;
+            ASSERT_EQ(OutcomeOf(compiled.TryEvaluate(xs[j])), expected)
+                << formula << " -> " << text;
             ASSERT_EQ(OutcomeOf(results[j]), expected) << formula << " -> " << text << " (many)";
         }
     }
@@ -343,7 +344,7 @@ TEST_P(EvaluateDifferentialTest, RawFormulasAgreeWithTheirTextPath) {
             const long double x = source.AnyX();
             const std::string text = solver::SubstituteVariable(prepared, 'x', x);
             const Outcome expected = OutcomeOf([&] { return solver::EvaluateExpression(text); });
-            ASSERT_EQ(OutcomeOf(compiled.Evaluate(x)), expected) << prepared << " -> " << text;
+            ASSERT_EQ(OutcomeOf(compiled.TryEvaluate(x)), expected) << prepared << " -> " << text;
         }
     }
 }

@@ -9,7 +9,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/nesting.h"
+#include "engine/detail/nesting.h"
 #include "engine/solver.h"
 #include "tests/engine/separator_guard.h"
 #include "tests/support/case_name.h"

@@ -1,7 +1,7 @@
 // The engine's truncations by integer operations on the bit fields against
 // the floating-point forms they replace (truncation_oracle.h): on the edge
 // cases, and on random values (KURVANA_RANDOM_CHECKS of them, if set).
-#include "engine/extended.h"
+#include "engine/detail/extended.h"
 #include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +11,8 @@
 #include <limits>
 #include <string>
 
-#include "engine/arithmetic.h"
-#include "engine/number_text.h"
+#include "engine/detail/arithmetic.h"
+#include "engine/detail/number_text.h"
 #include "tests/engine/extended_values.h"
 #include "tests/oracles/truncation_oracle.h"
 

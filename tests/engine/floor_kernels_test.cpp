@@ -17,12 +17,12 @@ namespace {
 
 using kurvana::floor_kernels::Kernel;
 
-bool Same(const solver::Result& a, const solver::Result& b) {
+bool Same(const solver::Result<long double>& a, const solver::Result<long double>& b) {
     return a.status == b.status &&
            (a.status != solver::Status::Value || std::memcmp(&a.value, &b.value, 10) == 0);
 }
 
-std::string Shown(const solver::Result& result) {
+std::string Shown(const solver::Result<long double>& result) {
     return result.HasValue() ? solver::WriteNumber(result.value)
                              : solver::StatusMessage(result.status);
 }
@@ -47,13 +47,13 @@ TEST_P(FloorKernelTest, AgreesWithTheEngineBitForBit) {
         xs.push_back(x);
     }
     for (const long double x : xs) {
-        const solver::Result expected = formula.Evaluate(x);
-        const solver::Result floor = kernel.evaluate(x);
+        const solver::Result<long double> expected = formula.TryEvaluate(x);
+        const solver::Result<long double> floor = kernel.evaluate(x);
         ASSERT_TRUE(Same(floor, expected))
             << kernel.formula << " at " << solver::WriteNumber(x) << ": floor " << Shown(floor)
             << ", engine " << Shown(expected);
-        ASSERT_TRUE(
-            Same(solver::EvaluateText(solver::SubstituteVariable(prepared, 'x', x)), expected))
+        ASSERT_TRUE(Same(
+            solver::TryEvaluateExpression(solver::SubstituteVariable(prepared, 'x', x)), expected))
             << kernel.formula << " at " << solver::WriteNumber(x);
     }
 }

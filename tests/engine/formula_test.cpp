@@ -29,13 +29,13 @@ std::string Prepared(std::string text) {
 }
 
 // The number text of a value, or the message of a failure.
-std::string Shown(const solver::Result& result) {
+std::string Shown(const solver::Result<long double>& result) {
     return result.HasValue() ? solver::WriteNumber(result.value)
                              : solver::StatusMessage(result.status);
 }
 
 std::string TextPath(const std::string& prepared, long double x) {
-    return Shown(solver::EvaluateText(solver::SubstituteVariable(prepared, 'x', x)));
+    return Shown(solver::TryEvaluateExpression(solver::SubstituteVariable(prepared, 'x', x)));
 }
 
 bool SameBits(long double a, long double b) {
@@ -62,9 +62,9 @@ protected:
 TEST_P(FormulaCaseTest, GivesWhatTheTextGives) {
     const FormulaCase& c = GetParam();
     const std::string prepared = Prepared(c.formula);
-    const solver::Result compiled = solver::Formula(prepared, 'x').Evaluate(c.x);
-    const solver::Result text =
-        solver::EvaluateText(solver::SubstituteVariable(prepared, 'x', c.x));
+    const solver::Result<long double> compiled = solver::Formula(prepared, 'x').TryEvaluate(c.x);
+    const solver::Result<long double> text =
+        solver::TryEvaluateExpression(solver::SubstituteVariable(prepared, 'x', c.x));
     EXPECT_EQ(Shown(compiled), c.shown);
     EXPECT_EQ(Shown(text), c.shown);
     EXPECT_EQ(compiled.status, text.status);
@@ -115,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FormulaTest, NegativeZeroIsWrittenAsZero) {
     SeparatorGuard separator('.');
-    const solver::Result result = solver::Formula(Prepared("x"), 'x').Evaluate(-0.0L);
+    const solver::Result<long double> result =
+        solver::Formula(Prepared("x"), 'x').TryEvaluate(-0.0L);
     ASSERT_TRUE(result.HasValue());
     EXPECT_TRUE(SameBits(result.value, 0.0L));
 }
@@ -126,13 +127,13 @@ TEST(FormulaTest, UsesTheSeparatorInForceAtTheCall) {
     SeparatorGuard separator('.');
     const std::string prepared = Prepared("2.5*x");
     const solver::Formula formula(prepared, 'x');
-    EXPECT_EQ(Shown(formula.Evaluate(2)), "5");
+    EXPECT_EQ(Shown(formula.TryEvaluate(2)), "5");
     solver::SetDecimalSeparator(',');
-    EXPECT_EQ(Shown(formula.Evaluate(2)), "Error!");
+    EXPECT_EQ(Shown(formula.TryEvaluate(2)), "Error!");
     EXPECT_EQ(TextPath(prepared, 2), "Error!");
-    std::vector<solver::Result> results(1);
+    std::vector<solver::Result<long double>> results(1);
     const long double xs[] = {2};
-    formula.EvaluateMany(xs, results);
+    formula.TryEvaluateMany(xs, results);
     EXPECT_EQ(Shown(results[0]), "Error!");
 }
 
@@ -141,10 +142,10 @@ TEST(FormulaTest, EvaluateManyGivesEachValueItsOwnResult) {
     const solver::Formula formula(Prepared("ln(x)*exp(x)"), 'x');
     const std::vector<long double> xs = {
         1, -1, 2, std::numeric_limits<long double>::infinity(), 12000, 0.5L};
-    std::vector<solver::Result> results(xs.size());
-    formula.EvaluateMany(xs, results);
+    std::vector<solver::Result<long double>> results(xs.size());
+    formula.TryEvaluateMany(xs, results);
     for (std::size_t i = 0; i < xs.size(); ++i) {
-        EXPECT_EQ(Shown(results[i]), Shown(formula.Evaluate(xs[i]))) << i;
+        EXPECT_EQ(Shown(results[i]), Shown(formula.TryEvaluate(xs[i]))) << i;
     }
     EXPECT_EQ(Shown(results[1]), "Error!");
     EXPECT_EQ(Shown(results[4]), "Floating point overflow");
@@ -153,8 +154,8 @@ TEST(FormulaTest, EvaluateManyGivesEachValueItsOwnResult) {
 TEST(FormulaTest, EvaluateManyRefusesSpansOfDifferentSizes) {
     const solver::Formula formula("#x#", 'x');
     const long double xs[] = {1, 2};
-    std::vector<solver::Result> results(1);
-    EXPECT_THROW(formula.EvaluateMany(xs, results), std::invalid_argument);
+    std::vector<solver::Result<long double>> results(1);
+    EXPECT_THROW(formula.TryEvaluateMany(xs, results), std::invalid_argument);
 }
 
 // Long formulas need more registers than a replay keeps on the stack.
@@ -166,10 +167,10 @@ TEST(FormulaTest, LongFormulas) {
     }
     const std::string prepared = Prepared(sum);
     const solver::Formula formula(prepared, 'x');
-    EXPECT_EQ(Shown(formula.Evaluate(1)), TextPath(prepared, 1));
-    std::vector<solver::Result> results(2);
+    EXPECT_EQ(Shown(formula.TryEvaluate(1)), TextPath(prepared, 1));
+    std::vector<solver::Result<long double>> results(2);
     const long double xs[] = {1, 2};
-    formula.EvaluateMany(xs, results);
+    formula.TryEvaluateMany(xs, results);
     EXPECT_EQ(Shown(results[1]), TextPath(prepared, 2));
 }
 
@@ -180,7 +181,7 @@ TEST(FormulaTest, ThreadsEvaluateOneFormulaAtTheSameTime) {
     auto plot = [&formula] {
         std::vector<std::string> shown;
         for (int i = -1000; i <= 1000; ++i) {
-            shown.push_back(Shown(formula.Evaluate(static_cast<long double>(i) / 20.0L)));
+            shown.push_back(Shown(formula.TryEvaluate(static_cast<long double>(i) / 20.0L)));
         }
         return shown;
     };
@@ -213,14 +214,14 @@ TEST(ResultTest, FailuresShowAndRaiseTheirExceptions) {
     for (const auto& a : arithmetic) {
         EXPECT_STREQ(solver::StatusMessage(a.status), solver::ArithmeticError(a.kind).what());
         try {
-            solver::Result{0, a.status}.ValueOrThrow();
+            solver::Result<long double>{0, a.status}.ValueOrThrow();
             ADD_FAILURE() << "nothing raised";
         } catch (const solver::ArithmeticError& error) {
             EXPECT_EQ(error.kind(), a.kind);
         }
     }
-    EXPECT_THROW((solver::Result{0, Status::Error}.ValueOrThrow()), solver::Error);
-    EXPECT_EQ(solver::Result{2.5L}.ValueOrThrow(), 2.5L);
+    EXPECT_THROW((solver::Result<long double>{0, Status::Error}.ValueOrThrow()), solver::Error);
+    EXPECT_EQ(solver::Result<long double>{2.5L}.ValueOrThrow(), 2.5L);
     EXPECT_THROW(solver::ThrowFailure(Status::Value), std::logic_error);
 }
 

@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "engine/number_text.h"
+#include "engine/detail/number_text.h"
 #include "engine/solver.h"
 #include "tests/engine/separator_guard.h"
 #include "tests/support/case_name.h"

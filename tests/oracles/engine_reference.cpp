@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "engine/arithmetic.h"
-#include "engine/nesting.h"
-#include "engine/number_text.h"
+#include "engine/detail/arithmetic.h"
+#include "engine/detail/nesting.h"
+#include "engine/detail/number_text.h"
 #include "engine/solver.h"
 
 namespace solver::reference {

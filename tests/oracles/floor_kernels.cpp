@@ -3,13 +3,13 @@
 #include <array>
 #include <cmath>
 
-#include "engine/number_text.h"
+#include "engine/detail/number_text.h"
 
 namespace kurvana::floor_kernels {
 
 namespace {
 
-using solver::Result;
+using Result = solver::Result<long double>;
 using solver::Status;
 namespace number_text = solver::number_text;
 

@@ -18,7 +18,7 @@ namespace kurvana::floor_kernels {
 struct Kernel {
     const char* name;     // a short name for benchmark and test names
     const char* formula;  // as typed
-    solver::Result (*evaluate)(long double x);
+    solver::Result<long double> (*evaluate)(long double x);
 };
 
 // The six kernels, each exact for every x whose number text reads back as a

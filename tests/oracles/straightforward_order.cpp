@@ -131,7 +131,7 @@ std::optional<std::int64_t> TenfoldHeight(const ViewState& view, long double y) 
     const auto product =
         static_cast<std::int64_t>(static_cast<std::uint64_t>(*tenths) *
                                   static_cast<std::uint64_t>(static_cast<std::int64_t>(view.Edin)));
-    return NearestInRange(CheckedQuotient(static_cast<long double>(product), view.Zena));
+    return NearestInRange(solver::QuotientOrThrow(static_cast<long double>(product), view.Zena));
 }
 
 }  // namespace
@@ -173,9 +173,10 @@ void StraightforwardFindCrossings(CrossingsState& state, const ViewState& view, 
         }
         const bool opposite = (f1Before < f2Before && f1After > f2After) ||
                               (f1Before > f2Before && f1After < f2After);
-        const bool meets = (*r1 == *r2 && opposite) ||
-                           CheckedQuotient(static_cast<long double>(view.Edin) * f1, view.Zena) ==
-                               CheckedQuotient(static_cast<long double>(view.Edin) * f2, view.Zena);
+        const bool meets =
+            (*r1 == *r2 && opposite) ||
+            solver::QuotientOrThrow(static_cast<long double>(view.Edin) * f1, view.Zena) ==
+                solver::QuotientOrThrow(static_cast<long double>(view.Edin) * f2, view.Zena);
         if (!meets) {
             continue;
         }

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "engine/number_text.h"
+#include "engine/detail/number_text.h"
 #include "engine/solver.h"
 
 namespace kurvana::testing::oracle {

@@ -8,13 +8,15 @@
 // tests and branches worked out once.
 #pragma once
 
+#include "engine/detail/internal.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-#include "engine/arithmetic.h"
-#include "engine/number_text.h"
-#include "engine/program.h"
+#include "engine/detail/arithmetic.h"
+#include "engine/detail/number_text.h"
+#include "engine/detail/program.h"
 #include "engine/solver.h"
 
 namespace solver::program {
@@ -62,7 +64,8 @@ Steps Lower(const Program& program, std::size_t end, const std::vector<Constant>
 
 // Runs the steps on registers whose constants and first variable register
 // are set; nothing throws. Inline: it is the body of a formula's evaluation.
-[[gnu::always_inline]] inline Result RunSteps(const Steps& steps, long double* values) {
+[[gnu::always_inline]] inline Result<long double> RunSteps(const Steps& steps,
+                                                           long double* values) {
     Status status = Status::Value;
     for (const Step& step : steps.steps) {
         long double value;
@@ -98,32 +101,34 @@ Steps Lower(const Program& program, std::size_t end, const std::vector<Constant>
                     const long double number = values[term->number];
                     sum = arithmetic::Sum(sum, term->negative ? -number : number, status);
                     if (status != Status::Value) [[unlikely]] {
-                        return Result{0, status};
+                        return Result<long double>{0, status};
                     }
                 }
                 if (step.code == Step::Code::SumAndReturn) {
-                    return Result{sum, Status::Value};
+                    return Result<long double>{sum, Status::Value};
                 }
                 if (step.code == Step::Code::SumAndFail) {
-                    return Result{0, Status::Error};
+                    return Result<long double>{0, Status::Error};
                 }
                 value = step.rounded ? number_text::RoundTrip(sum) : sum;
                 break;
             }
             case Step::Code::Fail:
             default:
-                return Result{0, Status::Error};
+                return Result<long double>{0, Status::Error};
         }
         if (status != Status::Value) [[unlikely]] {
-            return Result{0, status};
+            return Result<long double>{0, status};
         }
         if (step.returned) {
             const long double sum = arithmetic::Sum(0.0L, value, status);
-            return status == Status::Value ? Result{sum, Status::Value} : Result{0, status};
+            return status == Status::Value ? Result<long double>{sum, Status::Value}
+                                           : Result<long double>{0, status};
         }
         values[step.result] = value;
     }
-    return Result{0, Status::Error};  // not reached: every row ends in a return or a failure
+    return Result<long double>{
+        0, Status::Error};  // not reached: every row ends in a return or a failure
 }
 
 }  // namespace solver::program

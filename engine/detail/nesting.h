@@ -2,6 +2,8 @@
 // evaluation; deeper nesting fails with Error instead of exhausting the stack.
 #pragma once
 
+#include "engine/detail/internal.h"
+
 namespace solver {
 
 inline constexpr int kMaxNestingDepth = 500;

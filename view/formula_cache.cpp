@@ -1,16 +1,6 @@
-#include "view/formula.h"
+#include "view/formula_cache.h"
 
 namespace kurvana {
-
-solver::Formula CompileFormula(std::string text) {
-    static const solver::CharSet variable = [] {
-        solver::CharSet set;
-        set.set(static_cast<unsigned char>('x'));
-        return set;
-    }();
-    solver::PrepareExpression(text, variable);
-    return solver::Formula(std::move(text), 'x');
-}
 
 const solver::Formula& FormulaCache::Get(std::size_t slot, std::string_view text) {
     if (slot >= entries_.size()) {
@@ -22,7 +12,7 @@ const solver::Formula& FormulaCache::Get(std::size_t slot, std::string_view text
         entry.formula.reset();
         entry.text = text;
         entry.separator = separator;
-        entry.formula.emplace(CompileFormula(std::string(text)));
+        entry.formula.emplace(solver::CompileFormula(std::string(text)));
     }
     return *entry.formula;
 }

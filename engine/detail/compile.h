@@ -1,12 +1,14 @@
 // From a text to its shape, and from a shape to its row of operations.
 #pragma once
 
+#include "engine/detail/internal.h"
+
 #include <cstddef>
 #include <deque>
 #include <string_view>
 #include <vector>
 
-#include "engine/program.h"
+#include "engine/detail/program.h"
 
 namespace solver::program {
 

@@ -1,6 +1,8 @@
 // Which characters of a prepared text SubstituteVariable replaces.
 #pragma once
 
+#include "engine/detail/internal.h"
+
 #include <cstddef>
 #include <string_view>
 

@@ -1,12 +1,14 @@
 // Replaying a compiled row of operations on the numbers of one text.
 #pragma once
 
+#include "engine/detail/internal.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
-#include "engine/program.h"
+#include "engine/detail/program.h"
 #include "engine/solver.h"
 
 namespace solver::program {
@@ -24,7 +26,7 @@ struct Registers {
 // takes a number that failed to read: the replay fails there with Error.
 // inputs are the input texts, needed only by Read operations (a program
 // without them may pass nullptr). Nothing throws.
-Result Replay(const Program& program, std::size_t end, Registers registers,
-              const std::vector<std::string_view>* inputs);
+Result<long double> Replay(const Program& program, std::size_t end, Registers registers,
+                           const std::vector<std::string_view>* inputs);
 
 }  // namespace solver::program

@@ -3,6 +3,8 @@
 // locale's separator is in force.
 #pragma once
 
+#include "engine/detail/internal.h"
+
 #include <atomic>
 
 #include "engine/solver.h"

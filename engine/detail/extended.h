@@ -7,6 +7,8 @@
 // considered.
 #pragma once
 
+#include "engine/detail/internal.h"
+
 #include <cfloat>
 #include <cstdint>
 #include <cstring>

@@ -4,6 +4,8 @@
 // and a fast form that must agree with it bit for bit.
 #pragma once
 
+#include "engine/detail/internal.h"
+
 #include <cfloat>
 #include <cmath>
 #include <cstddef>

@@ -7,6 +7,8 @@
 // inline, so that their extended operands stay in registers.
 #pragma once
 
+#include "engine/detail/internal.h"
+
 #include <array>
 #include <cmath>
 #include <cstddef>

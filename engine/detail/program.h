@@ -7,6 +7,8 @@
 // and every text of that shape replays the row (replay.h).
 #pragma once
 
+#include "engine/detail/internal.h"
+
 #include <cstdint>
 #include <string_view>
 #include <vector>
