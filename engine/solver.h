@@ -107,6 +107,18 @@ namespace detail {
 struct CompiledFormula;  // the row of operations of a formula
 }  // namespace detail
 
+// The derivative in x of a formula as the user types it, as a formula of
+// the same language that PrepareExpression and EvaluateExpression accept:
+// explicit "*", parentheses wherever grouping could differ, integers and
+// number texts in positional form only, so that it reads back under either
+// decimal separator. Its value differs from the true derivative only by the
+// evaluator's rounding of each step; where the formula fails, it may fail
+// too. Plainly safe steps are simplified (0*u, 1*u, u+0, u^1, integer
+// arithmetic), so that x^3-2*x gives 3*x^2-2. Raises Error for a formula
+// the evaluator fails on whatever x is, for digits joined to x («2x»),
+// and for a derivative too deep or too long to write.
+std::string Derivative(const std::string& text);
+
 // A prepared expression compiled once for evaluation at many values of its
 // variable. TryEvaluate(x) is exactly
 // TryEvaluateExpression(SubstituteVariable(prepared, letter, x)), value and
