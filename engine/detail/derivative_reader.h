@@ -4,6 +4,8 @@
 // numbers side by side added.
 #pragma once
 
+#include "engine/detail/internal.h"
+
 #include <string_view>
 
 #include "engine/detail/derivative_tree.h"

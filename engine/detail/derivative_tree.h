@@ -6,6 +6,8 @@
 // refuses (with Error) trees too deep to walk or too large to write.
 #pragma once
 
+#include "engine/detail/internal.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>

@@ -4,6 +4,8 @@
 // could differ.
 #pragma once
 
+#include "engine/detail/internal.h"
+
 #include <string>
 
 #include "engine/detail/derivative_tree.h"

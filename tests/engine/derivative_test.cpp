@@ -32,7 +32,7 @@ class Values {
 public:
     explicit Values(const std::string& formula) : formula_(Prepared(formula), 'x') {}
     std::optional<long double> At(long double x) const {
-        const solver::Result result = formula_.Evaluate(x);
+        const solver::Result<long double> result = formula_.TryEvaluate(x);
         return result.HasValue() ? std::optional<long double>(result.value) : std::nullopt;
     }
 
