@@ -486,7 +486,7 @@ TEST_F(MainFormTest, ClosingByTheTitleBarAsksLikeExit) {
     form_->windowHandle()->close();
     EXPECT_TRUE(form_->isVisible());
     EXPECT_EQ(ListLines(), QStringList{"y=x"});
-    EXPECT_TRUE(SettingsText().isEmpty()) << "nothing is written while the window stays";
+    EXPECT_EQ(SettingsText(), "<missing>") << "nothing is written while the window stays";
     dialogs_.ExpectQuestion(ScriptedDialogs::Kind::YesNo, "Вы действительно хотите выйти?",
                             Answer::Yes);
     form_->windowHandle()->close();

@@ -13,6 +13,7 @@
 #include "tests/crossings/fakes.h"
 #include "tests/oracles/straightforward_order.h"
 #include "tests/support/case_name.h"
+#include "tests/support/separator_guard.h"
 #include "text/codepage.h"
 
 namespace kurvana {
@@ -20,6 +21,7 @@ namespace {
 
 using testing::RecordingLines;
 using testing::RecordingStatus;
+using testing::SeparatorGuard;
 using Kind = solver::ArithmeticError::Kind;
 
 ViewState Scale(std::int32_t edin, std::int32_t zena) {
@@ -65,8 +67,7 @@ Outcome Search(const ViewState& view, const std::string& first, const std::strin
 
 class SearchTest : public ::testing::Test {
 protected:
-    void SetUp() override { solver::SetDecimalSeparator('.'); }
-    void TearDown() override { solver::SetDecimalSeparator('\0'); }
+    SeparatorGuard separator_{'.'};
 };
 
 struct Point {
@@ -89,7 +90,7 @@ class SearchCaseTest : public SearchTest, public ::testing::WithParamInterface<S
 
 TEST_P(SearchCaseTest, ListsTheCrossingSamples) {
     const SearchCase& c = GetParam();
-    solver::SetDecimalSeparator(c.separator);
+    const SeparatorGuard separator(c.separator);
     const Outcome outcome = Search(Scale(c.edin, 1), c.first, c.second);
 
     ASSERT_FALSE(outcome.failure) << outcome.failureText;

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "engine/solver.h"
-#include "tests/engine/extended_values.h"
-#include "tests/engine/separator_guard.h"
 #include "tests/oracles/engine_reference.h"
 #include "tests/support/case_name.h"
+#include "tests/support/random_checks.h"
+#include "tests/support/separator_guard.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 
 #include "engine/nesting.h"
 #include "engine/solver.h"
-#include "tests/engine/separator_guard.h"
 #include "tests/support/case_name.h"
+#include "tests/support/separator_guard.h"
 
 namespace {
 

@@ -13,8 +13,9 @@
 
 #include "engine/arithmetic.h"
 #include "engine/number_text.h"
-#include "tests/engine/extended_values.h"
 #include "tests/oracles/truncation_oracle.h"
+#include "tests/support/extended_values.h"
+#include "tests/support/random_checks.h"
 
 namespace solver {
 void PrintTo(Status status, std::ostream* out) {

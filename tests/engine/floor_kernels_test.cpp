@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/solver.h"
-#include "tests/engine/separator_guard.h"
+#include "tests/support/separator_guard.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "engine/solver.h"
-#include "tests/engine/separator_guard.h"
 #include "tests/support/case_name.h"
+#include "tests/support/separator_guard.h"
 
 namespace {
 
@@ -127,7 +127,7 @@ TEST(FormulaTest, UsesTheSeparatorInForceAtTheCall) {
     const std::string prepared = Prepared("2.5*x");
     const solver::Formula formula(prepared, 'x');
     EXPECT_EQ(Shown(formula.Evaluate(2)), "5");
-    solver::SetDecimalSeparator(',');
+    const SeparatorGuard comma(',');
     EXPECT_EQ(Shown(formula.Evaluate(2)), "Error!");
     EXPECT_EQ(TextPath(prepared, 2), "Error!");
     std::vector<solver::Result> results(1);

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/solver.h"
-#include "tests/engine/separator_guard.h"
 #include "tests/support/case_name.h"
+#include "tests/support/separator_guard.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include <QImage>
 
 #include "raster/canvas.h"
-#include "tests/engine/extended_values.h"
 #include "tests/oracles/reference_raster.h"
 #include "tests/support/case_name.h"
+#include "tests/support/random_checks.h"
 
 namespace kurvana::testing {
 namespace {

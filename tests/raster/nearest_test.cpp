@@ -10,8 +10,9 @@
 #include <string>
 
 #include "engine/solver.h"
-#include "tests/engine/extended_values.h"
 #include "tests/support/case_name.h"
+#include "tests/support/extended_values.h"
+#include "tests/support/random_checks.h"
 
 namespace kurvana {
 namespace {

@@ -16,6 +16,7 @@
 #include "child_process.h"
 #include "files/replace_file.h"
 #include "tests/support/case_name.h"
+#include "tests/support/file_bytes.h"
 #include "text/errors.h"
 
 namespace kurvana {
@@ -25,15 +26,8 @@ class SettingsFileTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(folder_.isValid()); }
     QString Path() const { return folder_.filePath("Kurvana3options.ini"); }
-    void Write(const std::string& bytes) const {
-        QFile file(Path());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-    }
-    std::string Read() const {
-        QFile file(Path());
-        return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : "<missing>";
-    }
+    void Write(const std::string& bytes) const { testing::WriteBytes(Path(), bytes); }
+    std::string Read() const { return testing::ReadBytes(Path()); }
 
     QTemporaryDir folder_;
 };

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/solver.h"
 #include "tests/support/case_name.h"
 #include "view/pointer.h"
 #include "view_test_support.h"
@@ -48,7 +47,7 @@ TEST_F(PointerTest, SameExpressionListedTwiceIsNamedTwice) {
 TEST_F(PointerTest, ReadoutUsesTheDecimalSeparator) {
     pointer.Image1MouseMove(1001, 999);
     EXPECT_EQ(status.Last(), "0.05;0.05");
-    solver::SetDecimalSeparator(',');
+    const SeparatorGuard comma(',');
     pointer.Image1MouseMove(1001, 999);
     EXPECT_EQ(status.Last(), "0,05;0,05");
     pointer.Image1MouseMove(999, 1003);
