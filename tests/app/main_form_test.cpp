@@ -34,6 +34,8 @@
 namespace kurvana::testing {
 namespace {
 
+using kurvana::testing::PrintTo;
+
 TEST_F(MainFormTest, StartsWithTheBuiltInSettings) {
     Start();
     EXPECT_EQ(StatusText(), "Готово");
@@ -137,10 +139,6 @@ struct CanvasSizeCase {
 };
 
 // The case's name, so that the test list reads as text.
-void PrintTo(const CanvasSizeCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
 class CanvasSizeTest : public MainFormTest, public ::testing::WithParamInterface<CanvasSizeCase> {};
 
 // A size from the settings file beyond what the program makes is reported
@@ -194,10 +192,6 @@ struct ZeroScaleSettingsCase {
 };
 
 // The case's name, so that the test list reads as text.
-void PrintTo(const ZeroScaleSettingsCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
 class ZeroScaleSettingsTest : public MainFormTest,
                               public ::testing::WithParamInterface<ZeroScaleSettingsCase> {};
 

@@ -15,16 +15,14 @@
 namespace kurvana {
 namespace {
 
+using kurvana::testing::PrintTo;
+
 struct ListCase {
     const char* name;
     QStringList before;
     QString added;
     QStringList after;
 };
-
-void PrintTo(const ListCase& param, std::ostream* out) {
-    *out << param.name;
-}
 
 class RecentListTest : public ::testing::TestWithParam<ListCase> {};
 

@@ -19,6 +19,8 @@
 namespace kurvana {
 namespace {
 
+using kurvana::testing::PrintTo;
+
 using testing::RecordingLines;
 using testing::RecordingStatus;
 using testing::SeparatorGuard;
@@ -252,10 +254,6 @@ struct GoingOnCase {
 };
 
 // The case's name, so that the test list reads as text.
-void PrintTo(const GoingOnCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
 class GoingOnTest : public SearchTest, public ::testing::WithParamInterface<GoingOnCase> {};
 
 // Samples far off the canvas and samples whose evaluation overflows are

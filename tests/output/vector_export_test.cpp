@@ -38,6 +38,8 @@
 namespace kurvana {
 namespace {
 
+using kurvana::testing::PrintTo;
+
 using testing::ScriptedDialogs;
 
 constexpr Color kPurple = 0x800080;
@@ -276,10 +278,6 @@ struct RegionCase {
     std::int32_t gridStyle;
     QRect region;  // the frame's interior, or empty for the whole canvas
 };
-
-void PrintTo(const RegionCase& param, std::ostream* out) {
-    *out << param.name;
-}
 
 class VectorExportTest : public ::testing::TestWithParam<RegionCase> {
 protected:

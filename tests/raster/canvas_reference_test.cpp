@@ -21,6 +21,8 @@
 namespace kurvana::testing {
 namespace {
 
+using kurvana::testing::PrintTo;
+
 using Random = std::mt19937_64;
 
 std::int64_t Uniform(Random& random, std::int64_t low, std::int64_t high) {
@@ -105,10 +107,6 @@ const PolylineCase kCases[] = {
      },
      20},
 };
-
-void PrintTo(const PolylineCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 // How many pixels two pictures of one size differ in, and the first of them.
 std::string Differences(const QImage& drawn, const QImage& expected) {

@@ -18,6 +18,8 @@
 namespace kurvana::testing {
 namespace {
 
+using kurvana::testing::PrintTo;
+
 using Kind = solver::ArithmeticError::Kind;
 
 // The rows of a column that carry the curve's colour.
@@ -174,10 +176,6 @@ struct FarCase {
 };
 
 // The case's name, so that the test list reads as text.
-void PrintTo(const FarCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
 class FarValueTest : public PlaneTest, public ::testing::WithParamInterface<FarCase> {};
 
 // Values whose rows lie beyond the 64-bit range are far off the canvas, and

@@ -11,6 +11,8 @@
 namespace kurvana::testing {
 namespace {
 
+using kurvana::testing::PrintTo;
+
 class PointerTest : public PlaneTest {
 protected:
     PointerHandler pointer{plot};
@@ -82,10 +84,6 @@ struct FarPointerCase {
 };
 
 // The case's name, so that the test list reads as text.
-void PrintTo(const FarPointerCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
 class FarPointerTest : public PointerTest, public ::testing::WithParamInterface<FarPointerCase> {};
 
 // A value beyond the 64-bit row range, or one whose evaluation fails, names
