@@ -17,8 +17,8 @@
 namespace kurvana {
 namespace {
 
-// nearest() as it was written with floating-point truncation, fmod and an
-// integer conversion: the oracle that the bit-field form is checked against.
+// nearest() written with floating-point truncation, fmod and an integer
+// conversion: the oracle that the bit-field form is checked against.
 std::int64_t NearestByFloatingPoint(long double value) {
     using solver::ArithmeticError;
     if (!std::isfinite(value)) {
