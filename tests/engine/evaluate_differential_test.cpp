@@ -14,6 +14,7 @@
 #include "tests/oracles/engine_reference.h"
 #include "tests/support/case_name.h"
 #include "tests/support/random_checks.h"
+#include "tests/support/same_bits.h"
 #include "tests/support/separator_guard.h"
 
 namespace {
@@ -27,7 +28,7 @@ struct Outcome {
 
     bool operator==(const Outcome& other) const {
         return kind == other.kind &&
-               (kind != Kind::Value || std::memcmp(&value, &other.value, 10) == 0);
+               (kind != Kind::Value || kurvana::testing::SameBits(value, other.value));
     }
 };
 

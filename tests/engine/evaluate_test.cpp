@@ -14,21 +14,16 @@
 #include "engine/nesting.h"
 #include "engine/solver.h"
 #include "tests/support/case_name.h"
+#include "tests/support/prepared.h"
 #include "tests/support/separator_guard.h"
 
 namespace {
 
+using kurvana::testing::Prepared;
 using kurvana::testing::SeparatorGuard;
 using kurvana::testing::WithSeparator;
 using solver::ArithmeticError;
 using Kind = solver::ArithmeticError::Kind;
-
-std::string Prepared(std::string text) {
-    solver::CharSet extra;
-    extra.set('x');
-    solver::PrepareExpression(text, extra);
-    return text;
-}
 
 long double Evaluate(const std::string& formula, long double x) {
     return solver::EvaluateExpression(solver::SubstituteVariable(Prepared(formula), 'x', x));

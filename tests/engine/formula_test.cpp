@@ -14,19 +14,16 @@
 
 #include "engine/solver.h"
 #include "tests/support/case_name.h"
+#include "tests/support/prepared.h"
+#include "tests/support/same_bits.h"
 #include "tests/support/separator_guard.h"
 
 namespace {
 
+using kurvana::testing::Prepared;
+using kurvana::testing::SameBits;
 using kurvana::testing::SeparatorGuard;
 using solver::Status;
-
-std::string Prepared(std::string text) {
-    solver::CharSet extra;
-    extra.set('x');
-    solver::PrepareExpression(text, extra);
-    return text;
-}
 
 // The number text of a value, or the message of a failure.
 std::string Shown(const solver::Result& result) {
@@ -36,10 +33,6 @@ std::string Shown(const solver::Result& result) {
 
 std::string TextPath(const std::string& prepared, long double x) {
     return Shown(solver::EvaluateText(solver::SubstituteVariable(prepared, 'x', x)));
-}
-
-bool SameBits(long double a, long double b) {
-    return std::memcmp(&a, &b, 10) == 0;
 }
 
 struct FormulaCase {

@@ -12,20 +12,18 @@
 #include "engine/solver.h"
 #include "tests/support/case_name.h"
 #include "tests/support/extended_values.h"
+#include "tests/support/same_bits.h"
 #include "tests/support/separator_guard.h"
 
 namespace {
 
 using kurvana::testing::ExtendedValues;
+using kurvana::testing::SameBits;
 using kurvana::testing::SeparatorGuard;
 using kurvana::testing::WithSeparator;
 using solver::ReadNumber;
 using solver::WriteNumber;
 namespace number_text = solver::number_text;
-
-bool SameBits(long double a, long double b) {
-    return std::memcmp(&a, &b, 10) == 0;
-}
 
 class NumberTextTest : public ::testing::TestWithParam<char> {
 protected:
