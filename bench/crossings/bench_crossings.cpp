@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "crossings/crossing_search.h"
-#include "engine/solver.h"
 #include "tests/oracles/straightforward_order.h"
+#include "tests/support/separator_guard.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ public:
 };
 
 void Run(benchmark::State& benchmarkState, const std::string& first, const std::string& second) {
-    solver::SetDecimalSeparator('.');
+    const kurvana::testing::SeparatorGuard separator('.');
     const kurvana::ViewState view;
     kurvana::CrossingsState crossings;
     LastStatus status;

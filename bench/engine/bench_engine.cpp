@@ -11,21 +11,17 @@
 #include "engine/detail/number_text.h"
 #include "engine/solver.h"
 #include "tests/oracles/engine_reference.h"
+#include "tests/support/prepared.h"
+#include "tests/support/separator_guard.h"
 
 namespace {
 
 namespace number_text = solver::number_text;
+using kurvana::testing::Prepared;
+using kurvana::testing::SeparatorGuard;
 using solver::reference::Conversions;
 
 constexpr const char* kWorkedExample = "2,5 * Sin(X) + |x| : PI";
-
-std::string Prepared(std::string text) {
-    solver::SetDecimalSeparator('.');
-    solver::CharSet extra;
-    extra.set('x');
-    solver::PrepareExpression(text, extra);
-    return text;
-}
 
 // The abscissas of one plot: i / 20 for the 2001 steps.
 std::vector<long double> Abscissas() {
@@ -37,6 +33,7 @@ std::vector<long double> Abscissas() {
 }
 
 void Evaluate(benchmark::State& state, const char* formula) {
+    const SeparatorGuard separator('.');
     const std::string prepared = Prepared(formula);
     const std::vector<long double> xs = Abscissas();
     std::size_t i = 0;
@@ -69,6 +66,7 @@ std::string SubstituteLiterally(const std::string& prepared, long double x,
 }
 
 void EvaluateLiterally(benchmark::State& state, const char* formula, Conversions conversions) {
+    const SeparatorGuard separator('.');
     const std::string prepared = Prepared(formula);
     const std::vector<long double> xs = Abscissas();
     std::size_t i = 0;
@@ -141,6 +139,7 @@ std::string Repeated(const std::string& first, const std::string& next) {
 // Each evaluation is the first of its text: the few texts evaluated in
 // between (untimed) push its compiled form out of the evaluator's cache.
 void EvaluateLong(benchmark::State& state, std::string formula) {
+    const SeparatorGuard separator('.');
     const std::string text = solver::SubstituteVariable(Prepared(formula), 'x', 1.5L);
     const char* const others[] = {"#1#", "#1#+#1#", "#1#*#1#", "#1#-#1#", "#1#/#1#"};
     for (auto _ : state) {

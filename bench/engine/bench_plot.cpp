@@ -11,22 +11,18 @@
 
 #include "engine/solver.h"
 #include "tests/oracles/floor_kernels.h"
+#include "tests/support/prepared.h"
+#include "tests/support/separator_guard.h"
 
 namespace {
 
 using kurvana::floor_kernels::Kernel;
-
-std::string Prepared(const char* formula) {
-    solver::SetDecimalSeparator('.');
-    std::string text = formula;
-    solver::CharSet extra;
-    extra.set('x');
-    solver::PrepareExpression(text, extra);
-    return text;
-}
+using kurvana::testing::Prepared;
+using kurvana::testing::SeparatorGuard;
 
 // Each iteration evaluates the next abscissa of the plot, round and round.
 void Engine(benchmark::State& state, const Kernel& kernel) {
+    const SeparatorGuard separator('.');
     const solver::Formula formula(Prepared(kernel.formula), 'x');
     const std::vector<long double> xs = kurvana::floor_kernels::PlotAbscissas();
     std::size_t i = 0;
@@ -38,6 +34,7 @@ void Engine(benchmark::State& state, const Kernel& kernel) {
 
 // The whole plot in one call, reported per abscissa.
 void EngineMany(benchmark::State& state, const Kernel& kernel) {
+    const SeparatorGuard separator('.');
     const solver::Formula formula(Prepared(kernel.formula), 'x');
     const std::vector<long double> xs = kurvana::floor_kernels::PlotAbscissas();
     std::vector<solver::Result<long double>> results(xs.size());
@@ -54,6 +51,7 @@ void EngineMany(benchmark::State& state, const Kernel& kernel) {
 
 // Compiling the formula, which a caller pays once per formula.
 void Compile(benchmark::State& state, const Kernel& kernel) {
+    const SeparatorGuard separator('.');
     const std::string prepared = Prepared(kernel.formula);
     for (auto _ : state) {
         const solver::Formula formula(prepared, 'x');
@@ -71,6 +69,7 @@ void Floor(benchmark::State& state, const Kernel& kernel) {
 }
 
 void Text(benchmark::State& state, const Kernel& kernel) {
+    const SeparatorGuard separator('.');
     const std::string prepared = Prepared(kernel.formula);
     const std::vector<long double> xs = kurvana::floor_kernels::PlotAbscissas();
     std::size_t i = 0;

@@ -14,10 +14,10 @@
 #include <optional>
 #include <string>
 
-#include "engine/solver.h"
 #include "function_list/function_table.h"
 #include "tests/oracles/straightforward_order.h"
 #include "tests/support/recording_ports.h"
+#include "tests/support/separator_guard.h"
 #include "view/plot_view.h"
 #include "view/pointer.h"
 
@@ -30,13 +30,13 @@ constexpr std::array<const char*, 10> kTypical = {"x^2-3*x+1", "x^3/100-x", "sin
 
 struct Plane {
     explicit Plane(int functions) {
-        solver::SetDecimalSeparator('.');
         plot.SetupCanvas(view.PoleHeight, view.PoleWidth);
         for (int k = 0; k < functions; ++k) {
             kurvana::AddFunction(table, list, "function", kTypical[k % kTypical.size()],
                                  0x0000FF + k, 1 + k % 3);
         }
     }
+    kurvana::testing::SeparatorGuard separator{'.'};
     kurvana::ViewState view;
     kurvana::GridSettings grid;
     kurvana::FunctionTable table;

@@ -27,6 +27,8 @@
 namespace kurvana::testing {
 namespace {
 
+using kurvana::testing::PrintTo;
+
 // The window the keys go to. (QWidget::isActiveWindow() is also true for a
 // window whose owner is the active one.)
 bool BecomesTheActiveWindow(QWidget* window) {
@@ -230,10 +232,6 @@ struct RedrawCase {
     const char* name;
     std::function<void(RedrawCursorTest&)> run;
 };
-
-void PrintTo(const RedrawCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class RedrawCursorTest : public HabitsTest, public ::testing::WithParamInterface<RedrawCase> {
 public:

@@ -18,9 +18,10 @@
 #include <QTest>
 
 #include "app/main_form.h"
-#include "engine/solver.h"
 #include "raster/colors.h"
 #include "scripted_dialogs.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/separator_guard.h"
 
 namespace kurvana::testing {
 
@@ -32,10 +33,7 @@ constexpr Color kGreenValue = 0x008000;
 
 class MainFormTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        solver::SetDecimalSeparator('.');
-        ASSERT_TRUE(directory_.isValid());
-    }
+    void SetUp() override { ASSERT_TRUE(directory_.isValid()); }
 
     void TearDown() override {
         // A window still open is closed, saying yes to the question that a
@@ -55,16 +53,8 @@ protected:
         return directory_.filePath(QStringLiteral("Kurvana3options.ini"));
     }
 
-    void WriteSettings(const QByteArray& text) {
-        QFile file(SettingsPath());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-    }
-
-    QByteArray SettingsText() {
-        QFile file(SettingsPath());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    void WriteSettings(const QByteArray& text) { WriteBytes(SettingsPath(), text.toStdString()); }
+    QByteArray SettingsText() { return QByteArray::fromStdString(ReadBytes(SettingsPath())); }
 
     TMainForm& Start() {
         form_ = std::make_unique<TMainForm>(dialogs_, SettingsPath());
@@ -111,6 +101,7 @@ protected:
 
     Color Pixel(int x, int y) { return form_->Plot().GetCanvas().Pixel(x, y); }
 
+    SeparatorGuard separator_{'.'};
     QTemporaryDir directory_;
     ScriptedWindowDialogs dialogs_;
     std::unique_ptr<TMainForm> form_;

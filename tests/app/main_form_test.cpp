@@ -34,6 +34,8 @@
 namespace kurvana::testing {
 namespace {
 
+using kurvana::testing::PrintTo;
+
 TEST_F(MainFormTest, StartsWithTheBuiltInSettings) {
     Start();
     EXPECT_EQ(StatusText(), "Готово");
@@ -137,10 +139,6 @@ struct CanvasSizeCase {
 };
 
 // The case's name, so that the test list reads as text.
-void PrintTo(const CanvasSizeCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
 class CanvasSizeTest : public MainFormTest, public ::testing::WithParamInterface<CanvasSizeCase> {};
 
 // A size from the settings file beyond what the program makes is reported
@@ -194,10 +192,6 @@ struct ZeroScaleSettingsCase {
 };
 
 // The case's name, so that the test list reads as text.
-void PrintTo(const ZeroScaleSettingsCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
 class ZeroScaleSettingsTest : public MainFormTest,
                               public ::testing::WithParamInterface<ZeroScaleSettingsCase> {};
 
@@ -486,7 +480,7 @@ TEST_F(MainFormTest, ClosingByTheTitleBarAsksLikeExit) {
     form_->windowHandle()->close();
     EXPECT_TRUE(form_->isVisible());
     EXPECT_EQ(ListLines(), QStringList{"y=x"});
-    EXPECT_TRUE(SettingsText().isEmpty()) << "nothing is written while the window stays";
+    EXPECT_EQ(SettingsText(), "<missing>") << "nothing is written while the window stays";
     dialogs_.ExpectQuestion(ScriptedDialogs::Kind::YesNo, "Вы действительно хотите выйти?",
                             Answer::Yes);
     form_->windowHandle()->close();

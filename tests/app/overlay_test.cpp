@@ -57,7 +57,7 @@ TEST_F(OverlayTest, ARubberBandFollowsTheHeldButtonOnTheWidgetOnly) {
 
     QTest::mouseRelease(Picture(), Qt::LeftButton, {}, QPoint(900, 900));
     EXPECT_FALSE(Picture()->RubberBand());
-    EXPECT_GT(RedOnRow(Canvas(), 900, 900, 950), 10) << "the release draws the frame as before";
+    EXPECT_GT(RedOnRow(Canvas(), 900, 900, 950), 10) << "the release draws the frame on the canvas";
     EXPECT_EQ(Shown(area), Canvas().copy(area)) << "the widget shows the canvas alone again";
 }
 

@@ -5,15 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include "settings/settings_file.h"
 #include "tests/support/case_name.h"
+#include "tests/support/file_bytes.h"
 #include "text/errors.h"
 
 namespace kurvana {
 namespace {
+
+using kurvana::testing::PrintTo;
 
 struct ListCase {
     const char* name;
@@ -21,10 +23,6 @@ struct ListCase {
     QString added;
     QStringList after;
 };
-
-void PrintTo(const ListCase& param, std::ostream* out) {
-    *out << param.name;
-}
 
 class RecentListTest : public ::testing::TestWithParam<ListCase> {};
 
@@ -53,13 +51,10 @@ class RecentFilesTest : public ::testing::Test {
 protected:
     QString SettingsPath() const { return directory_.filePath("Kurvana3options.ini"); }
     QByteArray SettingsText() const {
-        QFile file(SettingsPath());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        return QByteArray::fromStdString(testing::ReadBytes(SettingsPath()));
     }
     void WriteSettingsText(const QByteArray& text) {
-        QFile file(SettingsPath());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
+        testing::WriteBytes(SettingsPath(), text.toStdString());
     }
     QStringList Reloaded() const {
         RecentFiles files(SettingsPath());

@@ -2,7 +2,6 @@
 // drawn from the canvas's own drawing, of the framed region.
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QSvgRenderer>
 
 #include "main_form_fixture.h"
@@ -17,10 +16,6 @@ protected:
         QTest::mousePress(picture, Qt::LeftButton, {}, from);
         QTest::mouseMove(picture, to);
         QTest::mouseRelease(picture, Qt::LeftButton, {}, to);
-    }
-    QByteArray Bytes(const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 };
 
@@ -39,12 +34,12 @@ TEST_F(VectorPictureWindowTest, TheFramedRegionIsWrittenAsVectors) {
     EXPECT_EQ(dialogs_.requests[0].filters.size(), 4);
     EXPECT_EQ(dialogs_.requests[0].filters[2], "Рисунок SVG (*.svg)");
     EXPECT_EQ(dialogs_.requests[0].filters[3], "Документ PDF (*.pdf)");
-    const QByteArray text = Bytes(svg + ".svg");
+    const QByteArray text = QByteArray::fromStdString(ReadBytes(svg + ".svg"));
     EXPECT_EQ(QSvgRenderer(text).defaultSize(), QSize(99, 49));
     EXPECT_TRUE(text.contains("<polyline")) << "the curve as a line";
     EXPECT_TRUE(text.contains("stroke=\"#0000ff\""));
     EXPECT_FALSE(text.contains("<image")) << "no pixels";
-    EXPECT_TRUE(Bytes(pdf).startsWith("%PDF-"));
+    EXPECT_TRUE(ReadBytes(pdf).starts_with("%PDF-"));
     EXPECT_TRUE(dialogs_.informations.empty());
 }
 

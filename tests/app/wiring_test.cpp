@@ -92,7 +92,7 @@ TEST_F(WiringTest, AClickOnThePictureRedrawsAndEndsTheSelection) {
 
 // The click and the release of one left-button release are one event of the
 // picture: a click whose redraw fails ends it before the release's frame.
-// No command sets a zero unit segment any more; the view is given one
+// No command sets a zero unit segment; the test gives the view one
 // directly, so that the redraw fails.
 TEST_F(WiringTest, AClickThatFailsEndsTheReleaseBeforeItsFrame) {
     Start();

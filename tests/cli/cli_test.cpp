@@ -8,14 +8,16 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include <QColor>
 #include <QImage>
 
+#include "tests/support/file_bytes.h"
+
 namespace {
+
+using kurvana::testing::ReadBytes;
 
 struct CliRun {
     std::string output;
@@ -40,11 +42,6 @@ CliRun RunCli(const std::string& arguments, bool errors = false) {
     int status = pclose(pipe);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
-}
-
-std::string ReadBytes(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
 class CliTest : public ::testing::Test {

@@ -13,13 +13,17 @@
 #include "tests/crossings/fakes.h"
 #include "tests/oracles/straightforward_order.h"
 #include "tests/support/case_name.h"
+#include "tests/support/separator_guard.h"
 #include "text/codepage.h"
 
 namespace kurvana {
 namespace {
 
+using kurvana::testing::PrintTo;
+
 using testing::RecordingLines;
 using testing::RecordingStatus;
+using testing::SeparatorGuard;
 using Kind = solver::ArithmeticError::Kind;
 
 ViewState Scale(std::int32_t edin, std::int32_t zena) {
@@ -65,8 +69,7 @@ Outcome Search(const ViewState& view, const std::string& first, const std::strin
 
 class SearchTest : public ::testing::Test {
 protected:
-    void SetUp() override { solver::SetDecimalSeparator('.'); }
-    void TearDown() override { solver::SetDecimalSeparator('\0'); }
+    SeparatorGuard separator_{'.'};
 };
 
 struct Point {
@@ -89,7 +92,7 @@ class SearchCaseTest : public SearchTest, public ::testing::WithParamInterface<S
 
 TEST_P(SearchCaseTest, ListsTheCrossingSamples) {
     const SearchCase& c = GetParam();
-    solver::SetDecimalSeparator(c.separator);
+    const SeparatorGuard separator(c.separator);
     const Outcome outcome = Search(Scale(c.edin, 1), c.first, c.second);
 
     ASSERT_FALSE(outcome.failure) << outcome.failureText;
@@ -251,10 +254,6 @@ struct GoingOnCase {
 };
 
 // The case's name, so that the test list reads as text.
-void PrintTo(const GoingOnCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
 class GoingOnTest : public SearchTest, public ::testing::WithParamInterface<GoingOnCase> {};
 
 // Samples far off the canvas and samples whose evaluation overflows are

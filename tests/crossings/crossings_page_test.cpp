@@ -11,6 +11,7 @@
 #include "engine/solver.h"
 #include "tests/crossings/fakes.h"
 #include "tests/support/case_name.h"
+#include "tests/support/separator_guard.h"
 #include "text/codepage.h"
 
 namespace kurvana {
@@ -18,6 +19,7 @@ namespace {
 
 using testing::FakePagePort;
 using testing::RecordingStatus;
+using testing::SeparatorGuard;
 using Strings = std::vector<std::string>;
 
 // The window around the page: the page control fills the selectors and
@@ -36,9 +38,6 @@ protected:
             }
         };
     }
-    void SetUp() override { solver::SetDecimalSeparator('.'); }
-    void TearDown() override { solver::SetDecimalSeparator('\0'); }
-
     void Add(const std::string& expr) {
         TFuncRec& entry = table.Functions[table.FuncCount++];
         SetRecordText(entry.Name, "function");
@@ -50,6 +49,7 @@ protected:
         port.second.text = second;
     }
 
+    SeparatorGuard separator_{'.'};
     ViewState view;
     FunctionTable table;
     CrossingsState state;

@@ -16,13 +16,11 @@
 
 namespace kurvana::testing {
 
-inline std::string Utf8(const std::string& cp1251) {
-    return Cp1251ToUtf8(cp1251);
-}
-
 class RecordingLines : public CrossingLines {
 public:
-    void AppendCrossingLine(const std::string& line) override { lines.push_back(Utf8(line)); }
+    void AppendCrossingLine(const std::string& line) override {
+        lines.push_back(Cp1251ToUtf8(line));
+    }
     std::vector<std::string> lines;
 };
 
@@ -43,12 +41,12 @@ public:
         At(which).text.clear();
     }
     void AddItem(CrossingSelector which, const std::string& text) override {
-        log.push_back(Name(which) + " add " + Utf8(text));
-        At(which).items.push_back(Utf8(text));
+        log.push_back(Name(which) + " add " + Cp1251ToUtf8(text));
+        At(which).items.push_back(Cp1251ToUtf8(text));
     }
     void SetText(CrossingSelector which, const std::string& text) override {
-        log.push_back(Name(which) + " text " + Utf8(text));
-        At(which).text = Utf8(text);
+        log.push_back(Name(which) + " text " + Cp1251ToUtf8(text));
+        At(which).text = Cp1251ToUtf8(text);
     }
     std::string Text(CrossingSelector which) const override {
         return ToCp1251(which == CrossingSelector::FirstFunc ? first.text : second.text);
@@ -57,7 +55,9 @@ public:
         log.push_back("list clear");
         lines.clear();
     }
-    void AppendCrossingLine(const std::string& line) override { lines.push_back(Utf8(line)); }
+    void AppendCrossingLine(const std::string& line) override {
+        lines.push_back(Cp1251ToUtf8(line));
+    }
     std::optional<int> SelectedCrossingIndex() const override { return selected; }
     void ScrollToPoint(std::int32_t x, std::int32_t y) override { scrolls.emplace_back(x, y); }
     void SetActivePage(CrossingsPageChoice page) override {

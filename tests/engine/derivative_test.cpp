@@ -12,20 +12,15 @@
 #include <vector>
 
 #include "engine/solver.h"
-#include "tests/engine/separator_guard.h"
 #include "tests/support/case_name.h"
+#include "tests/support/prepared.h"
+#include "tests/support/separator_guard.h"
 
 namespace {
 
+using kurvana::testing::Prepared;
 using kurvana::testing::SeparatorGuard;
 using kurvana::testing::WithSeparator;
-
-std::string Prepared(std::string text) {
-    solver::CharSet extra;
-    extra.set('x');
-    solver::PrepareExpression(text, extra);
-    return text;
-}
 
 // A formula's values through the engine, as the plot takes them.
 class Values {

@@ -7,14 +7,16 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "engine/solver.h"
-#include "tests/engine/extended_values.h"
-#include "tests/engine/separator_guard.h"
 #include "tests/oracles/engine_reference.h"
 #include "tests/support/case_name.h"
+#include "tests/support/random_checks.h"
+#include "tests/support/same_bits.h"
+#include "tests/support/separator_guard.h"
 
 namespace {
 
@@ -27,7 +29,7 @@ struct Outcome {
 
     bool operator==(const Outcome& other) const {
         return kind == other.kind &&
-               (kind != Kind::Value || std::memcmp(&value, &other.value, 10) == 0);
+               (kind != Kind::Value || kurvana::testing::SameBits(value, other.value));
     }
 };
 
@@ -102,14 +104,7 @@ public:
         text = solver::SubstituteVariable(text, 'x', X());
         static const char* const pieces[] = {"#", "#",   "##", "(", ")", "-", "+", "*",   "/",
                                              "^", "sin", "e",  "E", " ", "7", ".", "#5#", "x"};
-        for (std::uint64_t mutations = random_() % 4; mutations > 0; --mutations) {
-            if (random_() % 3 == 0 && !text.empty()) {
-                text.erase(random_() % text.size(), 1);
-            } else {
-                text.insert(random_() % (text.size() + 1),
-                            pieces[random_() % (sizeof pieces / sizeof pieces[0])]);
-            }
-        }
+        Mutate(text, pieces);
         return text;
     }
 
@@ -121,14 +116,7 @@ public:
         static const char* const pieces[] = {"#", "#", "x",   "#x#", "xx",  "(",       ")",
                                              "-", "*", "^",   "sin", "exp", "e",       "E",
                                              "7", ".", "#5#", "#-#", "# #", "#1.2.3#", "#2x#"};
-        for (std::uint64_t mutations = random_() % 4; mutations > 0; --mutations) {
-            if (random_() % 3 == 0 && !text.empty()) {
-                text.erase(random_() % text.size(), 1);
-            } else {
-                text.insert(random_() % (text.size() + 1),
-                            pieces[random_() % (sizeof pieces / sizeof pieces[0])]);
-            }
-        }
+        Mutate(text, pieces);
         return text;
     }
 
@@ -185,6 +173,17 @@ public:
     }
 
 private:
+    // Up to three characters taken out of text or pieces put in, anywhere.
+    void Mutate(std::string& text, std::span<const char* const> pieces) {
+        for (std::uint64_t mutations = random_() % 4; mutations > 0; --mutations) {
+            if (random_() % 3 == 0 && !text.empty()) {
+                text.erase(random_() % text.size(), 1);
+            } else {
+                text.insert(random_() % (text.size() + 1), pieces[random_() % pieces.size()]);
+            }
+        }
+    }
+
     std::string Expression(int depth) {
         std::string text = Term(depth);
         for (std::uint64_t terms = random_() % 3; terms > 0 && depth < 2; --terms) {

@@ -1,9 +1,11 @@
-// The evaluator: the worked example, the edge cases of its stages, the two
-// failure classes, deep nesting and long inputs.
+// The evaluator: the worked example, tables of outcomes by topic (operators,
+// parentheses, numbers side by side, functions, domains, powers, failures),
+// the two failure classes, deep nesting and long inputs.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <thread>
 #include <type_traits>
@@ -11,22 +13,17 @@
 
 #include "engine/detail/nesting.h"
 #include "engine/solver.h"
-#include "tests/engine/separator_guard.h"
 #include "tests/support/case_name.h"
+#include "tests/support/prepared.h"
+#include "tests/support/separator_guard.h"
 
 namespace {
 
+using kurvana::testing::Prepared;
 using kurvana::testing::SeparatorGuard;
 using kurvana::testing::WithSeparator;
 using solver::ArithmeticError;
 using Kind = solver::ArithmeticError::Kind;
-
-std::string Prepared(std::string text) {
-    solver::CharSet extra;
-    extra.set('x');
-    solver::PrepareExpression(text, extra);
-    return text;
-}
 
 long double Evaluate(const std::string& formula, long double x) {
     return solver::EvaluateExpression(solver::SubstituteVariable(Prepared(formula), 'x', x));
@@ -48,9 +45,27 @@ std::string Outcome(const std::string& formula, long double x) {
     }
 }
 
+// A formula, the x it is evaluated at and what that comes to (Outcome), all
+// written with "." as the separator.
+struct OutcomeRow {
+    const char* formula;
+    long double x;
+    const char* outcome;
+};
+
 class EvaluateTest : public ::testing::TestWithParam<char> {
 protected:
     char separator() const { return GetParam(); }
+
+    // Every row, in the separator of the test.
+    void ExpectOutcomes(std::span<const OutcomeRow> rows) const {
+        for (const OutcomeRow& row : rows) {
+            EXPECT_EQ(Outcome(WithSeparator(row.formula, separator()), row.x),
+                      WithSeparator(row.outcome, separator()))
+                << row.formula << " at x = " << solver::WriteNumber(row.x);
+        }
+    }
+
     SeparatorGuard separator_{GetParam()};
 };
 
@@ -74,56 +89,75 @@ TEST_P(EvaluateTest, WorkedExample) {
     EXPECT_EQ(solver::WriteNumber(expected), WithSeparator("3.16524578300498", separator()));
 }
 
-TEST_P(EvaluateTest, EdgeCases) {
-    const struct {
-        const char* formula;
-        long double x;
-        const char* outcome;
-    } cases[] = {
+TEST_P(EvaluateTest, Operators) {
+    const OutcomeRow rows[] = {
         {"2+3*4", 0, "14"},
-        {"2^3^2", 0, "64"},
-        {"-2^2", 0, "-4"},
-        {"x^2", -2, "4"},
         {"8/2*4", 0, "16"},
         {"8/2/4", 0, "1"},
-        {"2(3)", 0, "5"},
-        {"(2)(3)", 0, "5"},
-        {"x(x+1)", 2, "5"},
-        {"((x+1", 2, "3"},
-        {"2*(3+(4", 0, "14"},
-        {"x)", 1, "Error!"},
-        {"()", 0, "Error!"},
-        {"(())", 0, "Error!"},
+        // A sign stands only at the start of a term, and as many as wanted.
         {"2*-3", 0, "Error!"},
         {"2^-1", 0, "Error!"},
-        {"2*", 0, "Error!"},
-        {"*2", 0, "Error!"},
-        {"2+", 0, "Error!"},
         {"2*(-3)", 0, "-6"},
         {"+-+x", 1.5L, "-1.5"},
         {"5+-3", 0, "2"},
         {"--x", 2, "2"},
+        // An operator needs a number on both sides.
+        {"2*", 0, "Error!"},
+        {"*2", 0, "Error!"},
+        {"2+", 0, "Error!"},
+    };
+    ExpectOutcomes(rows);
+}
+
+// Missing closing parentheses are added at the end; anything else that does
+// not pair up, or pairs up around nothing, fails.
+TEST_P(EvaluateTest, Parentheses) {
+    const OutcomeRow rows[] = {
+        {"((x+1", 2, "3"},   {"2*(3+(4", 0, "14"},  {"x)", 1, "Error!"},
+        {"()", 0, "Error!"}, {"(())", 0, "Error!"},
+    };
+    ExpectOutcomes(rows);
+}
+
+TEST_P(EvaluateTest, AbsoluteValueBars) {
+    const OutcomeRow rows[] = {
+        {"|x|-|x-1|", -1, "-1"},
+        {"|x", -3, "3"},
+        {"||", 0, "Error!"},
+        {"||x|-1|", 2, "Error!"},
+    };
+    ExpectOutcomes(rows);
+}
+
+// There is no implicit multiplication: what stands side by side is added,
+// and digits glued to the substituted x run into its number.
+TEST_P(EvaluateTest, NumbersSideBySide) {
+    const OutcomeRow rows[] = {
+        {"2(3)", 0, "5"},
+        {"(2)(3)", 0, "5"},
+        {"x(x+1)", 2, "5"},
         {"2x", 1.5L, "21.5"},
         {"2x", -1, "Error!"},
-        {"1.2.3", 0, "Error!"},
-        {"0^0", 0, "1"},
-        {"0^2", 0, "0"},
-        {"0^(-1)", 0, "Error!"},
-        {"(-2)^3", 0, "-8"},
-        {"(-2)^(-2)", 0, "0.25"},
-        {"(-8)^(1/3)", 0, "Error!"},
-        {"2^0.5", 0, "1.4142135623731"},
-        {"1/0.000009", 0, "Error!"},
-        {"1/0.00002", 0, "50000"},
-        {"1/(-0.00002)", 0, "-50000"},
-        {"ln(0.000001)", 0, "Error!"},
+        {"2pi", 0, "23.1415926535898"},
+        {"2exp(x)+x", 1, "5.71828182845905"},
+    };
+    ExpectOutcomes(rows);
+}
+
+TEST_P(EvaluateTest, NumberTexts) {
+    const OutcomeRow rows[] = {
+        {"1.2.3", 0, "Error!"},  {"1e5", 0, "Error!"}, {"x*1E5", 1, "Error!"}, {"2#3", 0, "Error!"},
+        {"x", 0.00002L, "2E-5"}, {"", 0, "Error!"},    {"   ", 0, "Error!"},
+    };
+    ExpectOutcomes(rows);
+}
+
+TEST_P(EvaluateTest, Functions) {
+    const OutcomeRow rows[] = {
         {"ln(1)", 0, "0"},
         {"lg(0.000001)", 0, "-6"},
-        {"lg(0)", 0, "Error!"},
-        {"tg(pi/2)", 0, "Error!"},
         {"tg(0)", 0, "0"},
         {"tg(1)", 0, "1.5574077246549"},
-        {"ctg(0)", 0, "Error!"},
         {"ctg(1)", 0, "0.642092615934331"},
         {"cos(0)", 0, "1"},
         {"arcsin(1)", 0, "1.5707963267949"},
@@ -131,43 +165,96 @@ TEST_P(EvaluateTest, EdgeCases) {
         {"arctg(1)", 0, "0.785398163397448"},
         {"arcctg(0)", 0, "1.5707963267949"},
         {"arcctg(-1)", 0, "2.35619449019234"},
-        {"arcsin(1.0000001)", 0, "Error!"},
-        {"arccos(-1.0000001)", 0, "Error!"},
         {"exp(1)", 0, "2.71828182845905"},
-        {"2exp(x)+x", 1, "5.71828182845905"},
-        {"expx", 1, "2.71828182845905"},
-        {"xexp", 1, "Error!"},
-        {"eexpx", 1, "Error!"},
-        {"pipipi", 0, "Error!"},
+        {"sin(-x)", 1, "-0.841470984807897"},
+    };
+    ExpectOutcomes(rows);
+}
+
+// A function's name may run straight into its argument; anything else glued
+// to a name, and a name the evaluator does not know, fails.
+TEST_P(EvaluateTest, Names) {
+    const OutcomeRow rows[] = {
+        {"expx", 1, "2.71828182845905"}, {"xexp", 1, "Error!"}, {"eexpx", 1, "Error!"},
+        {"pipipi", 0, "Error!"},         {"y", 0, "Error!"},    {"sinh(x)", 1, "Error!"},
+    };
+    ExpectOutcomes(rows);
+}
+
+// A function without parentheses takes the number right after it, and a
+// power after that raises the function's value. A chain of them works only
+// where the inner function is taken first: functions are taken by their
+// rank, not by their place in the text.
+TEST_P(EvaluateTest, FunctionsWithoutParentheses) {
+    const OutcomeRow rows[] = {
         {"sin x^2", 1, "0.708073418273572"},
         {"2^sin x", 1, "1.79187622382792"},
         {"cos sin x", 1, "Error!"},
         {"ln ln x", 3, "Error!"},
         {"sin cos x", 1, "0.514395258523549"},
         {"sin-x", 1, "Error!"},
-        {"sin(-x)", 1, "-0.841470984807897"},
         {"abs sin x", -1, "Error!"},
         {"sin abs x", -1, "0.841470984807897"},
-        {"|x|-|x-1|", -1, "-1"},
-        {"|x", -3, "3"},
-        {"||", 0, "Error!"},
-        {"||x|-1|", 2, "Error!"},
-        {"1e5", 0, "Error!"},
-        {"2#3", 0, "Error!"},
-        {"y", 0, "Error!"},
-        {"sinh(x)", 1, "Error!"},
-        {"", 0, "Error!"},
-        {"   ", 0, "Error!"},
-        {"2pi", 0, "23.1415926535898"},
-        {"x", 0.00002L, "2E-5"},
-        {"x*1E5", 1, "Error!"},
-        // Sine and cosine of arguments from 2^63 on are 0.
-        // A parenthesised part is rounded to 15 digits: 9.22337203685478E18.
+    };
+    ExpectOutcomes(rows);
+}
+
+// Outside a function's domain, and within the tolerance around its edges,
+// the evaluation fails with Error.
+TEST_P(EvaluateTest, Domains) {
+    const OutcomeRow rows[] = {
+        {"1/0.000009", 0, "Error!"},
+        {"1/0.00002", 0, "50000"},
+        {"1/(-0.00002)", 0, "-50000"},
+        {"ln(0.000001)", 0, "Error!"},
+        {"lg(0)", 0, "Error!"},
+        {"tg(pi/2)", 0, "Error!"},
+        {"ctg(0)", 0, "Error!"},
+        {"arcsin(1.0000001)", 0, "Error!"},
+        {"arccos(-1.0000001)", 0, "Error!"},
+    };
+    ExpectOutcomes(rows);
+}
+
+// Sine and cosine of arguments from 2^63 on are 0. A parenthesised part is
+// rounded to 15 digits: 9.22337203685478E18.
+TEST_P(EvaluateTest, LargeArguments) {
+    const OutcomeRow rows[] = {
         {"sin(9223372036854775807)", 0, "0"},
         {"sin 9223372036854775807", 0, "0.530335266220224"},
         {"sin 9223372036854775808", 0, "0"},
         {"tg 9223372036854775808", 0, "Error!"},
-        // The arithmetic's own failures.
+    };
+    ExpectOutcomes(rows);
+}
+
+TEST_P(EvaluateTest, Powers) {
+    const OutcomeRow rows[] = {
+        {"2^3^2", 0, "64"},
+        {"-2^2", 0, "-4"},
+        {"x^2", -2, "4"},
+        {"0^0", 0, "1"},
+        {"0^2", 0, "0"},
+        {"0^(-1)", 0, "Error!"},
+        {"(-2)^3", 0, "-8"},
+        {"(-2)^(-2)", 0, "0.25"},
+        {"(-8)^(1/3)", 0, "Error!"},
+        {"2^0.5", 0, "1.4142135623731"},
+        // The largest exponent of repeated squaring, and the first beyond it.
+        {"(-1)^2147483647", 0, "-1"},
+        {"(-1)^(-2147483647)", 0, "-1"},
+        {"(-1)^2147483648", 0, "Invalid floating point operation"},
+        {"1^2147483648", 0, "1"},
+        {"2^2147483647", 0, "Floating point overflow"},
+        {"0.5^3000000000", 0, "0"},
+        {"10^4096", 0, "1E4096"},
+    };
+    ExpectOutcomes(rows);
+}
+
+// The arithmetic's own failures; an underflow is silent.
+TEST_P(EvaluateTest, ArithmeticFailures) {
+    const OutcomeRow rows[] = {
         {"10^5000", 0, "Floating point overflow"},
         {"x*x", 1e4000L, "Floating point overflow"},
         {"x/0.5", 1e4932L, "Floating point overflow"},
@@ -180,24 +267,18 @@ TEST_P(EvaluateTest, EdgeCases) {
         {"0.0001^(-2000)", 0, "Floating point division by zero"},
         {"(-2)^3.000001", 0, "Invalid floating point operation"},
         {"(-2)^3000000000", 0, "Invalid floating point operation"},
-        // The largest exponent of repeated squaring, and the first beyond it.
-        {"(-1)^2147483647", 0, "-1"},
-        {"(-1)^(-2147483647)", 0, "-1"},
-        {"(-1)^2147483648", 0, "Invalid floating point operation"},
-        {"1^2147483648", 0, "1"},
-        {"2^2147483647", 0, "Floating point overflow"},
-        {"0.5^3000000000", 0, "0"},
-        {"10^4096", 0, "1E4096"},
-        // An Error before an arithmetic failure ends the evaluation first.
+    };
+    ExpectOutcomes(rows);
+}
+
+// An Error before an arithmetic failure ends the evaluation first.
+TEST_P(EvaluateTest, TheFirstFailureEndsTheEvaluation) {
+    const OutcomeRow rows[] = {
         {"(1/0)+10^5000", 0, "Error!"},
         {"10^5000+(1/0)", 0, "Error!"},
         {"(10^5000)+(1/0)", 0, "Floating point overflow"},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(Outcome(WithSeparator(c.formula, separator()), c.x),
-                  WithSeparator(c.outcome, separator()))
-            << c.formula << " at x = " << solver::WriteNumber(c.x);
-    }
+    ExpectOutcomes(rows);
 }
 
 // Squares and sums pass through 15-digit number texts; only the final sum
@@ -367,8 +448,9 @@ TEST(EvaluateThreadTest, ThreadsEvaluateAtTheSameTime) {
 
 // Sine and cosine are the C library's extended ones: their values reach the
 // text exactly as the library's would, over a million arguments of the
-// magnitudes a plot and the crossing search sample. (A quicker argument
-// reduction of our own changed the text of a few arguments in a million.)
+// magnitudes a plot and the crossing search sample: a quicker argument
+// reduction of less precision changes the text of a few arguments in a
+// million.
 TEST(EvaluateTrigonometryTest, SineAndCosineAreTheLibrarysExtendedValues) {
     SeparatorGuard guard('.');
     const std::string sine = Prepared("sin(x)");

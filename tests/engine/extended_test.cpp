@@ -13,8 +13,10 @@
 
 #include "engine/detail/arithmetic.h"
 #include "engine/detail/number_text.h"
-#include "tests/engine/extended_values.h"
 #include "tests/oracles/truncation_oracle.h"
+#include "tests/support/extended_values.h"
+#include "tests/support/random_checks.h"
+#include "tests/support/same_bits.h"
 
 namespace solver {
 void PrintTo(Status status, std::ostream* out) {
@@ -29,8 +31,9 @@ namespace number_text = solver::number_text;
 namespace oracle = kurvana::testing::oracle;
 using solver::Status;
 
-bool SameBits(long double a, long double b) {
-    return std::memcmp(&a, &b, 10) == 0 || (std::isnan(a) && std::isnan(b));
+// The same bits, or both a NaN of any payload.
+bool SameBitsOrBothNaN(long double a, long double b) {
+    return kurvana::testing::SameBits(a, b) || (std::isnan(a) && std::isnan(b));
 }
 
 std::string Text(long double value) {
@@ -41,7 +44,7 @@ std::string Text(long double value) {
 
 // Every truncation of one value agrees with its oracle.
 void ExpectTruncationsAgree(long double value) {
-    ASSERT_TRUE(SameBits(extended::Truncate(value), std::trunc(value))) << Text(value);
+    ASSERT_TRUE(SameBitsOrBothNaN(extended::Truncate(value), std::trunc(value))) << Text(value);
 
     std::uint32_t magnitude = 0;
     std::uint32_t expectedMagnitude = 0;
@@ -101,14 +104,15 @@ void ExpectRaiseAgrees(long double base, long double exponent) {
     const long double value = solver::arithmetic::Raise(base, exponent, status);
     ASSERT_EQ(status, expected.status) << Text(base) << " ^ " << Text(exponent);
     if (status == Status::Value) {
-        ASSERT_TRUE(SameBits(value, expected.value)) << Text(base) << " ^ " << Text(exponent);
+        ASSERT_TRUE(SameBitsOrBothNaN(value, expected.value))
+            << Text(base) << " ^ " << Text(exponent);
     }
     Status constantStatus = Status::Value;
     const long double constantValue = solver::arithmetic::RaiseToConstant(
         base, solver::arithmetic::PrepareExponent(exponent), constantStatus);
     ASSERT_EQ(constantStatus, expected.status) << Text(base) << " ^ " << Text(exponent);
     if (constantStatus == Status::Value) {
-        ASSERT_TRUE(SameBits(constantValue, expected.value))
+        ASSERT_TRUE(SameBitsOrBothNaN(constantValue, expected.value))
             << Text(base) << " ^ " << Text(exponent) << " (prepared)";
     }
 }

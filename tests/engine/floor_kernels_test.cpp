@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "engine/solver.h"
-#include "tests/engine/separator_guard.h"
+#include "tests/support/prepared.h"
+#include "tests/support/same_bits.h"
+#include "tests/support/separator_guard.h"
 
 namespace {
 
@@ -19,7 +21,7 @@ using kurvana::floor_kernels::Kernel;
 
 bool Same(const solver::Result<long double>& a, const solver::Result<long double>& b) {
     return a.status == b.status &&
-           (a.status != solver::Status::Value || std::memcmp(&a.value, &b.value, 10) == 0);
+           (a.status != solver::Status::Value || kurvana::testing::SameBits(a.value, b.value));
 }
 
 std::string Shown(const solver::Result<long double>& result) {
@@ -34,10 +36,7 @@ protected:
 
 TEST_P(FloorKernelTest, AgreesWithTheEngineBitForBit) {
     const Kernel& kernel = GetParam();
-    std::string prepared = kernel.formula;
-    solver::CharSet extra;
-    extra.set('x');
-    solver::PrepareExpression(prepared, extra);
+    const std::string prepared = kurvana::testing::Prepared(kernel.formula);
     const solver::Formula formula(prepared, 'x');
     std::vector<long double> xs = kurvana::floor_kernels::PlotAbscissas();
     // Beyond the plot: the sine's limit, overflowing powers and exponentials,

@@ -13,20 +13,17 @@
 #include <vector>
 
 #include "engine/solver.h"
-#include "tests/engine/separator_guard.h"
 #include "tests/support/case_name.h"
+#include "tests/support/prepared.h"
+#include "tests/support/same_bits.h"
+#include "tests/support/separator_guard.h"
 
 namespace {
 
+using kurvana::testing::Prepared;
+using kurvana::testing::SameBits;
 using kurvana::testing::SeparatorGuard;
 using solver::Status;
-
-std::string Prepared(std::string text) {
-    solver::CharSet extra;
-    extra.set('x');
-    solver::PrepareExpression(text, extra);
-    return text;
-}
 
 // The number text of a value, or the message of a failure.
 std::string Shown(const solver::Result<long double>& result) {
@@ -36,10 +33,6 @@ std::string Shown(const solver::Result<long double>& result) {
 
 std::string TextPath(const std::string& prepared, long double x) {
     return Shown(solver::TryEvaluateExpression(solver::SubstituteVariable(prepared, 'x', x)));
-}
-
-bool SameBits(long double a, long double b) {
-    return std::memcmp(&a, &b, 10) == 0;
 }
 
 struct FormulaCase {
@@ -128,7 +121,7 @@ TEST(FormulaTest, UsesTheSeparatorInForceAtTheCall) {
     const std::string prepared = Prepared("2.5*x");
     const solver::Formula formula(prepared, 'x');
     EXPECT_EQ(Shown(formula.TryEvaluate(2)), "5");
-    solver::SetDecimalSeparator(',');
+    const SeparatorGuard comma(',');
     EXPECT_EQ(Shown(formula.TryEvaluate(2)), "Error!");
     EXPECT_EQ(TextPath(prepared, 2), "Error!");
     std::vector<solver::Result<long double>> results(1);

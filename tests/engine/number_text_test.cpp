@@ -6,25 +6,24 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <random>
 #include <string>
 
 #include "engine/detail/number_text.h"
 #include "engine/solver.h"
-#include "tests/engine/separator_guard.h"
 #include "tests/support/case_name.h"
+#include "tests/support/extended_values.h"
+#include "tests/support/same_bits.h"
+#include "tests/support/separator_guard.h"
 
 namespace {
 
+using kurvana::testing::ExtendedValues;
+using kurvana::testing::SameBits;
 using kurvana::testing::SeparatorGuard;
 using kurvana::testing::WithSeparator;
 using solver::ReadNumber;
 using solver::WriteNumber;
 namespace number_text = solver::number_text;
-
-bool SameBits(long double a, long double b) {
-    return std::memcmp(&a, &b, 10) == 0;
-}
 
 class NumberTextTest : public ::testing::TestWithParam<char> {
 protected:
@@ -130,33 +129,33 @@ TEST(NumberTextSeparatorTest, OnlyDotAndCommaCanBeSet) {
 }
 
 // Values of every kind the engine meets, with the boundaries of the fast
-// conversions inside the ranges.
+// conversions inside the ranges, drawn from the tests' one random source.
 class ValueSource {
 public:
-    explicit ValueSource(std::uint64_t seed) : random_(seed) {}
+    explicit ValueSource(std::uint64_t seed) : values_(seed) {}
 
     long double Next() {
-        const std::uint64_t kind = random_() % 100;
+        const std::uint64_t kind = values_.Bits() % 100;
         long double value;
         if (kind < 20) {
-            value = RandomBits(-140, 66);  // the fast writer's window and beyond
+            value = values_.Normal(-140, 66);  // the fast writer's window and beyond
         } else if (kind < 30) {
             // Short binary fractions have exact decimal expansions, so exact
             // ties at the 18th digit occur among them.
-            const std::uint64_t integer = random_() >> (2 + random_() % 24);
-            value =
-                std::ldexp(static_cast<long double>(integer), -static_cast<int>(random_() % 12));
+            const std::uint64_t integer = values_.Bits() >> (2 + values_.Bits() % 24);
+            value = std::ldexp(static_cast<long double>(integer),
+                               -static_cast<int>(values_.Bits() % 12));
         } else if (kind < 32) {
-            value = RandomBits(-16445, 16383);  // the whole range
+            value = values_.Normal(-16445, 16383);  // the whole range
         } else if (kind < 50) {
             // Abscissas i / Edin * Zena.
-            const auto i = static_cast<long double>(static_cast<int>(random_() % 2003) - 1001);
-            const auto edin = static_cast<long double>(1 + random_() % 200);
-            const long double zena = kZenas[random_() % (sizeof kZenas / sizeof kZenas[0])];
+            const auto i = static_cast<long double>(static_cast<int>(values_.Bits() % 2003) - 1001);
+            const auto edin = static_cast<long double>(1 + values_.Bits() % 200);
+            const long double zena = kZenas[values_.Bits() % (sizeof kZenas / sizeof kZenas[0])];
             value = i / edin * zena;
         } else if (kind < 70) {
-            const long double a = RandomBits(-20, 8);
-            switch (random_() % 5) {
+            const long double a = values_.Normal(-20, 8);
+            switch (values_.Bits() % 5) {
                 case 0:
                     value = std::sin(a);
                     break;
@@ -177,56 +176,50 @@ public:
             // Near a half at the 15th digit: digits ...d5 followed by a small
             // excess of either sign at the 18th digit or beyond.
             const std::uint64_t digits =
-                100'000'000'000'000ULL + random_() % 900'000'000'000'000ULL;
-            const int exponent = static_cast<int>(random_() % 60) - 40;
+                100'000'000'000'000ULL + values_.Bits() % 900'000'000'000'000ULL;
+            const int exponent = static_cast<int>(values_.Bits() % 60) - 40;
             const long double half = number_text::DecimalToValue(false, digits * 10 + 5, exponent);
             const long double ulp = std::nextafter(half, 2 * half) - half;
-            value = half + static_cast<long double>(static_cast<int>(random_() % 9) - 4) * ulp;
+            value = half + static_cast<long double>(static_cast<int>(values_.Bits() % 9) - 4) * ulp;
         } else {
             // Near a tie at the 18th digit.
             const std::uint64_t digits =
-                100'000'000'000'000'000ULL + random_() % 900'000'000'000'000'000ULL;
-            const int exponent = static_cast<int>(random_() % 40) - 36;
+                100'000'000'000'000'000ULL + values_.Bits() % 900'000'000'000'000'000ULL;
+            const int exponent = static_cast<int>(values_.Bits() % 40) - 36;
             const long double tie = number_text::DecimalToValue(false, digits, exponent) +
                                     number_text::DecimalToValue(false, 5, exponent - 1);
             const long double ulp = std::nextafter(tie, 2 * tie) - tie;
-            value = tie + static_cast<long double>(static_cast<int>(random_() % 5) - 2) * ulp;
+            value = tie + static_cast<long double>(static_cast<int>(values_.Bits() % 5) - 2) * ulp;
         }
-        return (random_() & 1) != 0 ? -value : value;
+        return (values_.Bits() & 1) != 0 ? -value : value;
     }
 
     std::string DigitText(char separator) {
         std::string text;
-        if (random_() % 3 == 0) {
-            text += random_() % 2 != 0 ? '-' : '+';
+        if (values_.Bits() % 3 == 0) {
+            text += values_.Bits() % 2 != 0 ? '-' : '+';
         }
-        const int length = 1 + static_cast<int>(random_() % 26);
-        const int point = static_cast<int>(random_() % (length + 1));
+        const int length = 1 + static_cast<int>(values_.Bits() % 26);
+        const int point = static_cast<int>(values_.Bits() % (length + 1));
         for (int i = 0; i < length; ++i) {
             if (i == point) {
                 text += separator;
             }
-            text += static_cast<char>('0' + (random_() % 4 == 0 ? 0 : random_() % 10));
+            text += static_cast<char>('0' + (values_.Bits() % 4 == 0 ? 0 : values_.Bits() % 10));
         }
-        if (random_() % 2 == 0) {
-            text += random_() % 2 != 0 ? 'E' : 'e';
-            text += std::to_string(static_cast<int>(random_() % 121) - 60);
+        if (values_.Bits() % 2 == 0) {
+            text += values_.Bits() % 2 != 0 ? 'E' : 'e';
+            text += std::to_string(static_cast<int>(values_.Bits() % 121) - 60);
         }
         return text;
     }
 
-    std::uint64_t operator()() { return random_(); }
+    std::uint64_t operator()() { return values_.Bits(); }
 
 private:
     static constexpr long double kZenas[] = {1.0L, 0.1L, 0.5L, 2.0L, 0.001L, 1000.0L, 0.25L};
 
-    long double RandomBits(int lowest, int highest) {
-        const std::uint64_t significand = random_() | (std::uint64_t{1} << 63);
-        const int exponent = lowest + static_cast<int>(random_() % (highest - lowest + 1));
-        return std::ldexp(static_cast<long double>(significand), exponent - 63);
-    }
-
-    std::mt19937_64 random_;
+    ExtendedValues values_;
 };
 
 TEST(NumberTextDifferentialTest, FastWriterAgreesWithTheExactOne) {

@@ -12,28 +12,16 @@
 
 #include "child_process.h"
 #include "tests/support/case_name.h"
+#include "tests/support/file_bytes.h"
 #include "text/errors.h"
 
 namespace kurvana {
 namespace {
 
 using testing::BecomeOrdinaryUser;
+using testing::ReadBytes;
 using testing::RunInChildProcess;
-
-std::string ReadBytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return "<missing>";
-    }
-    return file.readAll().toStdString();
-}
-
-void WriteBytes(const QString& path, const std::string& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes.data(), static_cast<qint64>(bytes.size())),
-              static_cast<qint64>(bytes.size()));
-}
+using testing::WriteBytes;
 
 class ProfileFileTest : public ::testing::Test {
 protected:

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <sstream>
@@ -22,10 +23,13 @@
 #include <QTemporaryDir>
 
 #include "child_process.h"
+#include "tests/support/case_name.h"
 #include "text/errors.h"
 
 namespace kurvana {
 namespace {
+
+using kurvana::testing::PrintTo;
 
 using testing::BecomeOrdinaryUser;
 using testing::MountSmallFileSystem;
@@ -172,10 +176,6 @@ struct RefusalCase {
     const char* message;
 };
 
-void PrintTo(const RefusalCase& refusal, std::ostream* out) {
-    *out << refusal.name;
-}
-
 class RefusalTest : public ReplaceFileFixture, public ::testing::WithParamInterface<RefusalCase> {};
 
 TEST_P(RefusalTest, NothingIsWrittenAndTheTargetStaysAsItWas) {
@@ -190,7 +190,8 @@ TEST_P(RefusalTest, NothingIsWrittenAndTheTargetStaysAsItWas) {
             GTEST_SKIP() << *why;
         }
         for (const bool anonymous : {true, false}) {
-            EXPECT_EQ(ErrorOf(PathOf("target"), {.anonymousTemporary = anonymous}),
+            EXPECT_EQ(ErrorOf(PathOf("target"),
+                              {.inPlacePadding = std::nullopt, .anonymousTemporary = anonymous}),
                       GetParam().message);
         }
     });
@@ -289,10 +290,6 @@ struct Strategy {
     bool anonymous;
 };
 
-void PrintTo(const Strategy& strategy, std::ostream* out) {
-    *out << strategy.name;
-}
-
 const Strategy kAnonymous{"Anonymous", true};
 const Strategy kNamed{"Named", false};
 
@@ -324,7 +321,9 @@ TEST_P(KillTest, TheTargetStaysOldAndALeftoverIsOfThePatternAndGoesWhenStale) {
     }
     const std::string contents(300000, 'n');
     const testing::ChildEnd end = testing::RunUntilSystemCall(kill.systemCalls, [&] {
-        ReplaceFile(PathOf("list.fif"), contents, {.anonymousTemporary = kill.strategy.anonymous});
+        ReplaceFile(
+            PathOf("list.fif"), contents,
+            {.inPlacePadding = std::nullopt, .anonymousTemporary = kill.strategy.anonymous});
     });
     ASSERT_TRUE(end.killed) << "exit code " << end.exitCode;
     EXPECT_EQ(Read("list.fif"), kill.targetExists ? old : std::string("<missing>"));
@@ -366,7 +365,9 @@ INSTANTIATE_TEST_SUITE_P(Moments, KillTest,
 
 class StrategyTest : public ReplaceFileFixture, public ::testing::WithParamInterface<Strategy> {
 protected:
-    ReplaceFileOptions Options() const { return {.anonymousTemporary = GetParam().anonymous}; }
+    ReplaceFileOptions Options() const {
+        return {.inPlacePadding = std::nullopt, .anonymousTemporary = GetParam().anonymous};
+    }
 };
 
 TEST_P(StrategyTest, ReplacesAndCreatesWithNothingLeftBehind) {

@@ -13,16 +13,11 @@
 
 namespace kurvana::testing {
 
-// The UTF-8 form of a Windows-1251 text, for readable failures.
-inline std::string Utf8(const std::string& cp1251) {
-    return Cp1251ToUtf8(cp1251);
-}
-
 using Log = std::vector<std::string>;
 
 class FakeList : public ListMirror {
 public:
-    void AppendLine(const std::string& line) override { lines.push_back(Utf8(line)); }
+    void AppendLine(const std::string& line) override { lines.push_back(Cp1251ToUtf8(line)); }
     void RemoveLine(int index) override { lines.erase(lines.begin() + index); }
     std::optional<int> SelectedIndex() const override { return selected; }
 
@@ -33,7 +28,9 @@ public:
 class FakeStatus : public StatusSink {
 public:
     explicit FakeStatus(Log& log) : log_(log) {}
-    void ShowStatus(const std::string& text) override { log_.push_back("status: " + Utf8(text)); }
+    void ShowStatus(const std::string& text) override {
+        log_.push_back("status: " + Cp1251ToUtf8(text));
+    }
 
 private:
     Log& log_;
@@ -44,7 +41,7 @@ public:
     FakePlot(Log& log, const FunctionTable& table) : log_(log), table_(table) {}
     bool DrawFunction(const std::string& expr, Color color, std::int32_t width,
                       bool report) override {
-        log_.push_back("draw " + Utf8(expr) + " color=" + std::to_string(color) +
+        log_.push_back("draw " + Cp1251ToUtf8(expr) + " color=" + std::to_string(color) +
                        " width=" + std::to_string(width) + (report ? " report" : ""));
         if (onDraw) {
             onDraw();

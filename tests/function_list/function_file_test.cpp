@@ -4,8 +4,6 @@
 #include <climits>
 #include <csignal>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +23,7 @@
 #include "function_list/function_commands.h"
 #include "function_list/function_file.h"
 #include "tests/support/case_name.h"
+#include "tests/support/file_bytes.h"
 #include "text/errors.h"
 
 namespace kurvana::testing {
@@ -32,16 +31,6 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::UnorderedElementsAre;
-
-std::string ReadBytes(const QString& path) {
-    std::ifstream in(QFile::encodeName(path).toStdString(), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteBytes(const QString& path, const std::string& bytes) {
-    std::ofstream out(QFile::encodeName(path).toStdString(), std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 std::string Bytes(const TFuncRec* records, int count) {
     return std::string(reinterpret_cast<const char*>(records),

@@ -66,7 +66,7 @@ TEST(AddFunction, RefusesTheEntryAfterTheLast) {
     EXPECT_EQ(
         std::memcmp(&lastBefore, &window->table.Functions[kFunctionCapacity - 1], sizeof(TFuncRec)),
         0);
-    EXPECT_EQ(Utf8(TableFullMessage()),
+    EXPECT_EQ(Cp1251ToUtf8(TableFullMessage()),
               "Список функций заполнен: можно построить не более 257 графиков.");
 }
 

@@ -1,8 +1,7 @@
 // The evaluator written as the plain rewriting of its working text: every
 // step searches the whole text, takes its numbers out, and inserts the number
-// text of the result. Slow, and kept as the oracle that the evaluator proper
-// is checked against; it also measures what the plain number conversions
-// cost.
+// text of the result. Slow: the oracle that the evaluator proper is checked
+// against; it also measures what the plain number conversions cost.
 #pragma once
 
 #include <string>

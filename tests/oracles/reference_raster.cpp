@@ -2,40 +2,156 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <optional>
+#include <utility>
 
 namespace kurvana::testing {
 
 namespace {
 
 using Int128 = __int128;
+using Unsigned128 = unsigned __int128;
 
-constexpr int kDotOn = 3;
-constexpr int kDotPeriod = 6;
-constexpr std::uint32_t kWhitePixel = 0xFFFFFFFFu;
-constexpr std::int64_t kSafeExtent = std::int64_t{1} << 30;
+constexpr int kDotsOn = 3;         // pixels of the dot pattern in the pen's colour
+constexpr int kPatternLength = 6;  // and as many left as gap
+// Segments beyond the 32-bit range are cut to the box of +-kBox.
+constexpr std::int64_t kBox = std::int64_t{1} << 30;
 
-std::uint32_t ToPixel(Color color) {
-    const auto rgb = static_cast<std::uint32_t>(ColorToRgb(color));
-    return 0xFF000000u | ((rgb & 0xFFu) << 16) | (rgb & 0xFF00u) | ((rgb >> 16) & 0xFFu);
+Int128 Abs(Int128 value) {
+    return value < 0 ? -value : value;
 }
 
-std::int64_t CeilDivide(Int128 numerator, Int128 denominator) {
-    return static_cast<std::int64_t>((numerator + denominator - 1) / denominator);
+int Sign(Int128 value) {
+    return (value > 0) - (value < 0);
 }
 
-std::int32_t Clamp32(std::int64_t value) {
-    return static_cast<std::int32_t>(std::clamp(value, -kSafeExtent, kSafeExtent));
+bool In32BitRange(std::int64_t value) {
+    return value >= INT32_MIN && value <= INT32_MAX;
 }
 
-bool InSafeBox(std::int64_t x, std::int64_t y) {
-    return x >= -kSafeExtent && x <= kSafeExtent && y >= -kSafeExtent && y <= kSafeExtent;
+// The step along the major axis at which the 1-pixel line from (x0, y0) to
+// (x1, y1) covers the pixel (x, y); nothing where the line leaves it out.
+std::optional<Int128> CoveringStep(Int128 x0, Int128 y0, Int128 x1, Int128 y1, Int128 x, Int128 y) {
+    const Int128 dx = x1 - x0;
+    const Int128 dy = y1 - y0;
+    // a along the major axis, b across it, both measured from the start.
+    const bool xMajor = Abs(dx) >= Abs(dy);
+    const Int128 da = xMajor ? dx : dy;
+    const Int128 db = xMajor ? dy : dx;
+    const Int128 a = xMajor ? x - x0 : y - y0;
+    const Int128 b = xMajor ? y - y0 : x - x0;
+    // From the start on toward the end, the end left out.
+    const Int128 step = a * Sign(da);
+    if (step < 0 || step >= Abs(da)) {
+        return std::nullopt;
+    }
+    // The ideal line meets the pixel's column (or row) at a * db / da across;
+    // excess is 2 |da| times how far that lies beyond b.
+    const Int128 excess = 2 * (a * db - b * da) * Sign(da);
+    const Int128 half = Abs(da);
+    if (Abs(excess) < half) {
+        return step;
+    }
+    // An exact half goes toward the end: b is the pixel on the end's side of
+    // the point only when the end lies that way.
+    if ((excess == half && db < 0) || (excess == -half && db > 0)) {
+        return step;
+    }
+    return std::nullopt;
+}
+
+// A rational t = numerator / denominator with a positive denominator; both
+// within 2^64 in magnitude.
+struct Fraction {
+    Int128 numerator;
+    Int128 denominator;
+};
+
+// Whether p lies below q. The cross products may need all 128 bits, so they
+// are compared as magnitudes.
+bool Below(const Fraction& p, const Fraction& q) {
+    const int signP = Sign(p.numerator);
+    const int signQ = Sign(q.numerator);
+    if (signP != signQ) {
+        return signP < signQ;
+    }
+    const Unsigned128 left =
+        static_cast<Unsigned128>(Abs(p.numerator)) * static_cast<Unsigned128>(q.denominator);
+    const Unsigned128 right =
+        static_cast<Unsigned128>(Abs(q.numerator)) * static_cast<Unsigned128>(p.denominator);
+    return signP >= 0 ? left < right : left > right;
+}
+
+// origin + t * delta for 0 <= t <= 1, rounded to the nearest integer, a half
+// to the even one.
+Int128 RoundedAt(Int128 origin, Int128 delta, const Fraction& t) {
+    const auto denominator = static_cast<Unsigned128>(t.denominator);
+    const Unsigned128 product =
+        static_cast<Unsigned128>(t.numerator) * static_cast<Unsigned128>(Abs(delta));
+    const auto quotient = static_cast<Int128>(product / denominator);
+    const Unsigned128 remainder = product % denominator;
+    // The value is base + fraction / denominator, 0 <= fraction < denominator.
+    Int128 base = origin + quotient;
+    Unsigned128 fraction = remainder;
+    if (delta < 0) {
+        base = origin - quotient;
+        if (remainder != 0) {
+            base -= 1;
+            fraction = denominator - remainder;
+        }
+    }
+    if (2 * fraction > denominator || (2 * fraction == denominator && base % 2 != 0)) {
+        return base + 1;
+    }
+    return base;
+}
+
+struct Segment {
+    std::int64_t x0, y0, x1, y1;
+};
+
+// The part of the segment that lies in the box of +-2^30, its ends rounded
+// to whole pixels; nothing where the segment misses the box.
+std::optional<Segment> CutToBox(std::int64_t x0, std::int64_t y0, std::int64_t x1,
+                                std::int64_t y1) {
+    Fraction enter{0, 1};
+    Fraction leave{1, 1};
+    // Keeps the t where -2^30 <= origin + t * delta <= 2^30.
+    const auto keep = [&](Int128 origin, Int128 delta) {
+        if (delta == 0) {
+            return origin >= -kBox && origin <= kBox;
+        }
+        Fraction from{-kBox - origin, delta};
+        Fraction to{kBox - origin, delta};
+        if (delta < 0) {
+            from = {origin - kBox, -delta};
+            to = {origin + kBox, -delta};
+        }
+        if (Below(enter, from)) {
+            enter = from;
+        }
+        if (Below(to, leave)) {
+            leave = to;
+        }
+        return true;
+    };
+    const Int128 dx = Int128{x1} - x0;
+    const Int128 dy = Int128{y1} - y0;
+    if (!keep(x0, dx) || !keep(y0, dy) || Below(leave, enter)) {
+        return std::nullopt;
+    }
+    return Segment{static_cast<std::int64_t>(RoundedAt(x0, dx, enter)),
+                   static_cast<std::int64_t>(RoundedAt(y0, dy, enter)),
+                   static_cast<std::int64_t>(RoundedAt(x0, dx, leave)),
+                   static_cast<std::int64_t>(RoundedAt(y0, dy, leave))};
 }
 
 }  // namespace
 
 ReferenceRaster::ReferenceRaster(int width, int height)
     : image_(width, height, QImage::Format_RGB32) {
-    image_.fill(kWhitePixel);
+    image_.fill(Qt::white);
 }
 
 void ReferenceRaster::SetPen(Color color, int width, PenStyle style, bool opaqueGaps) {
@@ -46,184 +162,63 @@ void ReferenceRaster::SetPen(Color color, int width, PenStyle style, bool opaque
 }
 
 void ReferenceRaster::MoveTo(std::int64_t x, std::int64_t y) {
-    viewX_ = x;
-    viewY_ = y;
-    MoveTo32(Clamp32(x), Clamp32(y));
+    penX_ = x;
+    penY_ = y;
+    patternStart_ = 0;
 }
 
 void ReferenceRaster::LineTo(std::int64_t x, std::int64_t y) {
-    const std::int64_t fromX = viewX_;
-    const std::int64_t fromY = viewY_;
-    viewX_ = x;
-    viewY_ = y;
-    if (InSafeBox(fromX, fromY) && InSafeBox(x, y)) {
-        LineTo32(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
+    const std::int64_t fromX = penX_;
+    const std::int64_t fromY = penY_;
+    penX_ = x;
+    penY_ = y;
+    if (In32BitRange(fromX) && In32BitRange(fromY) && In32BitRange(x) && In32BitRange(y)) {
+        DrawSegment(fromX, fromY, x, y);
         return;
     }
-    // Liang-Barsky clipping against the safe box, in extended precision
-    // (exact for every 64-bit coordinate).
-    const long double x0 = fromX;
-    const long double y0 = fromY;
-    const long double dx = static_cast<long double>(x) - x0;
-    const long double dy = static_cast<long double>(y) - y0;
-    const long double low = -kSafeExtent;
-    const long double high = kSafeExtent;
-    long double enter = 0;
-    long double leave = 1;
-    const auto limit = [&](long double p, long double q) {
-        // Keeps the part of the segment where p * t <= q.
-        if (p == 0) {
-            return q >= 0;
-        }
-        const long double t = q / p;
-        if (p < 0) {
-            enter = std::max(enter, t);
-        } else {
-            leave = std::min(leave, t);
-        }
-        return enter <= leave;
-    };
-    const bool visible = limit(-dx, x0 - low) && limit(dx, high - x0) && limit(-dy, y0 - low) &&
-                         limit(dy, high - y0);
-    if (visible) {
-        const auto at = [&](long double origin, long double delta, long double t) {
-            const long double value = std::nearbyint(origin + t * delta);
-            return static_cast<std::int32_t>(std::clamp(value, low, high));
-        };
-        // An end that the box moved lies far outside the raster, so whether
-        // the canvas draws it or not changes no visible pixel.
-        MoveTo32(at(x0, dx, enter), at(y0, dy, enter));
-        LineTo32(at(x0, dx, leave), at(y0, dy, leave));
+    const std::optional<Segment> cut = CutToBox(fromX, fromY, x, y);
+    patternStart_ = 0;
+    if (cut) {
+        DrawSegment(cut->x0, cut->y0, cut->x1, cut->y1);
     }
-    MoveTo32(Clamp32(x), Clamp32(y));
+    patternStart_ = 0;
 }
 
-void ReferenceRaster::MoveTo32(std::int32_t x, std::int32_t y) {
-    penX_ = x;
-    penY_ = y;
-    dotPhase_ = 0;
-}
-
-void ReferenceRaster::LineTo32(std::int32_t x, std::int32_t y) {
-    const std::int64_t x0 = penX_;
-    const std::int64_t y0 = penY_;
-    penX_ = x;
-    penY_ = y;
+void ReferenceRaster::DrawSegment(std::int64_t x0, std::int64_t y0, std::int64_t x1,
+                                  std::int64_t y1) {
     if (penStyle_ == PenStyle::None) {
         return;
     }
     if (penWidth_ > 1) {
-        DrawWideLine(x0, y0, x, y);
+        DrawWideLine(x0, y0, x1, y1);
     } else {
-        DrawThinLine(x0, y0, x, y);
+        DrawThinLine(x0, y0, x1, y1);
     }
 }
 
 void ReferenceRaster::DrawThinLine(std::int64_t x0, std::int64_t y0, std::int64_t x1,
                                    std::int64_t y1) {
-    const std::int64_t dx = x1 - x0;
-    const std::int64_t dy = y1 - y0;
-    const std::int64_t adx = dx < 0 ? -dx : dx;
-    const std::int64_t ady = dy < 0 ? -dy : dy;
-    const std::int64_t n = std::max(adx, ady);
-    if (n == 0) {
-        return;
-    }
-    const int phaseStart = dotPhase_;
-    dotPhase_ = static_cast<int>((phaseStart + n % kDotPeriod) % kDotPeriod);
-    const bool dotted = penStyle_ == PenStyle::Dotted;
-
-    const bool xMajor = adx >= ady;
-    const std::int64_t m0 = xMajor ? x0 : y0;
-    const std::int64_t majorStep = (xMajor ? dx : dy) < 0 ? -1 : 1;
-    const std::int64_t q0 = xMajor ? y0 : x0;
-    const std::int64_t minorStep = (xMajor ? dy : dx) < 0 ? -1 : 1;
-    const std::int64_t aq = xMajor ? ady : adx;
-    const std::int64_t majorLimit = xMajor ? image_.width() : image_.height();
-    const std::int64_t minorLimit = xMajor ? image_.height() : image_.width();
-    if (majorLimit <= 0 || minorLimit <= 0) {
-        return;
-    }
-
-    // Steps whose major coordinate lies on the raster.
-    std::int64_t kLow = 0;
-    std::int64_t kHigh = n - 1;
-    if (majorStep > 0) {
-        kLow = std::max(kLow, -m0);
-        kHigh = std::min(kHigh, majorLimit - 1 - m0);
-    } else {
-        kLow = std::max(kLow, m0 - (majorLimit - 1));
-        kHigh = std::min(kHigh, m0);
-    }
-    if (kLow > kHigh) {
-        return;
-    }
-    // Steps whose minor offset f lies in [fLow, fHigh], the raster's range.
-    const std::int64_t fLow = minorStep > 0 ? -q0 : q0 - (minorLimit - 1);
-    const std::int64_t fHigh = minorStep > 0 ? minorLimit - 1 - q0 : q0;
-    if (fHigh < 0 || fLow > aq) {
-        return;
-    }
-    const Int128 twoN = Int128{2} * n;
-    if (fLow > 0) {
-        kLow = std::max(kLow, CeilDivide(twoN * fLow - n, Int128{2} * aq));
-    }
-    if (fHigh < aq) {
-        kHigh = std::min(kHigh, CeilDivide(twoN * fHigh + n, Int128{2} * aq) - 1);
-    }
-    if (kLow > kHigh) {
-        return;
-    }
-
-    const std::int64_t twoNarrow = 2 * n;
-    std::int64_t offset = 0;
-    std::int64_t remainder = n;
-    if (n <= (std::int64_t{1} << 30)) {
-        // The usual short segment: 64 bits hold 2 k |dminor| + n.
-        const std::int64_t start = 2 * kLow * aq + n;
-        offset = start / twoNarrow;
-        remainder = start % twoNarrow;
-    } else {
-        const Int128 start = Int128{2} * kLow * aq + n;
-        offset = static_cast<std::int64_t>(start / twoN);
-        remainder = static_cast<std::int64_t>(start % twoN);
-    }
-    const std::int64_t twoAq = 2 * aq;
-
-    auto* bits = reinterpret_cast<std::uint32_t*>(image_.bits());
-    const std::int64_t stride = image_.bytesPerLine() / 4;
-    const std::int64_t major = m0 + majorStep * kLow;
-    const std::int64_t minor = q0 + minorStep * offset;
-    std::uint32_t* pixel = xMajor ? bits + minor * stride + major : bits + major * stride + minor;
-    const std::int64_t majorAdvance = xMajor ? majorStep : majorStep * stride;
-    const std::int64_t minorAdvance = xMajor ? minorStep * stride : minorStep;
-    const std::uint32_t color = ToPixel(penColor_);
-
-    if (!dotted) {
-        for (std::int64_t k = kLow; k <= kHigh; ++k) {
-            *pixel = color;
-            pixel += majorAdvance;
-            remainder += twoAq;
-            if (remainder >= twoNarrow) {
-                remainder -= twoNarrow;
-                pixel += minorAdvance;
+    const Int128 steps = std::max(Abs(Int128{x1} - x0), Abs(Int128{y1} - y0));
+    const int start = patternStart_;
+    patternStart_ = static_cast<int>((start + steps % kPatternLength) % kPatternLength);
+    // Every pixel the line covers lies in the box its two ends span.
+    const std::int64_t left = std::max<std::int64_t>(std::min(x0, x1), 0);
+    const std::int64_t right = std::min<std::int64_t>(std::max(x0, x1), image_.width() - 1);
+    const std::int64_t top = std::max<std::int64_t>(std::min(y0, y1), 0);
+    const std::int64_t bottom = std::min<std::int64_t>(std::max(y0, y1), image_.height() - 1);
+    const QRgb color = ToQColor(penColor_).rgb();
+    for (std::int64_t y = top; y <= bottom; ++y) {
+        for (std::int64_t x = left; x <= right; ++x) {
+            const std::optional<Int128> step = CoveringStep(x0, y0, x1, y1, x, y);
+            if (!step) {
+                continue;
             }
-        }
-        return;
-    }
-    int phase = static_cast<int>((phaseStart + kLow % kDotPeriod) % kDotPeriod);
-    for (std::int64_t k = kLow; k <= kHigh; ++k) {
-        if (phase < kDotOn) {
-            *pixel = color;
-        } else if (opaqueGaps_) {
-            *pixel = kWhitePixel;
-        }
-        phase = phase + 1 == kDotPeriod ? 0 : phase + 1;
-        pixel += majorAdvance;
-        remainder += twoAq;
-        if (remainder >= twoNarrow) {
-            remainder -= twoNarrow;
-            pixel += minorAdvance;
+            const int place = static_cast<int>((start + *step % kPatternLength) % kPatternLength);
+            if (penStyle_ != PenStyle::Dotted || place < kDotsOn) {
+                image_.setPixel(static_cast<int>(x), static_cast<int>(y), color);
+            } else if (opaqueGaps_) {
+                image_.setPixel(static_cast<int>(x), static_cast<int>(y), qRgb(255, 255, 255));
+            }
         }
     }
 }
@@ -282,7 +277,7 @@ void ReferenceRaster::DrawWideLine(std::int64_t x0, std::int64_t y0, std::int64_
 
     auto* bits = reinterpret_cast<std::uint32_t*>(image_.bits());
     const std::int64_t stride = image_.bytesPerLine() / 4;
-    const std::uint32_t color = ToPixel(penColor_);
+    const std::uint32_t color = ToQColor(penColor_).rgb();
 
     for (std::int64_t row = firstRow; row <= lastRow; ++row) {
         const double y = static_cast<double>(row);

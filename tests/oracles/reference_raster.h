@@ -1,8 +1,25 @@
-// The canvas's line drawing as it was before wide pens were drawn by spans
-// and before the canvas took 64-bit coordinates: the 1-pixel walk, the wide
-// pen's capsule worked out row by row, and the view's clipping of 64-bit
-// segments to a box around the canvas. Kept as the oracle that the canvas
-// must match pixel for pixel.
+// A rasteriser worked out from the pen model itself, without the canvas's
+// code, that the canvas must match pixel for pixel:
+//
+// - A 1-pixel line from A to B covers, at every major coordinate from A's up
+//   to but not including B's, the pixel nearest to where the ideal line
+//   meets that column (or row); an exact half goes toward B. The major axis
+//   is the one along which the line is longer. Each pixel of the raster is
+//   tested on its own against that rule, exactly, in integers.
+// - The dotted pen paints 3 pixels and leaves 3, counted along the major
+//   axis from where the pattern starts: afresh at MoveTo and on a segment cut
+//   to the box, running on across the other LineTo calls. Its gaps are white
+//   where the pen has opaque gaps, untouched otherwise.
+// - A wider pen covers every pixel whose centre lies within half its width
+//   of the segment (half a pixel up and left for an even width), worked out
+//   row by row in floating point.
+// - A segment with a coordinate beyond the 32-bit range is first cut to the
+//   box of +-2^30: the part inside the box is found exactly in rationals and
+//   its ends are rounded to the nearest pixel, a half to the even one.
+//
+// The rule for 1-pixel lines is what keeps consecutive segments from
+// doubling or missing a pixel: each covers its start and leaves its end to
+// the next.
 #pragma once
 
 #include <cstdint>
@@ -21,18 +38,15 @@ public:
 
     void SetPen(Color color, int width, PenStyle style, bool opaqueGaps);
 
-    // The view's pen: 64-bit positions, segments beyond the box of +-2^30
-    // clipped to it before they reach the 32-bit pen below.
     void MoveTo(std::int64_t x, std::int64_t y);
+    // Draws from the pen's position to (x, y), the end left out, and moves
+    // the pen there.
     void LineTo(std::int64_t x, std::int64_t y);
-
-    // The canvas's own 32-bit pen.
-    void MoveTo32(std::int32_t x, std::int32_t y);
-    void LineTo32(std::int32_t x, std::int32_t y);
 
     const QImage& Image() const { return image_; }
 
 private:
+    void DrawSegment(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1);
     void DrawThinLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1);
     void DrawWideLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1);
 
@@ -41,11 +55,9 @@ private:
     int penWidth_ = 1;
     PenStyle penStyle_ = PenStyle::Solid;
     bool opaqueGaps_ = false;
-    std::int32_t penX_ = 0;  // the 32-bit pen
-    std::int32_t penY_ = 0;
-    int dotPhase_ = 0;
-    std::int64_t viewX_ = 0;  // the view's 64-bit pen
-    std::int64_t viewY_ = 0;
+    std::int64_t penX_ = 0;
+    std::int64_t penY_ = 0;
+    int patternStart_ = 0;  // where in the dot pattern the next segment starts
 };
 
 }  // namespace kurvana::testing

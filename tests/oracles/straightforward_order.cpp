@@ -6,18 +6,12 @@
 #include <optional>
 
 #include "engine/solver.h"
+#include "tests/support/prepared.h"
 #include "text/codepage.h"
 
 namespace kurvana::testing {
 
 namespace {
-
-std::string Prepared(std::string text) {
-    solver::CharSet variable;
-    variable.set(static_cast<unsigned char>('x'));
-    solver::PrepareExpression(text, variable);
-    return text;
-}
 
 long double Evaluate(const std::string& prepared, double x) {
     return solver::EvaluateExpression(solver::SubstituteVariable(prepared, 'x', x));

@@ -1,6 +1,6 @@
-// The straightforward order, kept as the oracle that the program's faster
-// order must match pixel for pixel, status for status and failure for
-// failure: every step of a plot prepares nothing ahead, substitutes its two
+// The straightforward order, the oracle that the program's faster order
+// must match pixel for pixel, status for status and failure for failure:
+// every step of a plot prepares nothing ahead, substitutes its two
 // abscissas into the prepared text and evaluates the texts afresh, one
 // after the other; every sample of a crossing search evaluates its six
 // values afresh in their order. Failures of the evaluator arrive as the

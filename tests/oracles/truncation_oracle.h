@@ -1,7 +1,7 @@
-// The engine's truncations as they were written with floating-point
-// truncation (std::trunc and integer conversions, each a switch of the x87
-// rounding mode): the oracle that the integer-field forms are checked
-// against. Kept as they were, exceptions and all.
+// The engine's truncations written with floating-point truncation
+// (std::trunc and integer conversions, each a switch of the x87 rounding
+// mode), exceptions and all: the oracle that the integer-field forms are
+// checked against.
 #pragma once
 
 #include <cmath>

@@ -24,6 +24,8 @@
 namespace kurvana {
 namespace {
 
+using kurvana::testing::PrintTo;
+
 using testing::HasReddishPixel;
 using testing::ScriptedDialogs;
 
@@ -86,10 +88,6 @@ struct PrintCase {
     SelectionFrame selection;
     QSize pictureSize;
 };
-
-void PrintTo(const PrintCase& param, std::ostream* out) {
-    *out << param.name;
-}
 
 class PrintToPdf : public ::testing::TestWithParam<PrintCase> {};
 

@@ -24,19 +24,21 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
-#include "engine/solver.h"
 #include "output/picture_output.h"
 #include "output/vector_export.h"
 #include "picture_checks.h"
 #include "tests/support/case_name.h"
 #include "tests/support/recording_ports.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/support/separator_guard.h"
 #include "text/codepage.h"
 #include "view/plot_view.h"
 #include "view/pointer.h"
 
 namespace kurvana {
 namespace {
+
+using kurvana::testing::PrintTo;
 
 using testing::ScriptedDialogs;
 
@@ -50,7 +52,6 @@ constexpr Color kTeal = 0x808000;
 // drawn over them.
 struct SmallPlane {
     explicit SmallPlane(std::int32_t gridStyle) {
-        solver::SetDecimalSeparator('.');
         view.PoleWidth = 240;
         view.PoleHeight = 200;
         grid.PoleColor = clSkyBlue;
@@ -66,6 +67,7 @@ struct SmallPlane {
     }
     const Canvas& Picture() const { return plot.GetCanvas(); }
 
+    testing::SeparatorGuard separator{'.'};
     ViewState view;
     GridSettings grid;
     FunctionTable table;
@@ -276,10 +278,6 @@ struct RegionCase {
     std::int32_t gridStyle;
     QRect region;  // the frame's interior, or empty for the whole canvas
 };
-
-void PrintTo(const RegionCase& param, std::ostream* out) {
-    *out << param.name;
-}
 
 class VectorExportTest : public ::testing::TestWithParam<RegionCase> {
 protected:

@@ -1,12 +1,7 @@
-// The canvas against the rasteriser it replaced (ReferenceRaster): wide pens
-// by precomputed cap spans, 1-pixel lines through their fast path and
-// segments that reach far off the raster give the same pixels, on random
-// polylines of every kind a picture is made of.
-//
-// Segments with an end between 2^30 and 2^31 away are drawn exactly now,
-// where the view used to cut them to the box of +-2^30 first; the view's
-// curves never draw such a segment where it shows, since a joined step
-// rises less than 1000 pixels, so both its ends lie beyond 2^30 - 1000.
+// The canvas against a rasteriser worked out from the pen model alone
+// (ReferenceRaster): 1-pixel lines solid and dotted, wide pens, and segments
+// that reach far off the raster or beyond the 32-bit range give the same
+// pixels, on random polylines of every kind a picture is made of.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -14,14 +9,19 @@
 #include <ostream>
 #include <random>
 #include <sstream>
+#include <string>
+
+#include <QImage>
 
 #include "raster/canvas.h"
-#include "tests/engine/extended_values.h"
 #include "tests/oracles/reference_raster.h"
 #include "tests/support/case_name.h"
+#include "tests/support/random_checks.h"
 
 namespace kurvana::testing {
 namespace {
+
+using kurvana::testing::PrintTo;
 
 using Random = std::mt19937_64;
 
@@ -39,9 +39,6 @@ struct PolylineCase {
     // The next point of a polyline on a raster of the given size, after the
     // point before it.
     std::function<Point(Random&, int size, Point previous)> next;
-    // Whether the reference draws through the view's 64-bit pen (segments
-    // beyond the 32-bit range) or the canvas's own 32-bit pen.
-    bool viewPen;
     int widestPen;
     int rasterWidth = 0;  // 0: a square raster of the random size
 };
@@ -57,15 +54,15 @@ const PolylineCase kCases[] = {
      [](Random& random, int size, Point) {
          return Point{Uniform(random, -25, size + 25), Uniform(random, -25, size + 25)};
      },
-     false, 24},
+     24},
     {"GentleCurveSteps",
      [](Random& random, int size, Point previous) { return CurveStep(random, size, previous, 6); },
-     false, 20},
+     20},
     {"SteepCurveSteps",
      [](Random& random, int size, Point previous) {
          return CurveStep(random, size, previous, 400);
      },
-     false, 20},
+     20},
     {"EndsFarOffWithinThirtyTwoBits",
      [](Random& random, int size, Point) {
          if (Uniform(random, 0, 2) == 0) {
@@ -73,7 +70,7 @@ const PolylineCase kCases[] = {
          }
          return Point{Uniform(random, INT32_MIN, INT32_MAX), Uniform(random, INT32_MIN, INT32_MAX)};
      },
-     false, 20},
+     20},
     {"EndsBeyondThirtyTwoBits",
      [](Random& random, int size, Point) {
          if (Uniform(random, 0, 2) == 0) {
@@ -82,7 +79,7 @@ const PolylineCase kCases[] = {
          const std::int64_t far = std::int64_t{1} << 62;
          return Point{Uniform(random, -far, far), Uniform(random, -far, far)};
      },
-     true, 20},
+     20},
     // The same few shapes over and over, far out along a raster as wide as
     // the program makes them.
     {"WanderingAlongAWideRaster",
@@ -92,7 +89,7 @@ const PolylineCase kCases[] = {
          }
          return Point{previous.x + Uniform(random, -3, 3), previous.y + Uniform(random, -3, 3)};
      },
-     false, 20, 20000},
+     20, 20000},
     {"CurveStepsToRowsHeldFarOff",
      [](Random& random, int size, Point previous) {
          Point point = CurveStep(random, size, previous, 10);
@@ -108,11 +105,22 @@ const PolylineCase kCases[] = {
          }
          return point;
      },
-     true, 20},
+     20},
 };
 
-void PrintTo(const PolylineCase& c, std::ostream* out) {
-    *out << c.name;
+// How many pixels two pictures of one size differ in, and the first of them.
+std::string Differences(const QImage& drawn, const QImage& expected) {
+    int count = 0;
+    std::ostringstream first;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            if (drawn.pixel(x, y) != expected.pixel(x, y) && count++ == 0) {
+                first << std::hex << " first at " << std::dec << x << "," << y << std::hex
+                      << ": canvas " << drawn.pixel(x, y) << ", reference " << expected.pixel(x, y);
+            }
+        }
+    }
+    return std::to_string(count) + " pixels differ," + first.str();
 }
 
 class CanvasReferenceTest : public ::testing::TestWithParam<PolylineCase> {};
@@ -139,27 +147,18 @@ TEST_P(CanvasReferenceTest, GivesTheReferencePixels) {
 
         Point point = c.next(random, size, Point{-5, size / 2});
         canvas.MoveTo(point.x, point.y);
-        if (c.viewPen) {
-            reference.MoveTo(point.x, point.y);
-        } else {
-            reference.MoveTo32(static_cast<std::int32_t>(point.x),
-                               static_cast<std::int32_t>(point.y));
-        }
+        reference.MoveTo(point.x, point.y);
         std::ostringstream path;
         path << point.x << "," << point.y;
         for (int segment = 0; segment < 12; ++segment) {
             point = c.next(random, size, point);
             path << " " << point.x << "," << point.y;
             canvas.LineTo(point.x, point.y);
-            if (c.viewPen) {
-                reference.LineTo(point.x, point.y);
-            } else {
-                reference.LineTo32(static_cast<std::int32_t>(point.x),
-                                   static_cast<std::int32_t>(point.y));
-            }
+            reference.LineTo(point.x, point.y);
         }
         ASSERT_EQ(canvas.Image(), reference.Image())
-            << "size " << size << " width " << width << " through " << path.str();
+            << Differences(canvas.Image(), reference.Image()) << "; size " << size << " width "
+            << width << " through " << path.str();
     }
 }
 

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/oracles/reference_raster.h"
 #include "tests/support/case_name.h"
 #include "text/codepage.h"
 
@@ -49,37 +50,17 @@ PointSet DrawSegment(int size, Point from, Point to, int width = 1) {
     return PixelsNotWhite(canvas);
 }
 
-// A plain, unclipped midpoint line walk: every step of the whole line, kept
-// where it lands on the raster. The canvas must give the same pixels however
-// far away the ends are.
+// The pixels the pen model gives a 1-pixel line, however far away its ends
+// are (the independent rasteriser of tests/oracles).
 PointSet ReferenceLine(int width, int height, Point from, Point to) {
+    testing::ReferenceRaster reference(width, height);
+    reference.MoveTo(from.first, from.second);
+    reference.LineTo(to.first, to.second);
     PointSet pixels;
-    const std::int64_t dx = to.first - from.first;
-    const std::int64_t dy = to.second - from.second;
-    const std::int64_t adx = std::llabs(dx);
-    const std::int64_t ady = std::llabs(dy);
-    const std::int64_t n = std::max(adx, ady);
-    const std::int64_t sx = dx < 0 ? -1 : 1;
-    const std::int64_t sy = dy < 0 ? -1 : 1;
-    std::int64_t x = from.first;
-    std::int64_t y = from.second;
-    std::int64_t error = n;  // twice the distance past the last minor step, plus n
-    for (std::int64_t k = 0; k < n; ++k) {
-        if (x >= 0 && x < width && y >= 0 && y < height) {
-            pixels.insert({x, y});
-        }
-        error += 2 * (adx >= ady ? ady : adx);
-        if (adx >= ady) {
-            x += sx;
-            if (error >= 2 * n) {
-                error -= 2 * n;
-                y += sy;
-            }
-        } else {
-            y += sy;
-            if (error >= 2 * n) {
-                error -= 2 * n;
-                x += sx;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (reference.Image().pixel(x, y) != qRgb(255, 255, 255)) {
+                pixels.insert({x, y});
             }
         }
     }

@@ -10,14 +10,15 @@
 #include <string>
 
 #include "engine/solver.h"
-#include "tests/engine/extended_values.h"
 #include "tests/support/case_name.h"
+#include "tests/support/extended_values.h"
+#include "tests/support/random_checks.h"
 
 namespace kurvana {
 namespace {
 
-// nearest() as it was written with floating-point truncation, fmod and an
-// integer conversion: the oracle that the bit-field form is checked against.
+// nearest() written with floating-point truncation, fmod and an integer
+// conversion: the oracle that the bit-field form is checked against.
 std::int64_t NearestByFloatingPoint(long double value) {
     using solver::ArithmeticError;
     if (!std::isfinite(value)) {

@@ -5,6 +5,7 @@
 
 #include <random>
 #include <string>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -16,24 +17,26 @@
 #include "child_process.h"
 #include "files/replace_file.h"
 #include "tests/support/case_name.h"
+#include "tests/support/file_bytes.h"
 #include "text/errors.h"
 
 namespace kurvana {
 namespace {
 
+// Every field of the settings as one value that compares and prints whole.
+// The binding names each field, so it stops compiling when Settings gains or
+// loses one.
+auto Fields(const Settings& settings) {
+    const auto& [save, edin, zena, poleHeight, poleWidth, poleColor, poleStyle] = settings;
+    return std::tuple(save, edin, zena, poleHeight, poleWidth, poleColor, poleStyle);
+}
+
 class SettingsFileTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(folder_.isValid()); }
     QString Path() const { return folder_.filePath("Kurvana3options.ini"); }
-    void Write(const std::string& bytes) const {
-        QFile file(Path());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-    }
-    std::string Read() const {
-        QFile file(Path());
-        return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : "<missing>";
-    }
+    void Write(const std::string& bytes) const { testing::WriteBytes(Path(), bytes); }
+    std::string Read() const { return testing::ReadBytes(Path()); }
 
     QTemporaryDir folder_;
 };
@@ -87,15 +90,7 @@ class SettingsValueTest : public SettingsFileTest,
 
 TEST_P(SettingsValueTest, ReadsEachValueOrFallsBackToItsDefault) {
     Write(std::string("[OPTIONS]\n") + GetParam().line + "\n");
-    const Settings read = ReadSettings(Path());
-    const Settings& expected = GetParam().expected;
-    EXPECT_EQ(read.Save, expected.Save);
-    EXPECT_EQ(read.Edin, expected.Edin);
-    EXPECT_EQ(read.Zena, expected.Zena);
-    EXPECT_EQ(read.PoleHeight, expected.PoleHeight);
-    EXPECT_EQ(read.PoleWidth, expected.PoleWidth);
-    EXPECT_EQ(read.PoleColor, expected.PoleColor);
-    EXPECT_EQ(read.PoleStyle, expected.PoleStyle);
+    EXPECT_EQ(Fields(ReadSettings(Path())), Fields(GetParam().expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -176,17 +171,6 @@ Settings Changed() {
     return settings;
 }
 
-// The comparison the state tests make: every field of both.
-void ExpectSameSettings(const Settings& actual, const Settings& expected) {
-    EXPECT_EQ(actual.Save, expected.Save);
-    EXPECT_EQ(actual.Edin, expected.Edin);
-    EXPECT_EQ(actual.Zena, expected.Zena);
-    EXPECT_EQ(actual.PoleHeight, expected.PoleHeight);
-    EXPECT_EQ(actual.PoleWidth, expected.PoleWidth);
-    EXPECT_EQ(actual.PoleColor, expected.PoleColor);
-    EXPECT_EQ(actual.PoleStyle, expected.PoleStyle);
-}
-
 TEST(SettingsStateTest, ApplyingAndCapturingGivesTheSettingsBack) {
     for (const bool save : {true, false}) {
         Settings settings = Changed();
@@ -201,7 +185,7 @@ TEST(SettingsStateTest, ApplyingAndCapturingGivesTheSettingsBack) {
         EXPECT_EQ(grid.PoleColor, clMoneyGreen);
         EXPECT_EQ(grid.PoleStyle, 2);
         EXPECT_EQ(grid.GridPenStyle, PenStyle::Dotted);
-        ExpectSameSettings(CaptureSettings(save, view, grid), settings);
+        EXPECT_EQ(Fields(CaptureSettings(save, view, grid)), Fields(settings));
     }
 }
 
@@ -225,7 +209,7 @@ TEST(SettingsStateTest, UnusableValuesGiveWayToTheBuiltInOnesAndOnlyTheSizeSaysS
     written.Zena = 1;
     written.PoleHeight = 2000;
     written.PoleWidth = 2000;
-    ExpectSameSettings(CaptureSettings(true, view, grid), written);
+    EXPECT_EQ(Fields(CaptureSettings(true, view, grid)), Fields(written));
 }
 
 // A style code without an option is kept and written back; the grid keeps

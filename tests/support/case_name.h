@@ -10,6 +10,13 @@
 // take the text as a label: spaces separate its words. CaseNameFromText
 // names a case by one of its texts taken as data, where a space counts as
 // much as a digit, so that " 5" and "5 " keep apart.
+//
+// PrintTo shows a case with a `name` field by that name where GoogleTest
+// prints a parameter (the message of a failing case). A test file lets
+// GoogleTest find it beside its case types:
+//
+//   namespace {
+//   using kurvana::testing::PrintTo;
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,6 +24,7 @@
 #include <charconv>
 #include <cstddef>
 #include <functional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <string_view>
@@ -176,6 +184,14 @@ struct CaseName {
         return case_name_detail::Unique(LabelName(case_name_detail::TextOf(text)), info.index);
     }
 };
+
+template <class Case>
+requires requires(const Case& c) {
+    case_name_detail::TextOf(c.name);
+}
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << case_name_detail::TextOf(c.name);
+}
 
 // Names each case by the text in `field`, spelled out.
 template <class Field>

@@ -14,6 +14,8 @@
 namespace kurvana::testing {
 namespace {
 
+using kurvana::testing::PrintTo;
+
 using OptionsTest = PlaneTest;
 
 TEST_F(OptionsTest, NewEdinWithAnEmptyListConfirmsThenSaysTheListIsEmpty) {
@@ -62,10 +64,6 @@ struct ZeroCase {
 };
 
 // The case's name, so that the test list reads as text.
-void PrintTo(const ZeroCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
 class ZeroScaleTest : public PlaneTest, public ::testing::WithParamInterface<ZeroCase> {};
 
 // A zero unit segment or division value would leave no picture: it is

@@ -18,6 +18,8 @@
 namespace kurvana::testing {
 namespace {
 
+using kurvana::testing::PrintTo;
+
 using Kind = solver::ArithmeticError::Kind;
 
 // The rows of a column that carry the curve's colour.
@@ -174,10 +176,6 @@ struct FarCase {
 };
 
 // The case's name, so that the test list reads as text.
-void PrintTo(const FarCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
 class FarValueTest : public PlaneTest, public ::testing::WithParamInterface<FarCase> {};
 
 // Values whose rows lie beyond the 64-bit range are far off the canvas, and
@@ -373,7 +371,7 @@ class EvaluationOrderTest : public ::testing::TestWithParam<int> {};
 
 Outcome RunMix(const std::vector<std::string>& exprs, Order order, int threads, bool report,
                std::int32_t zena) {
-    solver::SetDecimalSeparator('.');
+    const SeparatorGuard separator('.');
     ViewState view;
     view.Zena = zena;
     GridSettings grid;
@@ -397,7 +395,6 @@ Outcome RunMix(const std::vector<std::string>& exprs, Order order, int threads, 
     }
     outcome.picture = plot.GetCanvas().Image().copy();
     outcome.texts = status.texts;
-    solver::SetDecimalSeparator('\0');
     return outcome;
 }
 
@@ -448,7 +445,7 @@ TEST_P(EvaluationOrderTest, TheProgramGivesTheStraightforwardPixelsTextsAndError
 TEST_P(EvaluationOrderTest, SingleCurvesGiveTheStraightforwardResultsToo) {
     // DrawFunction alone splits its samples between threads.
     const auto run = [](Order order, int threads) {
-        solver::SetDecimalSeparator('.');
+        const SeparatorGuard separator('.');
         ViewState view;
         GridSettings grid;
         FunctionTable table;
@@ -521,7 +518,7 @@ private:
 TEST_P(EvaluationOrderTest, AFailingEntryLeavesTheOthersDrawnAndFailsOnceAfterTheLast) {
     for (const Order order : kBothOrders) {
         SCOPED_TRACE(OrderName(order));
-        solver::SetDecimalSeparator('.');
+        const SeparatorGuard separator('.');
         ViewState view;
         GridSettings grid;
         FunctionTable table;
@@ -541,7 +538,6 @@ TEST_P(EvaluationOrderTest, AFailingEntryLeavesTheOthersDrawnAndFailsOnceAfterTh
         EXPECT_EQ(status.texts.back(), Cp("Готово"));
         EXPECT_NE(std::find(status.texts.begin(), status.texts.end(), Cp("строится график -x")),
                   status.texts.end());
-        solver::SetDecimalSeparator('\0');
     }
 }
 

@@ -4,13 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/solver.h"
 #include "tests/support/case_name.h"
 #include "view/pointer.h"
 #include "view_test_support.h"
 
 namespace kurvana::testing {
 namespace {
+
+using kurvana::testing::PrintTo;
 
 class PointerTest : public PlaneTest {
 protected:
@@ -48,7 +49,7 @@ TEST_F(PointerTest, SameExpressionListedTwiceIsNamedTwice) {
 TEST_F(PointerTest, ReadoutUsesTheDecimalSeparator) {
     pointer.PointerMoved(1001, 999);
     EXPECT_EQ(status.Last(), "0.05;0.05");
-    solver::SetDecimalSeparator(',');
+    const SeparatorGuard comma(',');
     pointer.PointerMoved(1001, 999);
     EXPECT_EQ(status.Last(), "0,05;0,05");
     pointer.PointerMoved(999, 1003);
@@ -83,10 +84,6 @@ struct FarPointerCase {
 };
 
 // The case's name, so that the test list reads as text.
-void PrintTo(const FarPointerCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
 class FarPointerTest : public PointerTest, public ::testing::WithParamInterface<FarPointerCase> {};
 
 // A value beyond the 64-bit row range, or one whose evaluation fails, names

@@ -16,6 +16,8 @@
 namespace kurvana {
 namespace {
 
+using kurvana::testing::PrintTo;
+
 using Kind = solver::ArithmeticError::Kind;
 
 ViewState Scale(std::int32_t edin, std::int32_t zena, std::int32_t centerX = 1000,
@@ -196,10 +198,6 @@ struct FarMappingCase {
 };
 
 // The case's name, so that the test list reads as text.
-void PrintTo(const FarMappingCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
 class FarMappingTest : public ::testing::TestWithParam<FarMappingCase> {};
 
 // Beyond the 64-bit range a value is far off the canvas on its side, whatever
@@ -243,10 +241,6 @@ struct RoundingCase {
 };
 
 // The case's name, so that the test list reads as text.
-void PrintTo(const RoundingCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
 class NearestInRangeTest : public ::testing::TestWithParam<RoundingCase> {};
 
 TEST_P(NearestInRangeTest, RoundsWithinTheSixtyFourBitRangeOnly) {
@@ -270,10 +264,6 @@ struct SizeCase {
 };
 
 // The case's name, so that the test list reads as text.
-void PrintTo(const SizeCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
 class CanvasSizeTest : public ::testing::TestWithParam<SizeCase> {};
 
 TEST_P(CanvasSizeTest, EachSideFromOneToTwentyThousandAndAtMostAHundredMillionPixels) {

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/solver.h"
 #include "function_list/function_table.h"
 #include "ports/dialog_port.h"
 #include "raster/canvas.h"
 #include "tests/support/recording_ports.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/support/separator_guard.h"
 #include "text/codepage.h"
 #include "view/plot_view.h"
 
@@ -30,11 +30,9 @@ constexpr Color kCurve = 0x00C000;
 class PlaneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        solver::SetDecimalSeparator('.');
         plot.SetupCanvas(view.PoleHeight, view.PoleWidth);
         status.texts.clear();
     }
-    void TearDown() override { solver::SetDecimalSeparator('\0'); }
 
     void List(const std::string& expr, Color color = kCurve, std::int32_t width = 1) {
         ASSERT_TRUE(AddFunction(table, list, "function", expr, color, width));
@@ -42,6 +40,7 @@ protected:
     Color At(int x, int y) const { return plot.GetCanvas().Pixel(x, y); }
     const QImage& Picture() const { return plot.GetCanvas().Image(); }
 
+    SeparatorGuard separator_{'.'};
     ViewState view;
     GridSettings grid;
     FunctionTable table;

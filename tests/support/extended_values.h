@@ -1,31 +1,20 @@
-// Random 80-bit values for comparing the integer-field forms of truncation
-// and rounding with the floating-point forms they replace: most of them
-// where the answers change (around halves and integers, at the ends of the
-// 32-bit and 64-bit ranges, below 1), the rest anywhere in the range, and
-// zeros, subnormals, infinities and NaNs. Only valid encodings.
+// The tests' one source of random 80-bit values. Next() gives values for
+// comparing the integer-field forms of truncation and rounding with the
+// floating-point forms they are checked against: most of them where the
+// answers change (around halves and integers, at the ends of the 32-bit and
+// 64-bit ranges, below 1), the rest anywhere in the range, and zeros,
+// subnormals, infinities and NaNs. Normal() and Bits() serve tests that mix
+// values of their own. Only valid encodings.
 #pragma once
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <random>
 #include <string>
 
 namespace kurvana::testing {
-
-// How many random cases a comparison test checks: a modest number unless the
-// environment variable says otherwise (tens of millions of values, or
-// millions of formulas, are run by hand).
-inline std::uint64_t RandomCheckCount(std::uint64_t modest,
-                                      const char* variable = "KURVANA_RANDOM_CHECKS") {
-    const char* requested = std::getenv(variable);
-    if (requested == nullptr || *requested == '\0') {
-        return modest;
-    }
-    return std::strtoull(requested, nullptr, 10);
-}
 
 class ExtendedValues {
 public:
@@ -79,9 +68,9 @@ public:
         return (random_() & 1) != 0 ? -value : value;
     }
 
+    // 64 random bits.
     std::uint64_t Bits() { return random_(); }
 
-private:
     // A random normal value with its leading bit at 2^lowest .. 2^highest.
     long double Normal(int lowest, int highest) {
         const std::uint64_t significand = random_() | (std::uint64_t{1} << 63);
@@ -89,6 +78,7 @@ private:
         return std::ldexp(static_cast<long double>(significand), exponent - 63);
     }
 
+private:
     // Any finite value: a random biased exponent, subnormals included.
     long double Anywhere() {
         const int biased = static_cast<int>(random_() % 0x7fff);
