@@ -39,8 +39,11 @@ struct ReplaceFileOptions {
 // kill leaves nothing behind; it is named for an instant only (between
 // linking and renaming) when it replaces an existing file, and always named
 // where anonymous files are not available. Named temporary files follow one
-// pattern (IsTemporaryFileName); leftovers of this user's that are older
-// than kStaleTemporaryAge are removed from the folder before each write.
+// pattern (IsTemporaryFileName) that names the process writing them. Before
+// each write, this user's leftovers in the folder are removed: at once when
+// the process that wrote them is gone, never while it runs, and after
+// kStaleTemporaryAge when the writer cannot be told (a name without one, or
+// one of another machine or pid namespace).
 //
 // Throws InOutError with the class library's text ("File not found",
 // "Disk full", "I/O error %d", ...) on any failure, after removing the
