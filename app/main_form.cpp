@@ -376,7 +376,12 @@ void TMainForm::FormCreate() {
     const QSize frameExtra = frameGeometry().size() - size();
     resize(640 - frameExtra.width(), 580 - frameExtra.height());
 
-    const Settings settings = ReadSettings(settingsPath_);
+    const SettingsReading reading = ReadSettingsFile(settingsPath_);
+    if (reading.refusal) {
+        settingsRefused_ = true;
+        dialogs_.ShowInformationText(*reading.refusal);
+    }
+    const Settings& settings = reading.settings;
     ui_->SaveOptions->setChecked(settings.Save);
     if (const std::optional<QString> message = ApplySettings(settings, view_, grid_)) {
         dialogs_.ShowInformationText(*message);
@@ -517,6 +522,9 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 }
 
 void TMainForm::FormClose() {
+    if (settingsRefused_) {
+        return;  // as said at start: the file is left as it is
+    }
     WriteSettings(settingsPath_, CaptureSettings(ui_->SaveOptions->isChecked(), view_, grid_));
 }
 

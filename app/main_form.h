@@ -136,6 +136,8 @@ private:
     RecentFiles recent_;
     QMenu* recentMenu_ = nullptr;
     bool formReady_ = false;
+    // The settings file was too large to read at start: it is not written.
+    bool settingsRefused_ = false;
     // The page control's width at the window's font, fixed after start-up.
     int panelWidth_ = kDesignedPanelWidth;
     // The page that was current before the page control changed it.
