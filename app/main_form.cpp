@@ -25,6 +25,7 @@
 #include "app/glyphs.h"
 #include "app/help_window.h"
 #include "app/logo.h"
+#include "files/native_path.h"
 #include "raster/colors.h"
 #include "settings/settings_file.h"
 #include "text/codepage.h"
@@ -617,6 +618,14 @@ void TMainForm::OpenFunctionFile(const QString& path) {
         NoteRecentFile(kurvana::MOpenClick(
             FunctionCommandPorts{table_, *listMirror_, *statusLine_, given, *plot_}));
     });
+}
+
+void TMainForm::OpenCommandLineFile(const std::string& nativePath) {
+    std::optional<QString> path;
+    Guarded([&] { path = PathFromNativeBytesOrRefuse(nativePath); });
+    if (path) {
+        OpenFunctionFile(*path);
+    }
 }
 
 void TMainForm::OpenRecentFile(const QString& path) {

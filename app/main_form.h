@@ -56,6 +56,10 @@ public:
     // Loads the function file as «Открыть» does when the user chooses it,
     // with the same questions, messages and error report.
     void OpenFunctionFile(const QString& path);
+    // The same for a path given as the system's bytes (the command line's
+    // word): a name that the file routines could not hand on as these very
+    // bytes is reported as "Invalid filename", and nothing is opened.
+    void OpenCommandLineFile(const std::string& nativePath);
     // The files «Недавние файлы» offers, the latest first.
     const QStringList& RecentFilePaths() const { return recent_.Paths(); }
 
