@@ -398,7 +398,9 @@ void ProfileFile::WriteStrings(std::span<const ProfileEntry> entries) {
         updated = SetProfileValue(updated, entry.section, entry.key, entry.value);
     }
     if (contents.state == FileContents::State::Read && updated == contents.bytes) {
-        return;  // the file already says so
+        // The file already says so; a killed writer's leftovers go all the same.
+        RemoveLeftoversBeside(path_);
+        return;
     }
     try {
         // Blank lines at the end mean nothing to a reader.

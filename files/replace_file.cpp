@@ -360,4 +360,20 @@ void ReplaceFile(const QString& path, std::string_view contents,
     Replacement(FollowLinks(native.toStdString()), contents, options).Run();
 }
 
+void RemoveLeftoversBeside(const QString& path) noexcept {
+    try {
+        const QByteArray native = QFile::encodeName(path);
+        if (native.isEmpty()) {
+            return;
+        }
+        const Descriptor folder(::open(FolderOf(FollowLinks(native.toStdString())).c_str(),
+                                       O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (folder.Get() >= 0) {
+            RemoveLeftoverTemporaries(folder.Get());
+        }
+    } catch (...) {
+        // A link that cannot be followed, or no memory: nothing to clean.
+    }
+}
+
 }  // namespace kurvana

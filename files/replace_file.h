@@ -51,6 +51,12 @@ struct ReplaceFileOptions {
 void ReplaceFile(const QString& path, std::string_view contents,
                  const ReplaceFileOptions& options = {});
 
+// The clean-up of leftover temporary files that ReplaceFile makes before it
+// writes, alone, in the folder of the file at path (a symbolic link
+// followed): for a writer that finds the file already holds what it would
+// write. Never throws; a folder that cannot be read is left as it is.
+void RemoveLeftoversBeside(const QString& path) noexcept;
+
 // Whether name (without folder) is one of the temporary files above.
 bool IsTemporaryFileName(std::string_view name);
 

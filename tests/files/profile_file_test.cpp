@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -316,6 +317,18 @@ TEST(ProfileTextTest, JunkIsKeptByteForByteAroundAWrite) {
     EXPECT_EQ(updated.substr(0, junk.size()), junk);
     EXPECT_EQ(updated.substr(junk.size()), "\n[S]\nK=5\n");
     EXPECT_EQ(FindProfileValue(updated, "S", "K"), "5");
+}
+
+TEST_F(ProfileFileTest, AWriteThatChangesNothingStillClearsADeadWritersLeftover) {
+    ProfileFile(Path()).WriteInteger("S", "K", 1);
+    const testing::ChildEnd end =
+        testing::RunUntilSystemCall(1, {SYS_rename, SYS_renameat, SYS_renameat2},
+                                    [&] { ProfileFile(Path()).WriteInteger("S", "K", 2); });
+    ASSERT_TRUE(end.killed) << "exit code " << end.exitCode;
+    ASSERT_EQ(Entries().size(), 2) << Entries().join(' ').toStdString();  // and its leftover
+    ProfileFile(Path()).WriteInteger("S", "K", 1);                        // what the file holds
+    EXPECT_EQ(Entries(), QStringList{"test.ini"});
+    EXPECT_EQ(ReadBytes(Path()), "[S]\nK=1\n");
 }
 
 // The section and key names a text mentions, as written and in other letter
