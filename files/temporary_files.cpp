@@ -110,7 +110,7 @@ std::optional<std::uint64_t> PidNamespace() {
 
 // What the system says of a process id.
 struct ProcessLookup {
-    enum class State { Running, Missing, Unknown } state = State::Unknown;
+    enum class State { Present, Missing, Unknown } state = State::Unknown;
     std::uint64_t startTime = 0;
 };
 
@@ -149,7 +149,7 @@ ProcessLookup LookUpProcess(std::uint64_t process) {
             const char* last = line->data() + end;
             const auto result = std::from_chars(first, last, lookup.startTime);
             if (result.ec == std::errc() && result.ptr == last && first != last) {
-                lookup.state = ProcessLookup::State::Running;
+                lookup.state = ProcessLookup::State::Present;
             }
             return lookup;
         }
@@ -172,7 +172,7 @@ std::optional<Writer> ThisWriter() {
     std::optional<std::string> boot = BootId();
     const std::optional<std::uint64_t> pidNamespace = PidNamespace();
     const ProcessLookup lookup = LookUpProcess(process);
-    if (!boot || !pidNamespace || lookup.state != ProcessLookup::State::Running) {
+    if (!boot || !pidNamespace || lookup.state != ProcessLookup::State::Present) {
         return std::nullopt;
     }
     return Writer{std::move(*boot), *pidNamespace, process, lookup.startTime};
@@ -272,7 +272,7 @@ bool IsToBeRemoved(const std::optional<Writer>& writer, const std::optional<Writ
     switch (lookup.state) {
         case ProcessLookup::State::Missing:
             return true;
-        case ProcessLookup::State::Running:
+        case ProcessLookup::State::Present:
             // The same id with another start time is another process.
             return lookup.startTime != writer->startTime;
         case ProcessLookup::State::Unknown:
