@@ -4,10 +4,10 @@
 // named on the command line (as a file manager passes it) is then opened as
 // «Открыть» opens it; then the event loop until the main window closes.
 #include <cstdio>
+#include <string>
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTimer>
@@ -18,6 +18,7 @@
 #include "app/main_form.h"
 #include "app/widget_dialogs.h"
 #include "engine/solver.h"
+#include "files/native_path.h"
 #include "settings/settings_file.h"
 #include "text/locale_separator.h"
 
@@ -44,9 +45,21 @@ int main(int argc, char** argv) {
         std::fputs("kurvana3: можно открыть только один файл функций\n", stderr);
         return 2;
     }
-    // Taken now, against the folder the program was started in.
-    const QString startFile =
-        files.isEmpty() ? QString() : QFileInfo(files.front()).absoluteFilePath();
+    // The file's word as the system gave it (the parser's QString may have
+    // lost bytes of it), made absolute now, against the folder the program
+    // was started in.
+    std::string startFile;
+    if (!files.isEmpty()) {
+        const QStringList arguments = QCoreApplication::arguments();
+        for (int i = 1; i < argc && i < arguments.size(); ++i) {
+            if (arguments[i] == files.front()) {
+                startFile = argv[i];
+            }
+        }
+        if (!startFile.empty()) {
+            startFile = kurvana::AbsoluteNativePath(startFile);
+        }
+    }
 
     solver::SetDecimalSeparator(kurvana::SystemDecimalSeparator());
 
@@ -59,11 +72,11 @@ int main(int argc, char** argv) {
     auto* aboutBox = new kurvana::TAboutBox(&mainForm);
     mainForm.SetAboutBox(aboutBox);
 
-    if (!startFile.isEmpty()) {
+    if (!startFile.empty()) {
         // Once the window is up, so that its questions and reports have it
         // as their parent and the picture is seen being drawn.
         QTimer::singleShot(0, &mainForm,
-                           [&mainForm, startFile] { mainForm.OpenFunctionFile(startFile); });
+                           [&mainForm, startFile] { mainForm.OpenCommandLineFile(startFile); });
     }
 
     return QApplication::exec();

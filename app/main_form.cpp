@@ -25,6 +25,7 @@
 #include "app/glyphs.h"
 #include "app/help_window.h"
 #include "app/logo.h"
+#include "files/native_path.h"
 #include "raster/colors.h"
 #include "settings/settings_file.h"
 #include "text/codepage.h"
@@ -221,7 +222,12 @@ void TMainForm::StartUp() {
     const QSize frameExtra = frameGeometry().size() - size();
     resize(640 - frameExtra.width(), 580 - frameExtra.height());
 
-    const Settings settings = ReadSettings(settingsPath_);
+    const SettingsReading reading = ReadSettingsFile(settingsPath_);
+    if (reading.refusal) {
+        settingsRefused_ = true;
+        dialogs_.ShowInformationText(*reading.refusal);
+    }
+    const Settings& settings = reading.settings;
     ui_->SaveOptions->setChecked(settings.Save);
     if (const std::optional<QString> message = ApplySettings(settings, view_, grid_)) {
         dialogs_.ShowInformationText(*message);
@@ -364,6 +370,9 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 }
 
 void TMainForm::SaveSettings() {
+    if (settingsRefused_) {
+        return;  // as said at start: the file is left as it is
+    }
     WriteSettings(settingsPath_, CaptureSettings(ui_->SaveOptions->isChecked(), view_, grid_));
 }
 
@@ -461,6 +470,14 @@ void TMainForm::OpenFunctionFile(const QString& path) {
         recentFiles_->Note(kurvana::OpenFunctionFile(
             FunctionCommandPorts{table_, *listMirror_, *statusLine_, given, *plot_}));
     });
+}
+
+void TMainForm::OpenCommandLineFile(const std::string& nativePath) {
+    std::optional<QString> path;
+    commands_.Run([&] { path = PathFromNativeBytesOrRefuse(nativePath); });
+    if (path) {
+        OpenFunctionFile(*path);
+    }
 }
 
 // A file that is gone leaves the list with a message.

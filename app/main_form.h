@@ -58,6 +58,10 @@ public:
     // Loads the function file as «Открыть» does when the user chooses it,
     // with the same questions, messages and error report.
     void OpenFunctionFile(const QString& path);
+    // The same for a path given as the system's bytes (the command line's
+    // word): a name that the file routines could not hand on as these very
+    // bytes is reported as "Invalid filename", and nothing is opened.
+    void OpenCommandLineFile(const std::string& nativePath);
     // The files «Недавние файлы» offers, the latest first.
     const QStringList& RecentFilePaths() const { return recentFiles_->Paths(); }
 
@@ -134,6 +138,8 @@ private:
     PictureOutput output_;
     std::unique_ptr<RecentFilesMenu> recentFiles_;
     bool formReady_ = false;
+    // The settings file was too large to read at start: it is not written.
+    bool settingsRefused_ = false;
     // The page control's width at the window's font, fixed after start-up.
     int panelWidth_ = kDesignedPanelWidth;
     // The page that was current before the page control changed it.

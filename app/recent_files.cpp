@@ -1,6 +1,7 @@
 #include "app/recent_files.h"
 
 #include <string>
+#include <vector>
 
 #include <QDir>
 #include <QFileInfo>
@@ -46,10 +47,11 @@ QString RecentFilePath(const QByteArray& text) {
 }
 
 void RecentFiles::Load() {
-    const ProfileFile file(settingsPath_);
+    const ProfileSnapshot file = ProfileFile(settingsPath_).ReadAll();
+    fileRefused_ = file.tooLarge;
     paths_.clear();
     for (int index = 0; index < kRecentFileCount; ++index) {
-        const std::string text = file.ReadString(kSection, KeyOf(index), std::string());
+        const std::string text = file.values.ReadString(kSection, KeyOf(index), std::string());
         const QString path = RecentFilePath(QByteArray::fromStdString(text));
         if (!path.isEmpty() && !paths_.contains(path)) {
             paths_.append(path);
@@ -68,16 +70,20 @@ void RecentFiles::Remove(const QString& path) {
 }
 
 void RecentFiles::Save() const {
+    if (fileRefused_) {
+        return;
+    }
     const QString folder = QFileInfo(settingsPath_).absolutePath();
     if (!QFileInfo::exists(folder)) {
         QDir().mkpath(folder);  // a failure shows as the write's own failure
     }
-    ProfileFile file(settingsPath_);
+    std::vector<ProfileEntry> entries;
     for (int index = 0; index < kRecentFileCount; ++index) {
         const QByteArray text =
             index < paths_.size() ? RecentFileText(paths_[index]) : QByteArray();
-        file.WriteString(kSection, KeyOf(index), text.toStdString());
+        entries.push_back({kSection, KeyOf(index), text.toStdString()});
     }
+    ProfileFile(settingsPath_).WriteStrings(entries);
 }
 
 }  // namespace kurvana

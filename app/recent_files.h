@@ -1,10 +1,11 @@
 // The files of «Недавние файлы»: the last five function files opened or
 // saved, the latest first. They live in the settings file in a section of
 // their own, [RECENT], as FILE1 .. FILE5, written through the profile file
-// as soon as the list changes; the readers of the other sections never look
-// at it, and a writer of the other sections leaves it as it is. Each path is
-// kept as a file URL (percent-encoded UTF-8), so every name the system
-// allows survives the single-byte settings file.
+// as soon as the list changes, all five in one write, so that the file holds
+// the old list or the new one and never a mixture; the readers of the other
+// sections never look at it, and a writer of the other sections leaves it as
+// it is. Each path is kept as a file URL (percent-encoded UTF-8), so every
+// name the system allows survives the single-byte settings file.
 #pragma once
 
 #include <QString>
@@ -28,7 +29,9 @@ public:
     explicit RecentFiles(QString settingsPath) : settingsPath_(std::move(settingsPath)) {}
 
     // Reads the list from the settings file: entries that are empty or not a
-    // file's URL are skipped, a repeated one counts once. Never throws.
+    // file's URL are skipped, a repeated one counts once. Never throws. A
+    // settings file too large to read gives an empty list, which then lives
+    // for this run only: that file is never written.
     void Load();
     const QStringList& Paths() const { return paths_; }
 
@@ -44,6 +47,7 @@ private:
 
     QString settingsPath_;
     QStringList paths_;
+    bool fileRefused_ = false;
 };
 
 }  // namespace kurvana

@@ -176,7 +176,7 @@ ParseResult ParseArguments(const std::vector<std::string>& words) {
         arguments.functions.push_back(SplitFunction(text, render));
     }
     const std::string& command = arguments.command;
-    if (command == "eval" && arguments.operands.size() < 1) {
+    if (command == "eval" && arguments.operands.size() < 2) {
         return fail("eval: нужно выражение и значения x");
     }
     if (command == "crossings" && arguments.operands.size() != 2) {

@@ -17,6 +17,8 @@
 #include "cli/console_ports.h"
 #include "crossings/crossing_search.h"
 #include "engine/solver.h"
+#include "files/io_error.h"
+#include "files/native_path.h"
 #include "function_list/function_commands.h"
 #include "function_list/function_table.h"
 #include "output/picture_output.h"
@@ -47,9 +49,14 @@ int UsageError(const std::string& message) {
     return kWrongArguments;
 }
 
-// A failure the window would show in its error report.
+// A failure the window would show in its error report. A bare error number
+// gets the system's description beside it, on standard error.
 int Failure(const std::exception& error) {
-    PrintLine("error: " + std::string(error.what()));
+    const std::string message = error.what();
+    PrintLine("error: " + message);
+    if (const std::string described = WithSystemDescription(message); described != message) {
+        std::cerr << "kurvana3-cli: " << described << '\n';
+    }
     return kFailure;
 }
 
@@ -178,8 +185,19 @@ int Readout(const Arguments& arguments) {
     return kDone;
 }
 
+// The paths of the command line reach the file system as the bytes given, or
+// are refused ("Invalid filename") before anything is read or written.
+std::optional<QString> CommandLinePath(const std::optional<std::string>& bytes) {
+    if (!bytes) {
+        return std::nullopt;
+    }
+    return PathFromNativeBytesOrRefuse(*bytes);
+}
+
 int Render(const Arguments& arguments) {
-    QString outputPath = QString::fromLocal8Bit(arguments.output->c_str());
+    const QString outputPath = *CommandLinePath(arguments.output);
+    const std::optional<QString> fifInput = CommandLinePath(arguments.fifInput);
+    const std::optional<QString> fifOutput = CommandLinePath(arguments.fifOutput);
     const std::optional<PictureFormat> format = PictureFormatOfName(outputPath);
     if (!format) {
         return UsageError("имя изображения должно оканчиваться на " + PictureExtensionsText());
@@ -213,15 +231,15 @@ int Render(const Arguments& arguments) {
     }
     try {
         session.plot->SetupCanvas(session.view.PoleHeight, session.view.PoleWidth);
-        if (arguments.fifInput) {
-            session.dialogs.openChoice = QString::fromLocal8Bit(arguments.fifInput->c_str());
+        if (fifInput) {
+            session.dialogs.openChoice = *fifInput;
             OpenFunctionFile(session.Ports());
         }
         for (const auto& function : functions) {
             PlotTypedFunction(session.Ports(), function.expression, function.width, function.color);
         }
-        if (arguments.fifOutput) {
-            session.dialogs.saveChoice = QString::fromLocal8Bit(arguments.fifOutput->c_str());
+        if (fifOutput) {
+            session.dialogs.saveChoice = *fifOutput;
             SaveFunctionFile(session.Ports());
         }
         const Canvas& canvas = session.plot->GetCanvas();

@@ -1,7 +1,10 @@
 #include "files/io_error.h"
 
 #include <cerrno>
+#include <charconv>
+#include <cstring>
 #include <string>
+#include <string_view>
 
 namespace kurvana {
 
@@ -31,6 +34,26 @@ InOutError InOutErrorFromErrno(int errorNumber) {
 
 InOutError ReadBeyondEndOfFile() {
     return InOutError("Read beyond end of file");
+}
+
+std::string WithSystemDescription(const std::string& message) {
+    constexpr std::string_view kPrefix = "I/O error ";
+    if (!message.starts_with(kPrefix)) {
+        return message;
+    }
+    const char* first = message.data() + kPrefix.size();
+    const char* last = message.data() + message.size();
+    int errorNumber = 0;
+    const auto result = std::from_chars(first, last, errorNumber);
+    if (result.ec != std::errc() || result.ptr != last || first == last || *first == '-') {
+        return message;
+    }
+    // The English description, whatever the locale.
+    const char* description = ::strerrordesc_np(errorNumber);
+    if (description == nullptr) {
+        return message;
+    }
+    return message + " (" + description + ")";
 }
 
 }  // namespace kurvana

@@ -37,6 +37,14 @@ char AsciiUpper(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
+std::string AsciiUpperText(std::string_view text) {
+    std::string upper(text);
+    for (char& c : upper) {
+        c = AsciiUpper(c);
+    }
+    return upper;
+}
+
 bool SameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) {
         return false;
@@ -150,12 +158,12 @@ std::string NativePath(const QString& path) {
 
 // What reading the whole file found.
 struct FileContents {
-    enum class State { Missing, Read, Unreadable } state = State::Missing;
+    enum class State { Missing, Read, Unreadable, TooLarge } state = State::Missing;
     std::string bytes;
 };
 
 // The whole file. A folder or a pipe of that name counts as unreadable and
-// never blocks.
+// never blocks; a file larger than the limit is not read beyond it.
 FileContents ReadWholeFile(const std::string& path) {
     FileContents result;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -168,6 +176,11 @@ FileContents ReadWholeFile(const std::string& path) {
     struct stat status {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(fd);
+        return result;
+    }
+    if (static_cast<std::uintmax_t>(status.st_size) > kProfileFileSizeLimit) {
+        ::close(fd);
+        result.state = FileContents::State::TooLarge;
         return result;
     }
     char buffer[65536];
@@ -185,6 +198,13 @@ FileContents ReadWholeFile(const std::string& path) {
             break;
         }
         result.bytes.append(buffer, static_cast<std::size_t>(count));
+        if (result.bytes.size() > kProfileFileSizeLimit) {
+            // Grown since, or a file whose size the system does not know.
+            ::close(fd);
+            result.bytes.clear();
+            result.state = FileContents::State::TooLarge;
+            return result;
+        }
     }
     ::close(fd);
     result.state = FileContents::State::Read;
@@ -267,13 +287,46 @@ std::string SetProfileValue(std::string_view contents, std::string_view section,
     return result;
 }
 
-std::string ProfileFile::ReadString(std::string_view section, std::string_view key,
-                                    const std::string& defaultValue) const {
-    const FileContents contents = ReadWholeFile(NativePath(path_));
-    if (contents.state != FileContents::State::Read) {
-        return defaultValue;
+ProfileValues::ProfileValues(std::string_view contents) {
+    std::unordered_map<std::string, std::string>* keys = nullptr;  // of the current section
+    std::size_t start = 0;
+    while (start < contents.size()) {
+        const std::size_t newline = contents.find('\n', start);
+        const std::size_t end = newline == std::string_view::npos ? contents.size() : newline;
+        // A "\r" before the break is a blank to the trimming below.
+        const std::string_view line = contents.substr(start, end - start);
+        start = end + 1;
+        if (const auto name = SectionName(line)) {
+            // A section's later headers of the same name are never looked in.
+            auto [section, added] = sections_.try_emplace(AsciiUpperText(*name));
+            keys = added ? &section->second : nullptr;
+            continue;
+        }
+        if (keys == nullptr) {
+            continue;
+        }
+        if (const auto entry = ParseKeyLine(line)) {
+            keys->try_emplace(AsciiUpperText(entry->key), entry->value);
+        }
     }
-    auto value = FindProfileValue(contents.bytes, section, key);
+}
+
+std::optional<std::string> ProfileValues::Find(std::string_view section,
+                                               std::string_view key) const {
+    const auto keys = sections_.find(AsciiUpperText(section));
+    if (keys == sections_.end()) {
+        return std::nullopt;
+    }
+    const auto value = keys->second.find(AsciiUpperText(key));
+    if (value == keys->second.end()) {
+        return std::nullopt;
+    }
+    return value->second;
+}
+
+std::string ProfileValues::ReadString(std::string_view section, std::string_view key,
+                                      const std::string& defaultValue) const {
+    auto value = Find(section, key);
     if (!value) {
         return defaultValue;
     }
@@ -284,8 +337,8 @@ std::string ProfileFile::ReadString(std::string_view section, std::string_view k
     return *value;
 }
 
-std::int32_t ProfileFile::ReadInteger(std::string_view section, std::string_view key,
-                                      std::int32_t defaultValue) const {
+std::int32_t ProfileValues::ReadInteger(std::string_view section, std::string_view key,
+                                        std::int32_t defaultValue) const {
     std::string text = ReadString(section, key, std::string());
     if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
         text[1] = '$';  // "0x1F" reads as "$1F"
@@ -294,9 +347,34 @@ std::int32_t ProfileFile::ReadInteger(std::string_view section, std::string_view
     return TryStrToInt(text).value_or(defaultValue);
 }
 
+bool ProfileValues::ReadBool(std::string_view section, std::string_view key,
+                             bool defaultValue) const {
+    return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+ProfileSnapshot ProfileFile::ReadAll() const {
+    const FileContents contents = ReadWholeFile(NativePath(path_));
+    ProfileSnapshot snapshot;
+    snapshot.tooLarge = contents.state == FileContents::State::TooLarge;
+    if (contents.state == FileContents::State::Read) {
+        snapshot.values = ProfileValues(contents.bytes);
+    }
+    return snapshot;
+}
+
+std::string ProfileFile::ReadString(std::string_view section, std::string_view key,
+                                    const std::string& defaultValue) const {
+    return ReadAll().values.ReadString(section, key, defaultValue);
+}
+
+std::int32_t ProfileFile::ReadInteger(std::string_view section, std::string_view key,
+                                      std::int32_t defaultValue) const {
+    return ReadAll().values.ReadInteger(section, key, defaultValue);
+}
+
 bool ProfileFile::ReadBool(std::string_view section, std::string_view key,
                            bool defaultValue) const {
-    return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
+    return ReadAll().values.ReadBool(section, key, defaultValue);
 }
 
 void ProfileFile::WriteString(std::string_view section, std::string_view key,
@@ -311,7 +389,8 @@ void ProfileFile::WriteStrings(std::span<const ProfileEntry> entries) {
     }
     const FileContents contents = ReadWholeFile(NativePath(path_));
     const auto fail = [this] { return WriteError("Unable to write to " + QStringToCp1251(path_)); };
-    if (contents.state == FileContents::State::Unreadable) {
+    if (contents.state == FileContents::State::Unreadable ||
+        contents.state == FileContents::State::TooLarge) {
         throw fail();  // replacing it would lose what it holds
     }
     std::string updated = contents.bytes;
@@ -319,7 +398,9 @@ void ProfileFile::WriteStrings(std::span<const ProfileEntry> entries) {
         updated = SetProfileValue(updated, entry.section, entry.key, entry.value);
     }
     if (contents.state == FileContents::State::Read && updated == contents.bytes) {
-        return;  // the file already says so
+        // The file already says so; a killed writer's leftovers go all the same.
+        RemoveLeftoversBeside(path_);
+        return;
     }
     try {
         // Blank lines at the end mean nothing to a reader.

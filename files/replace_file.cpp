@@ -1,27 +1,20 @@
 #include "files/replace_file.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <cstdint>
-#include <ctime>
 #include <string>
 
 #include <QFile>
 
 #include "files/io_error.h"
+#include "files/temporary_files.h"
 
 namespace kurvana {
 namespace {
 
-constexpr std::string_view kTemporaryPrefix = ".kurvana3-";
-constexpr std::string_view kTemporarySuffix = ".tmp";
-constexpr std::size_t kTemporaryDigits = 12;
 constexpr int kMaxLinksFollowed = 40;  // the kernel's own limit
 constexpr int kNameAttempts = 100;
 
@@ -94,54 +87,6 @@ std::string FollowLinks(std::string path) {
     }
 }
 
-std::string TemporaryName() {
-    std::uint64_t bits = 0;
-    if (::getrandom(&bits, sizeof bits, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bits)) {
-        // No entropy yet: a name unlikely to be taken; O_EXCL settles the rest.
-        static std::atomic<std::uint64_t> counter{0};
-        timespec now{};
-        ::clock_gettime(CLOCK_REALTIME, &now);
-        bits = static_cast<std::uint64_t>(now.tv_nsec) ^
-               (static_cast<std::uint64_t>(::getpid()) << 32) ^ (counter++ * 0x9E3779B97F4A7C15ull);
-    }
-    static const char kDigits[] = "0123456789abcdef";
-    std::string name(kTemporaryPrefix);
-    for (std::size_t i = 0; i < kTemporaryDigits; ++i) {
-        name += kDigits[bits & 15];
-        bits >>= 4;
-    }
-    name += kTemporarySuffix;
-    return name;
-}
-
-// Removes this user's leftover temporary files from the folder; failures
-// change nothing and are no reason not to write.
-void RemoveStaleTemporaries(int folder) {
-    const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listing < 0) {
-        return;
-    }
-    DIR* entries = ::fdopendir(listing);
-    if (entries == nullptr) {
-        ::close(listing);
-        return;
-    }
-    const std::time_t now = std::time(nullptr);
-    const auto staleAge = std::chrono::seconds(kStaleTemporaryAge).count();
-    while (const dirent* entry = ::readdir(entries)) {
-        if (!IsTemporaryFileName(entry->d_name)) {
-            continue;
-        }
-        struct stat status {};
-        if (::fstatat(folder, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(status.st_mode) && status.st_uid == ::geteuid() &&
-            now - status.st_mtime > staleAge) {
-            ::unlinkat(folder, entry->d_name, 0);
-        }
-    }
-    ::closedir(entries);
-}
-
 // Writes all of data, with a single call unless the system takes less;
 // 0 or the system's error.
 int WriteAll(int descriptor, std::string_view data) {
@@ -197,7 +142,7 @@ public:
         if (folder_.Get() < 0) {
             Fail(errno);
         }
-        RemoveStaleTemporaries(folder_.Get());
+        RemoveLeftoverTemporaries(folder_.Get());
         if (!options_.anonymousTemporary || !ThroughAnonymousFile()) {
             ThroughNamedFile();
         }
@@ -261,7 +206,7 @@ private:
         // instant until the rename.
         std::string temporary;
         for (int attempt = 1;; ++attempt) {
-            temporary = TemporaryName();
+            temporary = TemporaryFileName();
             const int error = LinkAnonymous(file.Get(), folder_.Get(), temporary);
             if (error == 0) {
                 break;
@@ -282,7 +227,7 @@ private:
         std::string temporary;
         Descriptor file;
         for (int attempt = 1;; ++attempt) {
-            temporary = TemporaryName();
+            temporary = TemporaryFileName();
             file.Reset(::openat(folder_.Get(), temporary.c_str(),
                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
             if (file.Get() >= 0) {
@@ -415,17 +360,20 @@ void ReplaceFile(const QString& path, std::string_view contents,
     Replacement(FollowLinks(native.toStdString()), contents, options).Run();
 }
 
-bool IsTemporaryFileName(std::string_view name) {
-    if (name.size() != kTemporaryPrefix.size() + kTemporaryDigits + kTemporarySuffix.size() ||
-        !name.starts_with(kTemporaryPrefix) || !name.ends_with(kTemporarySuffix)) {
-        return false;
-    }
-    for (const char c : name.substr(kTemporaryPrefix.size(), kTemporaryDigits)) {
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) {
-            return false;
+void RemoveLeftoversBeside(const QString& path) noexcept {
+    try {
+        const QByteArray native = QFile::encodeName(path);
+        if (native.isEmpty()) {
+            return;
         }
+        const Descriptor folder(::open(FolderOf(FollowLinks(native.toStdString())).c_str(),
+                                       O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (folder.Get() >= 0) {
+            RemoveLeftoverTemporaries(folder.Get());
+        }
+    } catch (...) {
+        // A link that cannot be followed, or no memory: nothing to clean.
     }
-    return true;
 }
 
 }  // namespace kurvana

@@ -39,14 +39,23 @@ struct ReplaceFileOptions {
 // kill leaves nothing behind; it is named for an instant only (between
 // linking and renaming) when it replaces an existing file, and always named
 // where anonymous files are not available. Named temporary files follow one
-// pattern (IsTemporaryFileName); leftovers of this user's that are older
-// than kStaleTemporaryAge are removed from the folder before each write.
+// pattern (IsTemporaryFileName) that names the process writing them. Before
+// each write, this user's leftovers in the folder are removed: at once when
+// the process that wrote them is gone, never while it runs, and after
+// kStaleTemporaryAge when the writer cannot be told (a name without one, or
+// one of another machine or pid namespace).
 //
 // Throws InOutError with the class library's text ("File not found",
 // "Disk full", "I/O error %d", ...) on any failure, after removing the
 // temporary file.
 void ReplaceFile(const QString& path, std::string_view contents,
                  const ReplaceFileOptions& options = {});
+
+// The clean-up of leftover temporary files that ReplaceFile makes before it
+// writes, alone, in the folder of the file at path (a symbolic link
+// followed): for a writer that finds the file already holds what it would
+// write. Never throws; a folder that cannot be read is left as it is.
+void RemoveLeftoversBeside(const QString& path) noexcept;
 
 // Whether name (without folder) is one of the temporary files above.
 bool IsTemporaryFileName(std::string_view name);

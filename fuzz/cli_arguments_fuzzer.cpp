@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           "a decimal separator");
     Check(view.PoleStyle == 1 || view.PoleStyle == 2 || view.PoleStyle == 4, "a grid style");
     if (command == "eval") {
-        Check(!arguments.operands.empty(), "eval has an expression");
+        Check(arguments.operands.size() >= 2, "eval has an expression and X values");
     }
     if (command == "crossings" || command == "readout") {
         Check(arguments.operands.size() == 2, "two operands");

@@ -1,7 +1,8 @@
 // libFuzzer target for the profile (INI) file reader and its line editor.
 // The first three input bytes give the lengths of a section name, a key and
 // a value that follow; the rest is the file. Whatever the file holds, reading
-// must neither crash nor hang, a found value must come back trimmed, and
+// must neither crash nor hang, a found value must come back trimmed, the
+// one-pass reader must find what the line-by-line lookup finds, and
 // setting a value must change at most the one line of its key (or add the key
 // and perhaps its section) and read back as written.
 #include <sys/mman.h>
@@ -82,10 +83,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view value = take(data[2] % 16);
     const std::string_view contents = input.substr(position);
 
-    if (const auto found = kurvana::FindProfileValue(contents, section, key)) {
+    const auto found = kurvana::FindProfileValue(contents, section, key);
+    if (found) {
         Check(found->empty() || (!IsBlank(found->front()) && !IsBlank(found->back())),
               "a value is trimmed");
     }
+    Check(kurvana::ProfileValues(contents).Find(section, key) == found,
+          "the one-pass reader finds what the line-by-line lookup finds");
 
     // The same through a file: an in-memory one, so that the file system
     // does not slow the search down.

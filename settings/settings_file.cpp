@@ -24,11 +24,26 @@ constexpr char kFileName[] = "Kurvana3options.ini";
 }  // namespace
 
 Settings ReadSettings(const QString& path) {
-    const ProfileFile file(path);
-    Settings settings;
+    return ReadSettingsFile(path).settings;
+}
+
+SettingsReading ReadSettingsFile(const QString& path) {
+    const ProfileSnapshot snapshot = ProfileFile(path).ReadAll();
+    SettingsReading reading;
+    if (snapshot.tooLarge) {
+        reading.refusal =
+            QStringLiteral(
+                "Файл настроек %1 больше %2 МиБ: он не прочитан, используются встроенные "
+                "значения, и при выходе файл не перезаписывается.")
+                .arg(QDir::toNativeSeparators(path))
+                .arg(kProfileFileSizeLimit >> 20);
+        return reading;
+    }
+    const ProfileValues& file = snapshot.values;
+    Settings& settings = reading.settings;
     settings.Save = file.ReadBool(kSaveSection, "SAVE", true);
     if (!settings.Save) {
-        return settings;
+        return reading;
     }
     settings.Edin = file.ReadInteger(kOptionsSection, "EDIN", settings.Edin);
     settings.Zena = file.ReadInteger(kOptionsSection, "ZENA", settings.Zena);
@@ -42,7 +57,7 @@ Settings ReadSettings(const QString& path) {
         settings.PoleColor = clMedGray;
     }
     settings.PoleStyle = file.ReadInteger(kOptionsSection, "POLESTYLE", settings.PoleStyle);
-    return settings;
+    return reading;
 }
 
 void WriteSettings(const QString& path, const Settings& settings) {

@@ -29,7 +29,20 @@ struct Settings {
 // unreadable (a colour text that is neither a colour name nor an integer
 // included); when it is false the built-in values, without reading OPTIONS.
 // A missing file gives the defaults. Never throws for the file's contents.
+// The file is read once, whatever its size up to the profile file's limit.
 Settings ReadSettings(const QString& path);
+
+// What reading the settings file at start gave.
+struct SettingsReading {
+    Settings settings;
+    // Set for a file too large to be a settings file (kProfileFileSizeLimit):
+    // the message that it is used as if absent, with the built-in values,
+    // and is not written over when the program ends.
+    std::optional<QString> refusal;
+};
+
+// ReadSettings, and whether the file was refused.
+SettingsReading ReadSettingsFile(const QString& path);
 
 // With Save: SAVE=1, then EDIN, ZENA, POLECOLOR, POLESTYLE, HEIGHT and WIDTH;
 // without it only SAVE=0, leaving OPTIONS as it is. The keys are applied in

@@ -2,10 +2,16 @@
 // and «Файл» → «Недавние файлы», in the real window.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <span>
+
 #include <QFileInfo>
 #include <QMenu>
 
+#include "function_list/function_file.h"
+#include "function_list/function_table.h"
 #include "main_form_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace kurvana::testing {
 namespace {
@@ -96,6 +102,75 @@ TEST_F(FileOpeningTest, AnAmpersandInAFileNameIsShownAsItIs) {
     const QString path = SaveList("a&b", {"x"});
     EXPECT_EQ(RecentCaptions(), QStringList{"&1 " + QString(path).replace("&", "&&")});
 }
+
+// A name on the command line, as the system's bytes.
+struct CommandLineNameCase {
+    const char* name;
+    const char* bytes;
+    bool refused;
+};
+
+void PrintTo(const CommandLineNameCase& param, std::ostream* out) {
+    *out << param.name;
+}
+
+class CommandLineNameTest : public FileOpeningTest,
+                            public ::testing::WithParamInterface<CommandLineNameCase> {
+protected:
+    class NoList : public ListMirror {
+    public:
+        void AppendLine(const std::string&) override {}
+        void RemoveLine(int) override {}
+        std::optional<int> SelectedIndex() const override { return std::nullopt; }
+    };
+
+    // A function file of one function under the name's very bytes.
+    void MakeFunctionFile(const std::string& nativePath, const std::string& expression) {
+        FunctionTable table;
+        NoList list;
+        ASSERT_TRUE(AddFunction(table, list, "function", expression, clBlack, 1));
+        const QString staging = directory_.filePath("staging");
+        WriteFunctionFile(staging, std::span(table.Functions.data(), 1));
+        ASSERT_EQ(::rename(QFile::encodeName(staging).constData(), nativePath.c_str()), 0)
+            << nativePath;
+    }
+};
+
+// Beside the named file lies the one its name's Unicode form names (for a
+// name that is not UTF-8, each bad byte as U+FFFD): the file a lossy
+// conversion of the name would reach instead.
+TEST_P(CommandLineNameTest, ANameReachesItsOwnFileOrIsRefusedNeverAnother) {
+    const std::string folder = QFile::encodeName(directory_.path()).toStdString() + "/";
+    const std::string own = folder + GetParam().bytes;
+    const std::string other =
+        QFile::encodeName(QFile::decodeName(QByteArray::fromStdString(own))).toStdString();
+    MakeFunctionFile(own, "x+1");
+    if (other != own) {
+        MakeFunctionFile(other, "x+2");
+    }
+    Start();
+    form_->OpenCommandLineFile(own);
+    if (GetParam().refused) {
+        EXPECT_EQ(dialogs_.reports, std::vector<std::string>{"Invalid filename."});
+        dialogs_.reports.clear();
+        EXPECT_TRUE(ListLines().isEmpty());
+        EXPECT_TRUE(form_->RecentFilePaths().isEmpty());
+    } else {
+        EXPECT_EQ(ListLines(), QStringList{"y=x+1"});
+        EXPECT_EQ(StatusText(), "Данные из файла загружены");
+        EXPECT_EQ(form_->RecentFilePaths(), QStringList{QString::fromUtf8(own)});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, CommandLineNameTest,
+                         ::testing::Values(CommandLineNameCase{"NotUtf8", "f\xff.fif", true},
+                                           CommandLineNameCase{"Utf8Truncated", "f\xd0.fif", true},
+                                           CommandLineNameCase{"EncodedSurrogate",
+                                                               "f\xed\xa0\x80.fif", true},
+                                           CommandLineNameCase{"Utf8", "графики.fif", false},
+                                           CommandLineNameCase{"Newline", "two\nlines.fif", false},
+                                           CommandLineNameCase{"LeadingMinus", "-x.fif", false}),
+                         kurvana::testing::CaseName{});
 
 }  // namespace
 }  // namespace kurvana::testing

@@ -28,6 +28,7 @@
 #include <QTest>
 #include <QWindow>
 
+#include "files/profile_file.h"
 #include "main_form_fixture.h"
 #include "tests/support/case_name.h"
 
@@ -129,6 +130,22 @@ TEST_F(MainFormTest, AnUnwritableSettingsFileIsReportedAndTheWindowClosesAnyway)
     ASSERT_EQ(dialogs_.reports.size(), 1u);
     EXPECT_EQ(dialogs_.reports[0], "Unable to write to " + path.toStdString() + ".");
     dialogs_.reports.clear();
+}
+
+// Read as if absent, as the message says, and left as it is on close.
+TEST_F(MainFormTest, ASettingsFileTooLargeToReadIsSaidSoAndLeftAsItIsOnClose) {
+    const QByteArray big = "[OPTIONS]\nEDIN=40\n;" +
+                           QByteArray(static_cast<qsizetype>(kProfileFileSizeLimit), 'x') + "\n";
+    WriteSettings(big);
+    Start();
+    ASSERT_EQ(dialogs_.informations.size(), 1u);
+    EXPECT_EQ(dialogs_.informations[0],
+              "Файл настроек " + SettingsPath().toStdString() +
+                  " больше 1 МиБ: он не прочитан, используются встроенные значения, и при "
+                  "выходе файл не перезаписывается.");
+    EXPECT_EQ(Find<QLineEdit>("EdinEdit")->text(), "20");
+    form_->close();
+    EXPECT_EQ(SettingsText(), big);
 }
 
 struct CanvasSizeCase {

@@ -4,9 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/syscall.h>
+
+#include <initializer_list>
+
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "child_process.h"
+#include "files/profile_file.h"
 #include "settings/settings_file.h"
 #include "tests/support/case_name.h"
 #include "tests/support/file_bytes.h"
@@ -142,6 +148,72 @@ TEST_F(RecentFilesTest, ASettingsFileThatCannotBeWrittenIsReportedAndTheListStil
         EXPECT_EQ(std::string(error.what()), "Unable to write to " + SettingsPath().toStdString());
     }
     EXPECT_EQ(files.Paths(), QStringList{"/a.fif"});
+}
+
+// The five entries go to the file in one write: a kill at any moment of it
+// leaves the old list or the new one, never a mixture of the two.
+const std::initializer_list<long> kFlush = {SYS_fsync, SYS_fdatasync};
+const std::initializer_list<long> kRename = {SYS_rename, SYS_renameat, SYS_renameat2};
+const std::initializer_list<long> kWrite = {SYS_write, SYS_pwrite64};
+
+struct RecentKillCase {
+    const char* name;
+    std::initializer_list<long> systemCalls;
+};
+
+void PrintTo(const RecentKillCase& param, std::ostream* out) {
+    *out << param.name;
+}
+
+class RecentKillTest : public RecentFilesTest,
+                       public ::testing::WithParamInterface<RecentKillCase> {};
+
+TEST_P(RecentKillTest, AKillAtEachOfItsWritesLeavesTheOldListOrTheNew) {
+    RecentFiles files(SettingsPath());
+    for (const char* name : {"/a.fif", "/b.fif", "/c.fif", "/d.fif", "/e.fif"}) {
+        files.Add(name);
+    }
+    const QByteArray before = SettingsText();
+    const QStringList old = files.Paths();
+    const QStringList added = WithRecentFile(old, "/n.fif");
+    int kills = 0;
+    for (int nth = 1; nth <= 12; ++nth) {
+        WriteSettingsText(before);
+        const testing::ChildEnd end = testing::RunUntilSystemCall(nth, GetParam().systemCalls, [&] {
+            RecentFiles writer(SettingsPath());
+            writer.Load();
+            writer.Add("/n.fif");
+        });
+        const QStringList left = Reloaded();
+        if (end.killed) {
+            ++kills;
+            EXPECT_TRUE(left == old || left == added)
+                << "killed at call " << nth << ": " << left.join(',').toStdString();
+        } else {
+            EXPECT_EQ(end.exitCode, 0);
+            EXPECT_EQ(left, added);
+            break;
+        }
+    }
+    EXPECT_GE(kills, 1) << "no kill happened while the list was written";
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, RecentKillTest,
+                         ::testing::Values(RecentKillCase{"Flush", kFlush},
+                                           RecentKillCase{"Rename", kRename},
+                                           RecentKillCase{"Write", kWrite}),
+                         kurvana::testing::CaseName{});
+
+TEST_F(RecentFilesTest, ASettingsFileTooLargeToReadGivesAnEmptyListAndIsNeverWritten) {
+    const QByteArray big = "[RECENT]\nFILE1=file:///a.fif\n;" +
+                           QByteArray(static_cast<qsizetype>(kProfileFileSizeLimit), 'x') + "\n";
+    WriteSettingsText(big);
+    RecentFiles files(SettingsPath());
+    files.Load();
+    EXPECT_TRUE(files.Paths().isEmpty());
+    files.Add("/b.fif");  // kept for the run
+    EXPECT_EQ(files.Paths(), QStringList{"/b.fif"});
+    EXPECT_EQ(SettingsText(), big);
 }
 
 }  // namespace

@@ -2,15 +2,23 @@
 // would run it, and its output, exit code and files are compared.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <string>
+#include <vector>
 
 #include <QColor>
+#include <QFile>
 #include <QImage>
 
 #include "tests/support/file_bytes.h"
@@ -47,9 +55,10 @@ CliRun RunCli(const std::string& arguments, bool errors = false) {
 class CliTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');  // a case of a table
         folder_ = std::filesystem::temp_directory_path() /
-                  ("kurvana-cli-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                  ("kurvana-cli-" + std::to_string(::getpid()) + "-" + name);
         std::filesystem::create_directories(folder_);
     }
     void TearDown() override { std::filesystem::remove_all(folder_); }
@@ -241,6 +250,181 @@ TEST_F(CliTest, WrongArgumentsExitWithTwo) {
     CliRun help = RunCli("--help");
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.output.find("Использование"), std::string::npos);
+}
+
+// The program run with the given words (no shell in between) in a folder;
+// its standard output and standard error apart.
+struct CliWordsRun {
+    std::string output;
+    std::string errors;
+    int exitCode = -1;
+};
+
+CliWordsRun RunCliWords(const std::vector<std::string>& words,
+                        const std::filesystem::path& folder) {
+    CliWordsRun run;
+    int output[2];
+    int errors[2];
+    if (::pipe2(output, O_CLOEXEC) != 0 || ::pipe2(errors, O_CLOEXEC) != 0) {
+        return run;
+    }
+    std::vector<char*> argv = {const_cast<char*>(KURVANA_CLI)};
+    for (const std::string& word : words) {
+        argv.push_back(const_cast<char*>(word.c_str()));
+    }
+    argv.push_back(nullptr);
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::chdir(folder.c_str()) != 0 || ::dup2(output[1], 1) < 0 || ::dup2(errors[1], 2) < 0) {
+            ::_exit(127);
+        }
+        ::execv(KURVANA_CLI, argv.data());
+        ::_exit(127);
+    }
+    ::close(output[1]);
+    ::close(errors[1]);
+    pollfd ends[2] = {{output[0], POLLIN, 0}, {errors[0], POLLIN, 0}};
+    std::string* texts[2] = {&run.output, &run.errors};
+    int open = 2;
+    while (open > 0) {
+        if (::poll(ends, 2, -1) < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            break;
+        }
+        for (int i = 0; i < 2; ++i) {
+            if (ends[i].fd < 0 || ends[i].revents == 0) {
+                continue;
+            }
+            char buffer[4096];
+            const ssize_t count = ::read(ends[i].fd, buffer, sizeof buffer);
+            if (count > 0) {
+                texts[i]->append(buffer, static_cast<std::size_t>(count));
+            } else if (count == 0 || errno != EINTR) {
+                ::close(ends[i].fd);
+                ends[i].fd = -1;
+                --open;
+            }
+        }
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// The names in the folder, as bytes.
+std::set<std::string> Names(const std::filesystem::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream file(path, std::ios::binary);
+    file << bytes;
+}
+
+struct PathNameCase {
+    const char* name;
+    const char* bytes;  // a relative name, without its extension
+    bool refused;
+};
+
+void PrintTo(const PathNameCase& param, std::ostream* out) {
+    *out << param.name;
+}
+
+class CliPathTest : public CliTest, public ::testing::WithParamInterface<PathNameCase> {};
+
+// Beside stand the files that the name's Unicode form names (for a name that
+// is not UTF-8, each bad byte as U+FFFD), which a lossy conversion would
+// write or read instead; they must stay as they are.
+TEST_P(CliPathTest, EveryPathReachesItsOwnFileOrIsRefusedBeforeAnyWrite) {
+    const std::string own = GetParam().bytes;
+    const std::string other = QFile::encodeName(QFile::decodeName(own.c_str())).toStdString();
+    std::set<std::string> before;
+    if (other != own) {
+        for (const char* extension : {".png", ".fif"}) {
+            WriteBytes(folder_ / (other + extension), "another file");
+        }
+        before = Names(folder_);
+    }
+    CliWordsRun run = RunCliWords(
+        {"--size", "200x100", "render", "-f", "x", "--save-fif", own, "-o", own + ".png"}, folder_);
+    if (GetParam().refused) {
+        EXPECT_EQ(run.exitCode, 1) << run.errors;
+        EXPECT_EQ(run.output, "error: Invalid filename\n");
+        EXPECT_EQ(Names(folder_), before);
+    } else {
+        ASSERT_EQ(run.exitCode, 0) << run.output << run.errors;
+        std::set<std::string> expected = before;
+        expected.insert({own + ".fif", own + ".png"});
+        EXPECT_EQ(Names(folder_), expected);
+        EXPECT_EQ(std::filesystem::file_size(folder_ / (own + ".fif")), 232u);
+        EXPECT_EQ(QImage(QFile::decodeName((folder_ / (own + ".png")).c_str())).size(),
+                  QSize(200, 100));
+    }
+
+    // Reading: the named file, never the other.
+    if (GetParam().refused) {
+        WriteBytes(folder_ / (own + ".fif"), std::string(232, '\0'));
+    }
+    run = RunCliWords({"--size", "200x100", "render", "--fif", own + ".fif", "-o", "read.png"},
+                      folder_);
+    if (GetParam().refused) {
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.output, "error: Invalid filename\n");
+        EXPECT_FALSE(std::filesystem::exists(folder_ / "read.png"));
+    } else {
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_NE(run.output.find("functions: 1\n"), std::string::npos) << run.output;
+    }
+    for (const char* extension : {".png", ".fif"}) {
+        if (other != own) {
+            EXPECT_EQ(ReadBytes(folder_ / (other + extension)), "another file");
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, CliPathTest,
+                         ::testing::Values(PathNameCase{"NotUtf8", "a\xff", true},
+                                           PathNameCase{"AnotherNotUtf8", "a\xfe", true},
+                                           PathNameCase{"Utf8", "графики", false},
+                                           PathNameCase{"Newline", "two\nlines", false},
+                                           PathNameCase{"LeadingMinus", "-x", false}),
+                         [](const ::testing::TestParamInfo<PathNameCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(CliTest, EvalWithoutXValuesIsAWrongArgument) {
+    const CliWordsRun run = RunCliWords({"eval", "x"}, folder_);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.output, "");
+    EXPECT_NE(run.errors.find("kurvana3-cli: eval: нужно выражение и значения x\n"),
+              std::string::npos)
+        << run.errors;
+}
+
+// A failure known only by its number keeps the class library's text on
+// standard output; standard error adds what the number means.
+TEST_F(CliTest, ABareErrorNumberGetsTheSystemsDescriptionOnStandardError) {
+    std::filesystem::create_symlink("loop.png", folder_ / "loop.png");
+    CliWordsRun run = RunCliWords({"--size", "20x20", "render", "-o", "loop.png"}, folder_);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.output, "error: I/O error 40\n");
+    EXPECT_NE(run.errors.find("kurvana3-cli: I/O error 40 (Too many levels of symbolic links)\n"),
+              std::string::npos)
+        << run.errors;
+
+    run = RunCliWords({"--size", "20x20", "render", "-o", "missing/a.png"}, folder_);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.output, "error: File not found\n");
+    EXPECT_EQ(run.errors.find("kurvana3-cli: "), std::string::npos) << run.errors;
 }
 
 }  // namespace

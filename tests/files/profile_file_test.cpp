@@ -2,9 +2,18 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include <QDir>
 #include <QFile>
@@ -296,6 +305,123 @@ TEST(ProfileTextTest, JunkIsKeptByteForByteAroundAWrite) {
     EXPECT_EQ(updated.substr(0, junk.size()), junk);
     EXPECT_EQ(updated.substr(junk.size()), "\n[S]\nK=5\n");
     EXPECT_EQ(FindProfileValue(updated, "S", "K"), "5");
+}
+
+TEST_F(ProfileFileTest, AWriteThatChangesNothingStillClearsADeadWritersLeftover) {
+    ProfileFile(Path()).WriteInteger("S", "K", 1);
+    const testing::ChildEnd end =
+        testing::RunUntilSystemCall(1, {SYS_rename, SYS_renameat, SYS_renameat2},
+                                    [&] { ProfileFile(Path()).WriteInteger("S", "K", 2); });
+    ASSERT_TRUE(end.killed) << "exit code " << end.exitCode;
+    ASSERT_EQ(Entries().size(), 2) << Entries().join(' ').toStdString();  // and its leftover
+    ProfileFile(Path()).WriteInteger("S", "K", 1);                        // what the file holds
+    EXPECT_EQ(Entries(), QStringList{"test.ini"});
+    EXPECT_EQ(ReadBytes(Path()), "[S]\nK=1\n");
+}
+
+// The section and key names a text mentions, as written and in other letter
+// cases, with the settings' own names and an empty one.
+std::vector<std::string> NamesIn(std::string_view contents) {
+    std::vector<std::string> names = {"",     "SAVEOPTIONS", "OPTIONS", "RECENT", "SAVE",
+                                      "EDIN", "POLECOLOR",   "FILE1",   "S",      "K"};
+    std::size_t start = 0;
+    while (start < contents.size()) {
+        std::size_t end = contents.find('\n', start);
+        end = end == std::string_view::npos ? contents.size() : end;
+        std::string_view line = contents.substr(start, end - start);
+        start = end + 1;
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) {
+            line.remove_prefix(1);
+        }
+        const bool header = line.starts_with('[');
+        std::string_view name = header ? line.substr(1) : line;
+        name = name.substr(0, std::min(name.find(header ? ']' : '='), name.size()));
+        while (!name.empty() &&
+               (name.back() == ' ' || name.back() == '\t' || name.back() == '\r')) {
+            name.remove_suffix(1);
+        }
+        while (!name.empty() && (name.front() == ' ' || name.front() == '\t')) {
+            name.remove_prefix(1);
+        }
+        std::string lower(name);
+        std::string upper(name);
+        for (std::size_t i = 0; i < name.size(); ++i) {
+            lower[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
+            upper[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[i])));
+        }
+        names.insert(names.end(), {std::string(name), lower, upper});
+    }
+    return names;
+}
+
+// The one-pass reader against the line-by-line lookup, for every name pair.
+void ExpectTheSameValues(std::string_view contents, const std::string& what) {
+    const ProfileValues values(contents);
+    const std::vector<std::string> names = NamesIn(contents);
+    for (const std::string& section : names) {
+        for (const std::string& key : names) {
+            ASSERT_EQ(values.Find(section, key), FindProfileValue(contents, section, key))
+                << what << ": [" << section << "] " << key;
+        }
+    }
+}
+
+TEST(ProfileValuesTest, OnePassFindsWhatTheLineByLineLookupFinds) {
+    using namespace std::string_literals;
+    const std::string texts[] = {
+        "K=before any section\n[S]\n;K=commented\nK=first\nK=second\nnovalue\n[T\n"
+        "K=unclosed header\n[S]\nL=in a repeated section\n",
+        "[options]\r\n  EdIn  =  33 \t\r\n[Second]\nkey=a=b\n[OPTIONS]\nEDIN=1\n",
+        "[]\n=empty key\nK=in the nameless section\n[ S ] junk\n K = spaced \n[s]\nK=again\r",
+        "\0\xFF\x01[\r=\r\rx\n[T]\0x\n=\n\r\n[Sx"s,
+        "[SAVEOPTIONS]\nSAVE=0\n[OPTIONS]\nEDIN=40\n[RECENT]\nFILE1=file:///a.fif\nFILE1=b\n",
+        "[S]\n[K=1]\nK=2\n;[T]\nK=3\n[T]\n;K=4\n\tK\t=\t5\t\n",
+    };
+    for (std::size_t i = 0; i < std::size(texts); ++i) {
+        ExpectTheSameValues(texts[i], "text " + std::to_string(i));
+    }
+    // The seeds of the settings and profile fuzzers, whole and without the
+    // bytes before their file.
+    const std::filesystem::path corpus =
+        std::filesystem::path(__FILE__).parent_path() / "../../fuzz/corpus";
+    int seeds = 0;
+    for (const char* fuzzer : {"settings_fuzzer", "profile_fuzzer"}) {
+        for (const auto& entry : std::filesystem::directory_iterator(corpus / fuzzer)) {
+            const std::string bytes = ReadBytes(QString::fromStdString(entry.path().string()));
+            ExpectTheSameValues(bytes, entry.path().string());
+            ExpectTheSameValues(
+                std::string_view(bytes).substr(std::min<std::size_t>(4, bytes.size())),
+                entry.path().string());
+            ++seeds;
+        }
+    }
+    EXPECT_GE(seeds, 8) << corpus;
+}
+
+// A file larger than the limit is no settings file: it reads as absent and a
+// write refuses it, leaving it as it was; a file of the limit itself is read.
+TEST_F(ProfileFileTest, AFileLargerThanTheLimitReadsAsAbsentAndIsNeverRewritten) {
+    const std::string head = "[S]\nK=5\n;";
+    const std::string atLimit =
+        head + std::string(kProfileFileSizeLimit - head.size() - 1, 'x') + "\n";
+    ASSERT_EQ(atLimit.size(), kProfileFileSizeLimit);
+    WriteBytes(Path(), atLimit);
+    EXPECT_EQ(ProfileFile(Path()).ReadInteger("S", "K", 20), 5);
+    EXPECT_FALSE(ProfileFile(Path()).ReadAll().tooLarge);
+
+    const std::string tooLarge = atLimit + "\n";
+    WriteBytes(Path(), tooLarge);
+    const ProfileSnapshot snapshot = ProfileFile(Path()).ReadAll();
+    EXPECT_TRUE(snapshot.tooLarge);
+    EXPECT_EQ(snapshot.values.Find("S", "K"), std::nullopt);
+    EXPECT_EQ(ProfileFile(Path()).ReadInteger("S", "K", 20), 20);
+    try {
+        ProfileFile(Path()).WriteInteger("S", "K", 6);
+        ADD_FAILURE() << "no error";
+    } catch (const WriteError& error) {
+        EXPECT_EQ(error.what(), "Unable to write to " + Path().toStdString());
+    }
+    EXPECT_EQ(ReadBytes(Path()), tooLarge);
 }
 
 }  // namespace

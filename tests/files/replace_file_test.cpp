@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -313,7 +314,7 @@ const std::initializer_list<long> kFlush = {SYS_fsync, SYS_fdatasync};
 const std::initializer_list<long> kLink = {SYS_link, SYS_linkat};
 const std::initializer_list<long> kRename = {SYS_rename, SYS_renameat, SYS_renameat2};
 
-TEST_P(KillTest, TheTargetStaysOldAndALeftoverIsOfThePatternAndGoesWhenStale) {
+TEST_P(KillTest, TheTargetStaysOldAndALeftoverIsOfThePatternAndGoesAtTheNextWrite) {
     const KillCase& kill = GetParam();
     const std::string old = "old contents";
     if (kill.targetExists) {
@@ -335,15 +336,13 @@ TEST_P(KillTest, TheTargetStaysOldAndALeftoverIsOfThePatternAndGoesWhenStale) {
     }
     EXPECT_EQ(Files(), expected) << "nothing but the pattern is left";
 
-    // The next write removes the leftover only once it is stale.
+    // The next write removes the leftover at once, young as it is: the
+    // process that wrote it is gone.
     for (const std::string& name : temporaries) {
         Age(name, 1);
     }
     ReplaceFile(PathOf("list.fif"), "second");
-    EXPECT_EQ(Temporaries(), temporaries);
-    for (const std::string& name : temporaries) {
-        Age(name, 25);
-    }
+    EXPECT_EQ(Temporaries(), Names{});
     ReplaceFile(PathOf("list.fif"), "third");
     EXPECT_EQ(Files(), (Names{"list.fif"}));
     EXPECT_EQ(Read("list.fif"), std::string("third"));
@@ -362,6 +361,114 @@ INSTANTIATE_TEST_SUITE_P(Moments, KillTest,
                              PrintTo(info.param, &name);
                              return name.str();
                          });
+
+// The fields of a temporary name that carries its writer: the boot, the pid
+// namespace, the process, its start time, and the random digits.
+using NameFields = std::vector<std::string>;
+
+NameFields FieldsOf(std::string name) {
+    const std::string prefix = ".kurvana3-";
+    const std::string suffix = ".tmp";
+    NameFields fields;
+    if (!name.starts_with(prefix) || !name.ends_with(suffix)) {
+        return fields;
+    }
+    name = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    std::istringstream parts(name);
+    for (std::string field; std::getline(parts, field, '-');) {
+        fields.push_back(field);
+    }
+    return fields;
+}
+
+std::string NameOf(const NameFields& fields) {
+    std::string name = ".kurvana3-";
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        name += (i == 0 ? "" : "-") + fields[i];
+    }
+    return name + ".tmp";
+}
+
+std::string Plus(const std::string& number, int amount) {
+    return std::to_string(std::stoull(number) + amount);
+}
+
+// The id of a process that has ended and been waited for.
+std::string GoneProcess() {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return std::to_string(child);
+}
+
+// Another boot: another machine, or this one before it was last started.
+void OnAnotherMachine(NameFields& fields) {
+    const std::string other(32, fields[0] == std::string(32, 'a') ? 'b' : 'a');
+    fields[0] = other;
+}
+
+// A leftover made from the name a live writer's temporary file has, changed;
+// its age; and whether the next write removes it.
+struct LeftoverCase {
+    const char* name;
+    void (*change)(NameFields& fields);
+    int hours;
+    bool removed;
+};
+
+void PrintTo(const LeftoverCase& leftover, std::ostream* out) {
+    *out << leftover.name;
+}
+
+class LeftoverTest : public ReplaceFileFixture,
+                     public ::testing::WithParamInterface<LeftoverCase> {};
+
+TEST_P(LeftoverTest, GoesAtOnceWhenItsWriterIsGoneNeverWhileItRunsElseWhenStale) {
+    Write("list.fif", "old");
+    testing::StoppedChild writer(1, kRename, [&] {
+        ReplaceFile(PathOf("list.fif"), "new", {.inPlacePadding = {}, .anonymousTemporary = false});
+    });
+    ASSERT_TRUE(writer.Stopped()) << "exit code " << writer.End().exitCode;
+    const Names live = Temporaries();
+    ASSERT_EQ(live.size(), 1u);
+    NameFields fields = FieldsOf(live.front());
+    ASSERT_EQ(fields.size(), 5u) << live.front();
+    GetParam().change(fields);
+    fields[4] = "0123456789ab";
+    const std::string leftover = NameOf(fields);
+    Write(QString::fromStdString(leftover), "left over");
+    Age(leftover, GetParam().hours);
+
+    ReplaceFile(PathOf("other.fif"), "other");
+    const Names left = Files();
+    EXPECT_EQ(std::count(left.begin(), left.end(), leftover), GetParam().removed ? 0 : 1);
+    EXPECT_EQ(std::count(left.begin(), left.end(), live.front()), 1) << "the live writer's";
+    EXPECT_EQ(Read("list.fif"), std::string("old"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writers, LeftoverTest,
+    ::testing::Values(LeftoverCase{"TheLiveWriterADayOld", [](NameFields&) {}, 25, false},
+                      LeftoverCase{"AProcessIdTakenByAnotherProcess",
+                                   [](NameFields& f) { f[3] = Plus(f[3], 1); }, 0, true},
+                      LeftoverCase{"AGoneProcess", [](NameFields& f) { f[2] = GoneProcess(); }, 0,
+                                   true},
+                      LeftoverCase{"AnotherMachineYoung", OnAnotherMachine, 23, false},
+                      LeftoverCase{"AnotherMachineStale", OnAnotherMachine, 25, true},
+                      LeftoverCase{"AnotherPidNamespaceYoung",
+                                   [](NameFields& f) {
+                                       f[1] = Plus(f[1], 1);
+                                       f[2] = GoneProcess();
+                                   },
+                                   0, false},
+                      LeftoverCase{"NoPatternAStaleBootOneDigitShort",
+                                   [](NameFields& f) { f[0].pop_back(); }, 25, false},
+                      LeftoverCase{"NoPatternAStaleProcessWithALetter",
+                                   [](NameFields& f) { f[2] += "a"; }, 25, false}),
+    kurvana::testing::CaseName{});
 
 class StrategyTest : public ReplaceFileFixture, public ::testing::WithParamInterface<Strategy> {
 protected:
@@ -406,6 +513,27 @@ TEST_P(StrategyTest, AKillAtAnyMomentLeavesOneWholeVersion) {
     }
     ReplaceFile(PathOf("list.fif"), "done", Options());
     EXPECT_EQ(Files(), (Names{"list.fif"}));
+}
+
+// A writer stopped between naming its temporary file and renaming it: the
+// file is left alone for as long as the writer lives, and goes with the next
+// write once it is killed.
+TEST_P(StrategyTest, ALeftoverOfALiveWriterIsKeptAndGoesAtOnceWhenItDies) {
+    Write("list.fif", "old");
+    testing::StoppedChild writer(
+        1, kRename, [&] { ReplaceFile(PathOf("list.fif"), std::string(300000, 'n'), Options()); });
+    ASSERT_TRUE(writer.Stopped()) << "exit code " << writer.End().exitCode;
+    const Names leftovers = Temporaries();
+    ASSERT_EQ(leftovers.size(), 1u);
+    Age(leftovers.front(), 25);
+    ReplaceFile(PathOf("other.fif"), "other", Options());
+    EXPECT_EQ(Temporaries(), leftovers);
+
+    ASSERT_TRUE(writer.Kill().killed);
+    Age(leftovers.front(), 0);
+    ReplaceFile(PathOf("other.fif"), "again", Options());
+    EXPECT_EQ(Files(), (Names{"list.fif", "other.fif"}));
+    EXPECT_EQ(Read("list.fif"), std::string("old"));
 }
 
 TEST_P(StrategyTest, AFullDiskIsReportedAndLeavesTheOldFile) {

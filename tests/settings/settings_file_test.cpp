@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include "child_process.h"
+#include "files/profile_file.h"
 #include "files/replace_file.h"
 #include "tests/support/case_name.h"
 #include "tests/support/file_bytes.h"
@@ -322,6 +323,25 @@ TEST_F(SettingsFileTest, AReadOnlyFileOrAFullDiskIsUnableToWriteAndKeepsTheFile)
             QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden).join(' ').toStdString(),
             "Kurvana3options.ini");
     });
+}
+
+TEST_F(SettingsFileTest, AFileTooLargeToReadIsUsedAsIfAbsentAndRefusesEveryWrite) {
+    const std::string big =
+        "[OPTIONS]\nEDIN=40\n;" + std::string(kProfileFileSizeLimit, 'x') + "\n";
+    Write(big);
+    const SettingsReading reading = ReadSettingsFile(Path());
+    ASSERT_TRUE(reading.refusal.has_value());
+    EXPECT_EQ(reading.refusal->toStdString(),
+              "Файл настроек " + Path().toStdString() +
+                  " больше 1 МиБ: он не прочитан, используются встроенные значения, и при "
+                  "выходе файл не перезаписывается.");
+    EXPECT_EQ(Fields(reading.settings), Fields(Settings{}));
+    EXPECT_EQ(Fields(ReadSettings(Path())), Fields(Settings{}));
+    EXPECT_THROW(WriteSettings(Path(), Changed()), WriteError);
+    EXPECT_EQ(Read(), big);
+
+    Write("[OPTIONS]\nEDIN=40\n");
+    EXPECT_EQ(ReadSettingsFile(Path()).refusal, std::nullopt);
 }
 
 TEST_F(SettingsFileTest, WritingCreatesAMissingFolder) {

@@ -10,6 +10,7 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -230,6 +231,112 @@ ChildEnd RunUntilSystemCall(std::initializer_list<long> systemCalls,
         ::_exit(0);
     }
     return Wait(child);
+}
+
+StoppedChild::StoppedChild(int nth, std::initializer_list<long> systemCalls,
+                           const std::function<void()>& body) {
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ADD_FAILURE() << std::strerror(errno);
+        return;
+    }
+    if (child == 0) {
+        const rlimit noCore{0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        // Stopped until the parent watches for the filter's stops.
+        if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0 || ::raise(SIGSTOP) != 0) {
+            ::_exit(2);
+        }
+        // The filter: system calls of another architecture pass, the listed
+        // ones stop for the parent, every other one passes.
+        std::vector<sock_filter> filter = {
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        };
+        const std::size_t count = systemCalls.size();
+        std::size_t index = 0;
+        for (const long call : systemCalls) {
+            filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<std::uint32_t>(call),
+                                      static_cast<std::uint8_t>(count - index), 0));
+            ++index;
+        }
+        filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+        filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_TRACE));
+        const sock_fprog program{static_cast<unsigned short>(filter.size()), filter.data()};
+        if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+            ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0) {
+            ::_exit(2);
+        }
+        try {
+            body();
+        } catch (...) {
+            ::_exit(1);
+        }
+        ::_exit(0);
+    }
+    child_ = child;
+    int seen = 0;
+    bool watching = false;
+    for (;;) {
+        int status = 0;
+        if (::waitpid(child, &status, __WALL) < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            ADD_FAILURE() << std::strerror(errno);
+            return;
+        }
+        if (WIFEXITED(status) || WIFSIGNALED(status)) {
+            child_ = -1;
+            end_.killed = WIFSIGNALED(status);
+            end_.signal = end_.killed ? WTERMSIG(status) : 0;
+            end_.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            return;
+        }
+        int deliver = 0;
+        if (!watching) {
+            // The child's own SIGSTOP: from here on the filter's stops come.
+            watching = true;
+            if (::ptrace(PTRACE_SETOPTIONS, child, nullptr,
+                         PTRACE_O_TRACESECCOMP | PTRACE_O_EXITKILL) != 0) {
+                ADD_FAILURE() << "ptrace: " << std::strerror(errno);
+            }
+        } else if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_SECCOMP << 8))) {
+            if (++seen == nth) {
+                stopped_ = true;
+                return;
+            }
+        } else {
+            deliver = WSTOPSIG(status);  // a signal of its own goes on to it
+        }
+        ::ptrace(PTRACE_CONT, child, nullptr, reinterpret_cast<void*>(static_cast<long>(deliver)));
+    }
+}
+
+StoppedChild::~StoppedChild() {
+    if (child_ >= 0) {
+        Kill();
+    }
+}
+
+ChildEnd StoppedChild::Kill() {
+    if (child_ < 0) {
+        return end_;
+    }
+    ::kill(child_, SIGKILL);
+    end_ = Wait(child_);
+    child_ = -1;
+    stopped_ = false;
+    return end_;
+}
+
+ChildEnd RunUntilSystemCall(int nth, std::initializer_list<long> systemCalls,
+                            const std::function<void()>& body) {
+    StoppedChild child(nth, systemCalls, body);
+    return child.Stopped() ? child.Kill() : child.End();
 }
 
 ChildEnd KillWhileRepeating(std::chrono::microseconds delay, const std::function<void()>& body) {

@@ -42,6 +42,36 @@ struct ChildEnd {
 ChildEnd RunUntilSystemCall(std::initializer_list<long> systemCalls,
                             const std::function<void()>& body);
 
+// Runs body in a forked child that is stopped, alive, as it enters the n-th
+// call (counting from 1) of any of the system calls, before that call runs;
+// the child is watched through ptrace and a seccomp filter. A child still
+// stopped when the object goes is killed.
+class StoppedChild {
+public:
+    StoppedChild(int nth, std::initializer_list<long> systemCalls,
+                 const std::function<void()>& body);
+    ~StoppedChild();
+    StoppedChild(const StoppedChild&) = delete;
+    StoppedChild& operator=(const StoppedChild&) = delete;
+
+    // False when the child ended before that call (End says how).
+    bool Stopped() const { return stopped_; }
+    // Kills a stopped child with SIGKILL, as kill -9 would, and waits for it.
+    ChildEnd Kill();
+    const ChildEnd& End() const { return end_; }
+
+private:
+    int child_ = -1;
+    bool stopped_ = false;
+    ChildEnd end_;
+};
+
+// Runs body in a forked child that is killed with SIGKILL as it enters the
+// n-th call of any of the system calls, before that call runs. A child that
+// gets through body exits with code 0.
+ChildEnd RunUntilSystemCall(int nth, std::initializer_list<long> systemCalls,
+                            const std::function<void()>& body);
+
 // Runs body over and over in a forked child and kills it with SIGKILL after
 // the delay. A child that stops on its own (body threw) exits with code 1.
 ChildEnd KillWhileRepeating(std::chrono::microseconds delay, const std::function<void()>& body);
