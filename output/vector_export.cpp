@@ -28,21 +28,7 @@ namespace {
 
 using Real = long double;
 
-constexpr int kDotOn = 3;  // the canvas's dot pattern: 3 pixels on, 3 off
-constexpr int kDotPeriod = 6;
-
 const char* const kCreator = "Kurvana 3";
-
-// Whether a pen draws the canvas's dots: only a dotted 1-pixel pen does; a
-// wider one draws solid.
-bool IsDotted(const Pen& pen) {
-    return pen.style == PenStyle::Dotted && pen.width <= 1;
-}
-
-int PhaseAfter(int phase, Real steps) {
-    return static_cast<int>((phase + static_cast<long long>(std::fmod(steps, kDotPeriod))) %
-                            kDotPeriod);
-}
 
 // Replays the drawing onto the painter in canvas coordinates. Pixel (x, y)
 // of the raster is the unit square at (x, y); a pen's centre line runs
@@ -60,7 +46,7 @@ public:
 
     void Polyline(const Pen& pen, int dotPhase, std::span<const std::int32_t> xy) override {
         const std::size_t points = xy.size() / 2;
-        if (IsDotted(pen)) {
+        if (DrawsDots(pen)) {
             for (std::size_t k = 0; k + 1 < points; ++k) {
                 dotPhase = DottedSegment(pen, dotPhase, xy[2 * k], xy[2 * k + 1], xy[2 * k + 2],
                                          xy[2 * k + 3]);
@@ -115,7 +101,7 @@ public:
 
     void FarLine(const Pen& pen, int dotPhase, std::int64_t x0, std::int64_t y0, std::int64_t x1,
                  std::int64_t y1) override {
-        if (IsDotted(pen)) {
+        if (DrawsDots(pen)) {
             DottedSegment(pen, dotPhase, x0, y0, x1, y1);
             return;
         }
@@ -221,7 +207,8 @@ private:
             painter_.setPen(dots);
             painter_.drawLine(from, to);
         }
-        return PhaseAfter(dotPhase, steps);
+        // steps is a whole number below 2^64.
+        return DotPhaseAfter(dotPhase, static_cast<std::uint64_t>(steps));
     }
 
     QPainter& painter_;

@@ -21,9 +21,6 @@ namespace {
 
 using Int128 = __int128;
 
-constexpr int kDotOn = 3;      // pixels painted in the pen colour
-constexpr int kDotPeriod = 6;  // then as many left as gap
-
 constexpr std::uint32_t kWhitePixel = 0xFFFFFFFFu;
 
 std::uint32_t ToPixel(Color color) {
@@ -136,8 +133,8 @@ void Canvas::DrawThinLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std
         return;
     }
     const int phaseStart = dotPhase_;
-    dotPhase_ = static_cast<int>((phaseStart + n % kDotPeriod) % kDotPeriod);
-    const bool dotted = penStyle_ == PenStyle::Dotted;
+    dotPhase_ = DotPhaseAfter(phaseStart, static_cast<std::uint64_t>(n));
+    const bool dotted = DrawsDots(CurrentPen());
 
     const std::int64_t width = image_.width();
     const std::int64_t height = image_.height();
@@ -224,7 +221,7 @@ void Canvas::DrawThinLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std
         }
         return;
     }
-    int phase = static_cast<int>((phaseStart + kLow % kDotPeriod) % kDotPeriod);
+    int phase = DotPhaseAfter(phaseStart, static_cast<std::uint64_t>(kLow));
     for (std::int64_t k = kLow; k <= kHigh; ++k) {
         if (phase < kDotOn) {
             *pixel = color;
