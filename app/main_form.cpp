@@ -411,7 +411,7 @@ void TMainForm::FormCreate() {
     pointer_->PointerReadout = false;
     ui_->EdinEdit->setText(QString::number(view_.Edin));
     ui_->ZenaEdit->setText(QString::number(view_.Zena));
-    pointer_->SelectionActive = false;
+    pointer_->Selection.active = false;
     formReady_ = true;
 }
 
@@ -656,18 +656,12 @@ void TMainForm::RebuildRecentMenu() {
     recentMenu_->setEnabled(!paths.isEmpty());
 }
 
-SelectionFrame TMainForm::CurrentSelection() const {
-    const SelectionRect& selection = pointer_->Selection;
-    return SelectionFrame{selection.X1, selection.X2, selection.Y1, selection.Y2,
-                          pointer_->SelectionActive};
-}
-
 void TMainForm::SaveImageClick() {
-    output_.SaveImageClick(plot_->GetCanvas(), CurrentSelection(), dialogs_);
+    output_.SaveImageClick(plot_->GetCanvas(), pointer_->Selection, dialogs_);
 }
 
 void TMainForm::MPrintClick() {
-    output_.MPrintClick(plot_->GetCanvas().Image(), CurrentSelection(), dialogs_, dialogs_);
+    output_.MPrintClick(plot_->GetCanvas().Image(), pointer_->Selection, dialogs_, dialogs_);
 }
 
 // The crossings page's own events: it is hidden when another page becomes

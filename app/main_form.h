@@ -94,7 +94,6 @@ private:
     void FormResize();
     void FormClose();
     void MultiPagesChange(int index);
-    SelectionFrame CurrentSelection() const;
 
     void BuildClick();
     void DeleteSelectedClick();

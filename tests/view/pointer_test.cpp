@@ -158,7 +158,7 @@ TEST_P(FrameDragTest, FrameCoversItsFourSidesAndSelectionIsOrdered) {
     EXPECT_EQ(pointer.Selection.X2, 200);
     EXPECT_EQ(pointer.Selection.Y1, 100);
     EXPECT_EQ(pointer.Selection.Y2, 150);
-    EXPECT_TRUE(pointer.SelectionActive);
+    EXPECT_TRUE(pointer.Selection.active);
     int red = 0;
     int white = 0;
     for (int y = 95; y <= 155; ++y) {
@@ -195,13 +195,13 @@ TEST_F(FrameTest, ReleaseAtThePressPointDrawsNothingAndEndsTheSelection) {
     plot.GetCanvas().Image().fill(QColor(0, 255, 0));
     const QImage before = Picture().copy();
     Drag(300, 300, 300, 300);
-    EXPECT_FALSE(pointer.SelectionActive);
+    EXPECT_FALSE(pointer.Selection.active);
     EXPECT_EQ(Picture(), before);
 }
 
 TEST_F(FrameTest, ReleaseStraightBelowDrawsALineAndSelects) {
     Drag(300, 100, 300, 140);
-    EXPECT_TRUE(pointer.SelectionActive);
+    EXPECT_TRUE(pointer.Selection.active);
     for (int y = 100; y <= 140; ++y) {
         ASSERT_TRUE(OnFrame(300, y)) << y;
     }
@@ -228,10 +228,10 @@ TEST_F(PointerTest, ClickBeforeReleaseLeavesExactlyTheNewFrame) {
     pointer.Image1MouseDown(405, 405);
     status.texts.clear();
     pointer.Image1Click();
-    EXPECT_FALSE(pointer.SelectionActive);
+    EXPECT_FALSE(pointer.Selection.active);
     EXPECT_TRUE(status.texts.empty());  // redrawn without progress messages
     pointer.Image1MouseUp(505, 455);
-    EXPECT_TRUE(pointer.SelectionActive);
+    EXPECT_TRUE(pointer.Selection.active);
     for (int x = 105; x <= 205; ++x) {
         ASSERT_EQ(At(x, 105) == clRed || At(x, 155) == clRed, false) << x;  // the old frame is gone
     }
@@ -269,9 +269,9 @@ TEST_F(PointerTest, ClickKeepsTheCornersAndSelectionSurvivesOtherRedraws) {
     pointer.Image1MouseDown(100, 100);
     pointer.Image1MouseUp(200, 150);
     plot.ReBuildAllClick();
-    EXPECT_TRUE(pointer.SelectionActive);
+    EXPECT_TRUE(pointer.Selection.active);
     pointer.Image1Click();
-    EXPECT_FALSE(pointer.SelectionActive);
+    EXPECT_FALSE(pointer.Selection.active);
     EXPECT_EQ(pointer.Selection.X1, 100);
     EXPECT_EQ(pointer.Selection.X2, 200);
 }
