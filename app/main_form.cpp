@@ -253,8 +253,8 @@ void TMainForm::BuildControls() {
         connect(selector, &QComboBox::textActivated, selector,
                 [selector] { selector->lineEdit()->setCursorPosition(0); });
     }
-    SetEditTextFromStart(*ui_->FirstFunc, QStringLiteral("Выберите первую функцию"));
-    SetEditTextFromStart(*ui_->SecondFunc, QStringLiteral("Выберите вторую функцию"));
+    SetEditTextFromStart(*ui_->FirstFunc, FromCp1251(CrossingsPagePrompts().firstFunc));
+    SetEditTextFromStart(*ui_->SecondFunc, FromCp1251(CrossingsPagePrompts().secondFunc));
 
     ui_->MOpen->setIcon(MenuGlyph("document-open"));
     ui_->MSave->setIcon(MenuGlyph("document-save"));
