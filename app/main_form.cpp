@@ -94,8 +94,8 @@ void TMainForm::BuildControls() {
         connect(selector, &QComboBox::textActivated, selector,
                 [selector] { selector->lineEdit()->setCursorPosition(0); });
     }
-    SetEditTextFromStart(*ui_->FirstFunc, QStringLiteral("Выберите первую функцию"));
-    SetEditTextFromStart(*ui_->SecondFunc, QStringLiteral("Выберите вторую функцию"));
+    SetEditTextFromStart(*ui_->FirstFunc, FromCp1251(CrossingsPagePrompts().firstFunc));
+    SetEditTextFromStart(*ui_->SecondFunc, FromCp1251(CrossingsPagePrompts().secondFunc));
 
     ui_->MOpen->setIcon(MenuGlyph("document-open"));
     ui_->MSave->setIcon(MenuGlyph("document-save"));
@@ -262,7 +262,7 @@ void TMainForm::StartUp() {
     pointer_->PointerReadout = false;
     ui_->EdinEdit->setText(QString::number(view_.Edin));
     ui_->ZenaEdit->setText(QString::number(view_.Zena));
-    pointer_->SelectionActive = false;
+    pointer_->Selection.active = false;
     formReady_ = true;
 }
 
@@ -493,18 +493,12 @@ void TMainForm::OpenRecentFile(const QString& path) {
     });
 }
 
-SelectionFrame TMainForm::CurrentSelection() const {
-    const SelectionRect& selection = pointer_->Selection;
-    return SelectionFrame{selection.X1, selection.X2, selection.Y1, selection.Y2,
-                          pointer_->SelectionActive};
-}
-
 void TMainForm::SavePicture() {
-    output_.SavePicture(plot_->GetCanvas(), CurrentSelection(), dialogs_);
+    output_.SavePicture(plot_->GetCanvas(), pointer_->Selection, dialogs_);
 }
 
 void TMainForm::Print() {
-    output_.Print(plot_->GetCanvas().Image(), CurrentSelection(), dialogs_, dialogs_);
+    output_.Print(plot_->GetCanvas().Image(), pointer_->Selection, dialogs_, dialogs_);
 }
 
 void TMainForm::FollowCurrentPage(int index) {

@@ -116,7 +116,6 @@ private:
     void Exit();
     void ShowHelp();
     void ShowAbout();
-    SelectionFrame CurrentSelection() const;
 
     std::unique_ptr<Ui::MainForm> ui_;
     QLabel* Status = nullptr;

@@ -1,6 +1,9 @@
 // The command line of kurvana3-cli: the command, the common view options and
-// the command's own options and operands. Parsing never throws for bad input:
-// it reports a usage error instead.
+// the command's own options and operands. Every command and option is
+// declared once, in one table, from which the parser reads the words, checks
+// that each command has its operands and only its own options, and writes
+// the usage text. Parsing never throws for bad input: it reports a usage
+// error instead.
 //
 // A word that begins with "-" but names no option is an operand, wherever it
 // stands: the expression "-x" and the value "-1" in `eval -x -1`, the
@@ -25,8 +28,11 @@ struct FunctionArgument {
     std::optional<std::string> width;  // the width text
 };
 
+// Help stands for --help or -h, given anywhere before "--".
+enum class Command { Eval, Crossings, Readout, Render, Help };
+
 struct Arguments {
-    std::string command;  // "eval", "crossings", "readout", "render" or "help"
+    Command command = Command::Help;
     // The view the command works on, as the settings file would give it:
     // --edin, --zena, --size and --grid-style over the built-in values. Save
     // plays no part.

@@ -263,7 +263,7 @@ int main(int argc, char** argv) {
         return UsageError(parsed.error);
     }
     const Arguments& arguments = *parsed.arguments;
-    if (arguments.command == "help") {
+    if (arguments.command == cli::Command::Help) {
         std::cout << cli::UsageText();
         return kDone;
     }
@@ -271,7 +271,7 @@ int main(int argc, char** argv) {
     const char separator = arguments.separator.value_or(SystemDecimalSeparator());
     solver::SetDecimalSeparator(separator);
 
-    if (arguments.command == "eval") {
+    if (arguments.command == cli::Command::Eval) {
         try {
             return Eval(arguments);
         } catch (const std::exception& error) {
@@ -289,10 +289,10 @@ int main(int argc, char** argv) {
     solver::SetDecimalSeparator(separator);
 
     try {
-        if (arguments.command == "crossings") {
+        if (arguments.command == cli::Command::Crossings) {
             return Crossings(arguments);
         }
-        if (arguments.command == "readout") {
+        if (arguments.command == cli::Command::Readout) {
             return Readout(arguments);
         }
         return Render(arguments);

@@ -24,14 +24,11 @@ std::int32_t ScrollCoordinate(double value) {
 
 }  // namespace
 
-const std::string& FirstFuncPrompt() {
-    static const std::string text = ToCp1251("Выберите первую функцию");
-    return text;
-}
-
-const std::string& SecondFuncPrompt() {
-    static const std::string text = ToCp1251("Выберите вторую функцию");
-    return text;
+const CrossingsPrompts& CrossingsPagePrompts() {
+    static const CrossingsPrompts prompts{ToCp1251("Выберите первую функцию"),
+                                          ToCp1251("Выберите вторую функцию"),
+                                          ToCp1251("Выберите функции из списков")};
+    return prompts;
 }
 
 void FillCrossingLists(CrossingsState& state, CrossingsPagePort& port, std::int32_t count,
@@ -52,14 +49,14 @@ void ResetCrossings(CrossingsState& state, CrossingsPagePort& port) {
     port.ClearItems(CrossingSelector::FirstFunc);
     port.ClearItems(CrossingSelector::SecondFunc);
     port.ClearCrossingsList();
-    port.SetText(CrossingSelector::FirstFunc, FirstFuncPrompt());
-    port.SetText(CrossingSelector::SecondFunc, SecondFuncPrompt());
+    port.SetText(CrossingSelector::FirstFunc, CrossingsPagePrompts().firstFunc);
+    port.SetText(CrossingSelector::SecondFunc, CrossingsPagePrompts().secondFunc);
     state.CrossingPoints.fill(TCrossingPoint{});
 }
 
 void CrossingsPage::OpenCrossingsPage() {
     port_.SetActivePage(CrossingsPageChoice::PageCrossings);
-    status_.ShowStatus(ToCp1251("Выберите функции из списков"));
+    status_.ShowStatus(CrossingsPagePrompts().chooseFunctions);
 }
 
 void CrossingsPage::FillSelectors() {

@@ -41,9 +41,15 @@ public:
     virtual void SetActivePage(CrossingsPageChoice page) = 0;
 };
 
-// The prompts of the two selectors.
-const std::string& FirstFuncPrompt();
-const std::string& SecondFuncPrompt();
+// The page's prompts, Windows-1251.
+struct CrossingsPrompts {
+    // The two selectors' texts until a function is chosen or typed.
+    std::string firstFunc;
+    std::string secondFunc;
+    // The status line's as the page opens.
+    std::string chooseFunctions;
+};
+const CrossingsPrompts& CrossingsPagePrompts();
 
 // Takes the snapshot (all entries, whatever the count) and appends each used
 // entry's expression to the first selector, then to the second.

@@ -50,11 +50,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const kurvana::cli::Arguments& arguments = *result.arguments;
-    const std::string& command = arguments.command;
-    Check(command == "eval" || command == "crossings" || command == "readout" ||
-              command == "render" || command == "help",
+    using kurvana::cli::Command;
+    const Command command = arguments.command;
+    Check(command == Command::Eval || command == Command::Crossings ||
+              command == Command::Readout || command == Command::Render || command == Command::Help,
           "a known command");
-    if (command == "help") {
+    if (command == Command::Help) {
         return 0;
     }
     const kurvana::Settings& view = arguments.settings;
@@ -66,23 +67,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(!arguments.separator || *arguments.separator == '.' || *arguments.separator == ',',
           "a decimal separator");
     Check(view.PoleStyle == 1 || view.PoleStyle == 2 || view.PoleStyle == 4, "a grid style");
-    if (command == "eval") {
+    if (command == Command::Eval) {
         Check(arguments.operands.size() >= 2, "eval has an expression and X values");
     }
-    if (command == "crossings" || command == "readout") {
+    if (command == Command::Crossings || command == Command::Readout) {
         Check(arguments.operands.size() == 2, "two operands");
     }
-    if (command == "render") {
+    if (command == Command::Render) {
         Check(arguments.output.has_value() && arguments.operands.empty(), "render has -o only");
     } else {
         Check(!arguments.output && !arguments.fifInput && !arguments.fifOutput &&
                   view.PoleStyle == kurvana::Settings{}.PoleStyle && !arguments.gridColor,
               "file and grid options belong to render");
     }
-    if (command == "eval" || command == "crossings") {
+    if (command == Command::Eval || command == Command::Crossings) {
         Check(arguments.functions.empty(), "-f belongs to readout and render");
     }
-    if (command != "render") {
+    if (command != Command::Render) {
         for (const auto& function : arguments.functions) {
             Check(!function.color && !function.width, "styles belong to render");
         }

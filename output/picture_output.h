@@ -4,7 +4,6 @@
 // page.
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -16,6 +15,7 @@
 
 #include "output/print_port.h"
 #include "ports/dialog_port.h"
+#include "raster/selection_frame.h"
 
 class QPrinter;
 
@@ -23,17 +23,6 @@ namespace kurvana {
 
 class Canvas;
 class DisplayList;
-
-// The frame the pointer drew last, as the pointer logic keeps it. After a
-// release X1 <= X2 and Y1 <= Y2; a later press elsewhere may change X1 and
-// Y1 alone, so nothing here relies on that order.
-struct SelectionFrame {
-    std::int32_t X1 = 0;
-    std::int32_t X2 = 0;
-    std::int32_t Y1 = 0;
-    std::int32_t Y2 = 0;
-    bool active = false;
-};
 
 enum class PictureFormat { Jpeg, Png, Svg, Pdf };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <optional>
 #include <string_view>
 
 #include <QBuffer>
@@ -19,6 +20,7 @@
 #include "files/io_error.h"
 #include "raster/canvas.h"
 #include "raster/display_list.h"
+#include "raster/segment_clip.h"
 #include "text/codepage.h"
 
 namespace kurvana {
@@ -26,52 +28,7 @@ namespace {
 
 using Real = long double;
 
-constexpr int kDotOn = 3;  // the canvas's dot pattern: 3 pixels on, 3 off
-constexpr int kDotPeriod = 6;
-
 const char* const kCreator = "Kurvana 3";
-
-struct Box {
-    Real left;
-    Real top;
-    Real right;
-    Real bottom;
-
-    bool Holds(Real x, Real y) const { return x >= left && x <= right && y >= top && y <= bottom; }
-};
-
-// Liang-Barsky: the part t0 .. t1 of the segment from (x, y) along (dx, dy)
-// that lies in the box; false when none does.
-bool ClipToBox(const Box& box, Real x, Real y, Real dx, Real dy, Real& t0, Real& t1) {
-    t0 = 0;
-    t1 = 1;
-    const auto limit = [&](Real p, Real q) {
-        // Keeps the part where p * t <= q.
-        if (p == 0) {
-            return q >= 0;
-        }
-        const Real t = q / p;
-        if (p < 0) {
-            t0 = std::max(t0, t);
-        } else {
-            t1 = std::min(t1, t);
-        }
-        return t0 <= t1;
-    };
-    return limit(-dx, x - box.left) && limit(dx, box.right - x) && limit(-dy, y - box.top) &&
-           limit(dy, box.bottom - y);
-}
-
-// Whether a pen draws the canvas's dots: only a dotted 1-pixel pen does; a
-// wider one draws solid.
-bool IsDotted(const Pen& pen) {
-    return pen.style == PenStyle::Dotted && pen.width <= 1;
-}
-
-int PhaseAfter(int phase, Real steps) {
-    return static_cast<int>((phase + static_cast<long long>(std::fmod(steps, kDotPeriod))) %
-                            kDotPeriod);
-}
 
 // Replays the drawing onto the painter in canvas coordinates. Pixel (x, y)
 // of the raster is the unit square at (x, y); a pen's centre line runs
@@ -89,14 +46,14 @@ public:
 
     void Polyline(const Pen& pen, int dotPhase, std::span<const std::int32_t> xy) override {
         const std::size_t points = xy.size() / 2;
-        if (IsDotted(pen)) {
+        if (DrawsDots(pen)) {
             for (std::size_t k = 0; k + 1 < points; ++k) {
                 dotPhase = DottedSegment(pen, dotPhase, xy[2 * k], xy[2 * k + 1], xy[2 * k + 2],
                                          xy[2 * k + 3]);
             }
             return;
         }
-        const Box box = ClipBox(pen);
+        const ClipBox box = BoxFor(pen);
         const Real centre = CentreOffset(pen);
         painter_.setPen(SolidPen(pen));
         QPolygonF line;
@@ -121,12 +78,13 @@ public:
                 line << at(x1, y1);
                 continue;
             }
-            Real t0 = 0;
-            Real t1 = 1;
-            if (!ClipToBox(box, x0, y0, x1 - x0, y1 - y0, t0, t1)) {
+            const std::optional<ClipRange> part = ClipSegment(box, x0, y0, x1 - x0, y1 - y0);
+            if (!part) {
                 flush();
                 continue;
             }
+            const Real t0 = part->enter;
+            const Real t1 = part->leave;
             if (t0 > 0) {
                 flush();
                 line << at(x0 + t0 * (x1 - x0), y0 + t0 * (y1 - y0));
@@ -143,17 +101,18 @@ public:
 
     void FarLine(const Pen& pen, int dotPhase, std::int64_t x0, std::int64_t y0, std::int64_t x1,
                  std::int64_t y1) override {
-        if (IsDotted(pen)) {
+        if (DrawsDots(pen)) {
             DottedSegment(pen, dotPhase, x0, y0, x1, y1);
             return;
         }
         const Real dx = static_cast<Real>(x1) - x0;
         const Real dy = static_cast<Real>(y1) - y0;
-        Real t0 = 0;
-        Real t1 = 1;
-        if (!ClipToBox(ClipBox(pen), x0, y0, dx, dy, t0, t1)) {
+        const std::optional<ClipRange> part = ClipSegment(BoxFor(pen), x0, y0, dx, dy);
+        if (!part) {
             return;
         }
+        const Real t0 = part->enter;
+        const Real t1 = part->leave;
         const Real centre = CentreOffset(pen);
         painter_.setPen(SolidPen(pen));
         painter_.drawLine(QPointF(static_cast<double>(x0 + t0 * dx + centre),
@@ -199,10 +158,10 @@ private:
 
     // The box lines are clipped to: the visible rectangle grown by what a pen
     // reaches beyond its centre line, and a little more.
-    Box ClipBox(const Pen& pen) const {
+    ClipBox BoxFor(const Pen& pen) const {
         const Real margin = static_cast<Real>(std::max(pen.width, 1)) / 2 + 2;
-        return Box{visible_.left() - margin, visible_.top() - margin, visible_.right() + 1 + margin,
-                   visible_.bottom() + 1 + margin};
+        return ClipBox{visible_.left() - margin, visible_.top() - margin,
+                       visible_.right() + 1 + margin, visible_.bottom() + 1 + margin};
     }
 
     // A 1-pixel dotted segment. The canvas steps one pixel along the major
@@ -224,12 +183,12 @@ private:
         // Cut to exactly the visible rectangle: a flat 1-pixel line loses
         // nothing there, and renderers that restart the dots where a line
         // enters the picture then agree with the others.
-        const Box visible{static_cast<Real>(visible_.left()), static_cast<Real>(visible_.top()),
-                          static_cast<Real>(visible_.right()) + 1,
-                          static_cast<Real>(visible_.bottom()) + 1};
-        Real t0 = 0;
-        Real t1 = 1;
-        if (ClipToBox(visible, startX, startY, dx, dy, t0, t1)) {
+        const ClipBox visible{static_cast<Real>(visible_.left()), static_cast<Real>(visible_.top()),
+                              static_cast<Real>(visible_.right()) + 1,
+                              static_cast<Real>(visible_.bottom()) + 1};
+        if (const std::optional<ClipRange> part = ClipSegment(visible, startX, startY, dx, dy)) {
+            const Real t0 = part->enter;
+            const Real t1 = part->leave;
             const Real length = std::sqrt(dx * dx + dy * dy);
             const Real step = length / steps;
             const QPointF from(static_cast<double>(startX + t0 * dx),
@@ -248,7 +207,8 @@ private:
             painter_.setPen(dots);
             painter_.drawLine(from, to);
         }
-        return PhaseAfter(dotPhase, steps);
+        // steps is a whole number below 2^64.
+        return DotPhaseAfter(dotPhase, static_cast<std::uint64_t>(steps));
     }
 
     QPainter& painter_;

@@ -4,6 +4,7 @@
 #include <array>
 #include <climits>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include <QFont>
@@ -11,6 +12,7 @@
 #include <QPainter>
 #include <QRect>
 
+#include "raster/segment_clip.h"
 #include "text/codepage.h"
 
 namespace kurvana {
@@ -18,9 +20,6 @@ namespace kurvana {
 namespace {
 
 using Int128 = __int128;
-
-constexpr int kDotOn = 3;      // pixels painted in the pen colour
-constexpr int kDotPeriod = 6;  // then as many left as gap
 
 constexpr std::uint32_t kWhitePixel = 0xFFFFFFFFu;
 
@@ -82,30 +81,15 @@ void Canvas::LineTo(std::int64_t x, std::int64_t y) {
         DrawSegment(fromX, fromY, x, y);
         return;
     }
-    // Liang-Barsky clipping against the box, in extended precision.
+    // Cut to the box, in extended precision.
     const long double x0 = fromX;
     const long double y0 = fromY;
     const long double dx = static_cast<long double>(x) - x0;
     const long double dy = static_cast<long double>(y) - y0;
     const long double low = -kBoxExtent;
     const long double high = kBoxExtent;
-    long double enter = 0;
-    long double leave = 1;
-    const auto limit = [&](long double p, long double q) {
-        // Keeps the part of the segment where p * t <= q.
-        if (p == 0) {
-            return q >= 0;
-        }
-        const long double t = q / p;
-        if (p < 0) {
-            enter = std::max(enter, t);
-        } else {
-            leave = std::min(leave, t);
-        }
-        return enter <= leave;
-    };
-    const bool visible = limit(-dx, x0 - low) && limit(dx, high - x0) && limit(-dy, y0 - low) &&
-                         limit(dy, high - y0);
+    const std::optional<ClipRange> visible =
+        ClipSegment(ClipBox{low, low, high, high}, x0, y0, dx, dy);
     if (visible) {
         const auto at = [&](long double origin, long double delta, long double t) {
             const long double value = std::nearbyint(origin + t * delta);
@@ -114,7 +98,8 @@ void Canvas::LineTo(std::int64_t x, std::int64_t y) {
         // An end that the box moved lies far outside the raster, so whether
         // it is drawn or not changes no visible pixel.
         dotPhase_ = 0;
-        DrawSegment(at(x0, dx, enter), at(y0, dy, enter), at(x0, dx, leave), at(y0, dy, leave));
+        DrawSegment(at(x0, dx, visible->enter), at(y0, dy, visible->enter),
+                    at(x0, dx, visible->leave), at(y0, dy, visible->leave));
     }
     dotPhase_ = 0;
 }
@@ -148,8 +133,8 @@ void Canvas::DrawThinLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std
         return;
     }
     const int phaseStart = dotPhase_;
-    dotPhase_ = static_cast<int>((phaseStart + n % kDotPeriod) % kDotPeriod);
-    const bool dotted = penStyle_ == PenStyle::Dotted;
+    dotPhase_ = DotPhaseAfter(phaseStart, static_cast<std::uint64_t>(n));
+    const bool dotted = DrawsDots(CurrentPen());
 
     const std::int64_t width = image_.width();
     const std::int64_t height = image_.height();
@@ -236,7 +221,7 @@ void Canvas::DrawThinLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std
         }
         return;
     }
-    int phase = static_cast<int>((phaseStart + kLow % kDotPeriod) % kDotPeriod);
+    int phase = DotPhaseAfter(phaseStart, static_cast<std::uint64_t>(kLow));
     for (std::int64_t k = kLow; k <= kHigh; ++k) {
         if (phase < kDotOn) {
             *pixel = color;

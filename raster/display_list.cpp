@@ -16,8 +16,6 @@ namespace kurvana {
 //   text     head, x, y, byte count, the bytes in whole words
 namespace {
 
-constexpr int kDotPeriod = 6;  // the canvas's dot pattern: 3 on, 3 off
-
 std::uint32_t Head(std::int32_t word) {
     return static_cast<std::uint32_t>(word) & 0xFFu;
 }
@@ -33,12 +31,7 @@ std::int64_t Magnitude(std::int64_t value) {
 // for every pixel step along the major axis.
 int PhaseAfter(int phase, std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) {
     const std::int64_t steps = std::max(Magnitude(x1 - x0), Magnitude(y1 - y0));
-    return static_cast<int>((phase + steps % kDotPeriod) % kDotPeriod);
-}
-
-// Only a dotted 1-pixel pen has a pattern; a wider one draws solid.
-bool HasPattern(const Pen& pen) {
-    return pen.style == PenStyle::Dotted && pen.width <= 1;
+    return DotPhaseAfter(phase, static_cast<std::uint64_t>(steps));
 }
 
 std::int64_t Join64(std::int32_t low, std::int32_t high) {
@@ -138,7 +131,7 @@ void DisplayList::StartLine(const Pen& pen, int dotPhase, std::int64_t x0, std::
         return;
     }
     // The pattern's position matters only to a pen that has one.
-    dotPhase = HasPattern(pen) ? ((dotPhase % kDotPeriod) + kDotPeriod) % kDotPeriod : 0;
+    dotPhase = DrawsDots(pen) ? ((dotPhase % kDotPeriod) + kDotPeriod) % kDotPeriod : 0;
     if (!Fits32(x0) || !Fits32(y0) || !Fits32(x1) || !Fits32(y1)) {
         EndRun();
         if (!Reserve(9)) {
@@ -152,7 +145,7 @@ void DisplayList::StartLine(const Pen& pen, int dotPhase, std::int64_t x0, std::
         return;
     }
     const bool joins = runHead_ != kNoRun && runX_ == x0 && runY_ == y0 &&
-                       runCount_ < kMaxRunPoints && (!HasPattern(pen) || runPhase_ == dotPhase);
+                       runCount_ < kMaxRunPoints && (!DrawsDots(pen) || runPhase_ == dotPhase);
     if (!joins) {
         EndRun();
         if (!Reserve(5)) {
@@ -163,7 +156,7 @@ void DisplayList::StartLine(const Pen& pen, int dotPhase, std::int64_t x0, std::
         return;
     }
     AppendToRun(static_cast<std::int32_t>(x1), static_cast<std::int32_t>(y1));
-    runPhase_ = HasPattern(pen) ? PhaseAfter(dotPhase, x0, y0, x1, y1) : 0;
+    runPhase_ = DrawsDots(pen) ? PhaseAfter(dotPhase, x0, y0, x1, y1) : 0;
 }
 
 void DisplayList::Fill(const QRect& rect) {

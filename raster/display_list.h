@@ -69,9 +69,9 @@ public:
     void Line(const Pen& pen, int dotPhase, std::int64_t x0, std::int64_t y0, std::int64_t x1,
               std::int64_t y1) {
         // The usual case, a curve's next segment: one more point on the run.
-        if (runHead_ != kNoRun && x0 == runX_ && y0 == runY_ && pen == pen_ &&
-            !(pen.style == PenStyle::Dotted && pen.width <= 1) && Fits32(x1) && Fits32(y1) &&
-            runCount_ < kMaxRunPoints && words_.size() + 2 <= words_.capacity()) {
+        if (runHead_ != kNoRun && x0 == runX_ && y0 == runY_ && pen == pen_ && !DrawsDots(pen) &&
+            Fits32(x1) && Fits32(y1) && runCount_ < kMaxRunPoints &&
+            words_.size() + 2 <= words_.capacity()) {
             AppendToRun(static_cast<std::int32_t>(x1), static_cast<std::int32_t>(y1));
             return;
         }

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+
+#include "raster/segment_clip.h"
 
 namespace kurvana {
 
@@ -314,7 +317,7 @@ void WidePen::Draw(const RasterWords& raster, int penWidth, std::uint32_t word, 
         c.uy = direction.uy;
         c.length = direction.length;
     } else {
-        // Liang-Barsky against the grown raster, in extended precision.
+        // Cut to the grown raster, in extended precision.
         using Real = long double;
         const Real realShift = shift;
         const Real px = static_cast<Real>(x0) + realShift;
@@ -325,25 +328,13 @@ void WidePen::Draw(const RasterWords& raster, int penWidth, std::uint32_t word, 
         const Real lowest = -margin;
         const Real rightmost = width - 1 + margin;
         const Real bottommost = height - 1 + margin;
-        Real tLow = 0;
-        Real tHigh = 1;
-        auto clip = [&](Real p, Real q) {
-            // Keeps the part where p * t <= q.
-            if (p == 0) {
-                return q >= 0;
-            }
-            const Real t = q / p;
-            if (p < 0) {
-                tLow = std::max(tLow, t);
-            } else {
-                tHigh = std::min(tHigh, t);
-            }
-            return tLow <= tHigh;
-        };
-        if (!clip(-dx, px - lowest) || !clip(dx, rightmost - px) || !clip(-dy, py - lowest) ||
-            !clip(dy, bottommost - py)) {
+        const std::optional<ClipRange> visible =
+            ClipSegment(ClipBox{lowest, lowest, rightmost, bottommost}, px, py, dx, dy);
+        if (!visible) {
             return;
         }
+        const Real tLow = visible->enter;
+        const Real tHigh = visible->leave;
         c.startKept = tLow == 0;
         c.endKept = tHigh == 1;
         // From here on everything is relative to the visible part's start

@@ -50,11 +50,11 @@ SettingsReading ReadSettingsFile(const QString& path) {
     settings.PoleHeight = file.ReadInteger(kOptionsSection, "HEIGHT", settings.PoleHeight);
     settings.PoleWidth = file.ReadInteger(kOptionsSection, "WIDTH", settings.PoleWidth);
     try {
-        settings.PoleColor =
-            TextToColor(file.ReadString(kOptionsSection, "POLECOLOR", "clMedGray"));
+        settings.PoleColor = TextToColor(
+            file.ReadString(kOptionsSection, "POLECOLOR", ColorToText(settings.PoleColor)));
     } catch (const ConvertError&) {
         // A colour the program cannot read must not stop the start-up.
-        settings.PoleColor = clMedGray;
+        settings.PoleColor = Settings{}.PoleColor;
     }
     settings.PoleStyle = file.ReadInteger(kOptionsSection, "POLESTYLE", settings.PoleStyle);
     return reading;
@@ -81,7 +81,7 @@ void WriteSettings(const QString& path, const Settings& settings) {
 
 std::optional<QString> ApplySettings(const Settings& settings, ViewState& view,
                                      GridSettings& grid) {
-    const Settings builtIn;
+    const ViewState builtIn;
     view.Edin = settings.Edin != 0 ? settings.Edin : builtIn.Edin;
     view.Zena = settings.Zena != 0 ? settings.Zena : builtIn.Zena;
     view.PoleHeight = settings.PoleHeight;

@@ -14,14 +14,15 @@
 
 namespace kurvana {
 
+// The built-in values are those a fresh view and grid start with.
 struct Settings {
     bool Save = true;  // the "Сохранять настройки" box
-    std::int32_t Edin = 20;
-    std::int32_t Zena = 1;
-    std::int32_t PoleHeight = 2000;
-    std::int32_t PoleWidth = 2000;
-    Color PoleColor = clMedGray;
-    std::int32_t PoleStyle = 1;
+    std::int32_t Edin = ViewState{}.Edin;
+    std::int32_t Zena = ViewState{}.Zena;
+    std::int32_t PoleHeight = ViewState{}.PoleHeight;
+    std::int32_t PoleWidth = ViewState{}.PoleWidth;
+    Color PoleColor = GridSettings{}.PoleColor;
+    std::int32_t PoleStyle = GridSettings{}.PoleStyle;
 };
 
 // SAVE of section SAVEOPTIONS first; when it is true the six keys of

@@ -96,7 +96,7 @@ void PointerHandler::FinishSelection(std::int32_t x, std::int32_t y) {
     canvas.SetPenStyle(PenStyle::Dotted);
     canvas.SetPenColor(clRed);
     canvas.SetOpaqueGaps(true);
-    SelectionRect& s = Selection;
+    SelectionFrame& s = Selection;
     if (s.X2 < s.X1) {
         std::swap(s.X1, s.X2);
     }
@@ -110,13 +110,13 @@ void PointerHandler::FinishSelection(std::int32_t x, std::int32_t y) {
     canvas.LineTo(s.X1, s.Y1);
     canvas.SetPenStyle(PenStyle::Solid);
     canvas.SetOpaqueGaps(false);
-    SelectionActive = !(s.X1 == s.X2 && s.Y1 == s.Y2);
+    s.active = !(s.X1 == s.X2 && s.Y1 == s.Y2);
 }
 
 void PointerHandler::DropSelection() {
     plot_.DrawAxes();
     plot_.DrawAllFunctions(false);
-    SelectionActive = false;
+    Selection.active = false;
 }
 
 }  // namespace kurvana

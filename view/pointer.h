@@ -7,19 +7,11 @@
 #include <cstdint>
 #include <string>
 
+#include "raster/selection_frame.h"
 #include "view/formula_cache.h"
 #include "view/plot_view.h"
 
 namespace kurvana {
-
-// Canvas pixels, possibly outside the canvas. After a release X1 <= X2 and
-// Y1 <= Y2 (left, right, top, bottom); before it X1, Y1 is the press corner.
-struct SelectionRect {
-    std::int32_t X1 = 0;
-    std::int32_t X2 = 0;
-    std::int32_t Y1 = 0;
-    std::int32_t Y2 = 0;
-};
 
 class PointerHandler {
 public:
@@ -47,8 +39,7 @@ public:
     std::string CoordinateText(std::int32_t x, std::int32_t y) const;
 
     bool PointerReadout = false;
-    SelectionRect Selection;
-    bool SelectionActive = false;
+    SelectionFrame Selection;
 
 private:
     PlotView& plot_;

@@ -155,7 +155,7 @@ TEST_P(FrameDragTest, FrameCoversItsFourSidesAndSelectionIsOrdered) {
     EXPECT_EQ(pointer.Selection.X2, 200);
     EXPECT_EQ(pointer.Selection.Y1, 100);
     EXPECT_EQ(pointer.Selection.Y2, 150);
-    EXPECT_TRUE(pointer.SelectionActive);
+    EXPECT_TRUE(pointer.Selection.active);
     int red = 0;
     int white = 0;
     for (int y = 95; y <= 155; ++y) {
@@ -192,13 +192,13 @@ TEST_F(FrameTest, ReleaseAtThePressPointDrawsNothingAndEndsTheSelection) {
     plot.GetCanvas().Image().fill(QColor(0, 255, 0));
     const QImage before = Picture().copy();
     Drag(300, 300, 300, 300);
-    EXPECT_FALSE(pointer.SelectionActive);
+    EXPECT_FALSE(pointer.Selection.active);
     EXPECT_EQ(Picture(), before);
 }
 
 TEST_F(FrameTest, ReleaseStraightBelowDrawsALineAndSelects) {
     Drag(300, 100, 300, 140);
-    EXPECT_TRUE(pointer.SelectionActive);
+    EXPECT_TRUE(pointer.Selection.active);
     for (int y = 100; y <= 140; ++y) {
         ASSERT_TRUE(OnFrame(300, y)) << y;
     }
@@ -225,10 +225,10 @@ TEST_F(PointerTest, ClickBeforeReleaseLeavesExactlyTheNewFrame) {
     pointer.StartSelection(405, 405);
     status.texts.clear();
     pointer.DropSelection();
-    EXPECT_FALSE(pointer.SelectionActive);
+    EXPECT_FALSE(pointer.Selection.active);
     EXPECT_TRUE(status.texts.empty());  // redrawn without progress messages
     pointer.FinishSelection(505, 455);
-    EXPECT_TRUE(pointer.SelectionActive);
+    EXPECT_TRUE(pointer.Selection.active);
     for (int x = 105; x <= 205; ++x) {
         ASSERT_EQ(At(x, 105) == clRed || At(x, 155) == clRed, false) << x;  // the old frame is gone
     }
@@ -266,9 +266,9 @@ TEST_F(PointerTest, ClickKeepsTheCornersAndSelectionSurvivesOtherRedraws) {
     pointer.StartSelection(100, 100);
     pointer.FinishSelection(200, 150);
     plot.RedrawList();
-    EXPECT_TRUE(pointer.SelectionActive);
+    EXPECT_TRUE(pointer.Selection.active);
     pointer.DropSelection();
-    EXPECT_FALSE(pointer.SelectionActive);
+    EXPECT_FALSE(pointer.Selection.active);
     EXPECT_EQ(pointer.Selection.X1, 100);
     EXPECT_EQ(pointer.Selection.X2, 200);
 }
