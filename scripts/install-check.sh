@@ -95,7 +95,11 @@ if [ "${1:-}" = --window ]; then
   wait "$program" || status=$?
   kill "$manager" 2>/dev/null || true
   [ "$status" -eq 0 ] || fail "kurvana3 ended with status $status (log: $(cat "$artifacts/kurvana3.log"))"
-  log "kurvana3 quit on Ctrl+Q with status 0"
+  # Quitting wrote the user's settings, into the user's own folder.
+  settings=$(find "$root/home/tester/.config" -name Kurvana3options.ini 2>/dev/null | sed "s|^$root||")
+  [ -n "$settings" ] || fail "kurvana3 quit without writing its settings"
+  [ ! -e "$root/usr/bin/Kurvana3options.ini" ] || fail "kurvana3 wrote its settings into /usr/bin"
+  log "kurvana3 quit on Ctrl+Q with status 0 and wrote $settings"
   exit 0
 fi
 
@@ -132,7 +136,7 @@ if [ "${1:-}" = --in-namespace ]; then
   # The command line, as the user runs it from the installed path.
   as_tester /bin/sh -c 'cd && command -v kurvana3-cli' | grep -qx /usr/bin/kurvana3-cli ||
     fail "kurvana3-cli is not found on the user's PATH"
-  as_tester /bin/sh -c "cd && kurvana3-cli render -f 'sin(x)' --save-fif s.fif -o s.png" \
+  as_tester /bin/sh -c "cd && kurvana3-cli render -f 'sin(x)' -o s.png" \
     >"$artifacts/render.txt" 2>&1 || fail "kurvana3-cli render failed: $(cat "$artifacts/render.txt")"
   grep -qx 'functions: 1' "$artifacts/render.txt" || fail "render reports: $(cat "$artifacts/render.txt")"
   as_tester /bin/sh -c 'cd && kurvana3-cli render -o empty.png' >/dev/null 2>&1 ||
@@ -204,6 +208,8 @@ log "package $package"
 
 work=$(mktemp -d /var/tmp/kurvana3-install-check.XXXXXX)
 trap 'rm -rf --one-file-system "$work"' EXIT
+# Readable by apt's download user, so that apt fetches without root.
+chmod 0755 "$work"
 root="$work/root"
 # The root takes this machine's own package sources, so it gets the very
 # versions this machine builds against.
