@@ -12,8 +12,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth poppler-utils
-  openbox xdotool imagemagick
+  openbox xdotool x11-utils imagemagick
   fonts-dejavu-core
+  dpkg-dev librsvg2-bin man-db lintian desktop-file-utils appstream mmdebstrap
 )
 
 missing=()
