@@ -2,12 +2,13 @@
 // the standard buttons, the decimal separator of the user's locale, the main
 // window shown maximized and the About box created hidden; a function file
 // named on the command line (as a file manager passes it) is then opened as
-// «Открыть» opens it; then the event loop until the main window closes.
-#include <cstdio>
+// «Открыть» opens it, or a box says why it cannot be; then the event loop
+// until the main window closes.
+#include <optional>
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QFileInfo>
+#include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTimer>
@@ -16,6 +17,7 @@
 #include "app/about_box.h"
 #include "app/application_title.h"
 #include "app/main_form.h"
+#include "app/start_file.h"
 #include "app/widget_dialogs.h"
 #include "engine/solver.h"
 #include "settings/settings_file.h"
@@ -40,13 +42,8 @@ int main(int argc, char** argv) {
                                  QStringLiteral("[файл]"));
     parser.process(application);
     const QStringList files = parser.positionalArguments();
-    if (files.size() > 1) {
-        std::fputs("kurvana3: можно открыть только один файл функций\n", stderr);
-        return 2;
-    }
-    // Taken now, against the folder the program was started in.
-    const QString startFile =
-        files.isEmpty() ? QString() : QFileInfo(files.front()).absoluteFilePath();
+    // Names are taken against the folder the program was started in.
+    const QDir startFolder = QDir::current();
 
     solver::SetDecimalSeparator(kurvana::SystemDecimalSeparator());
 
@@ -59,11 +56,15 @@ int main(int argc, char** argv) {
     auto* aboutBox = new kurvana::TAboutBox(&mainForm);
     mainForm.SetAboutBox(aboutBox);
 
-    if (!startFile.isEmpty()) {
+    if (!files.isEmpty()) {
         // Once the window is up, so that its questions and reports have it
         // as their parent and the picture is seen being drawn.
-        QTimer::singleShot(0, &mainForm,
-                           [&mainForm, startFile] { mainForm.OpenFunctionFile(startFile); });
+        QTimer::singleShot(0, &mainForm, [&mainForm, &dialogs, files, startFolder] {
+            if (const std::optional<QString> file =
+                    kurvana::StartFile(files, startFolder, dialogs)) {
+                mainForm.OpenFunctionFile(*file);
+            }
+        });
     }
 
     return QApplication::exec();
