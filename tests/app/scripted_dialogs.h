@@ -50,7 +50,12 @@ public:
     void ShowInformationText(const QString& text) override {
         RecordBox(informations, "information: ", text.toStdString());
     }
-    void ReportError(const std::string& text) override { reports.push_back(Cp1251ToUtf8(text)); }
+    void ReportError(const std::string& text) override {
+        if (whileShowing) {
+            whileShowing();
+        }
+        reports.push_back(Cp1251ToUtf8(text));
+    }
 
     bool RunPrintDialog(QPrinter& printer) override {
         printedCopies.push_back(printer.copyCount());
