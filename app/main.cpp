@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QTimer>
 #include <QTranslator>
 
 #include "app/about_box.h"
@@ -57,9 +56,9 @@ int main(int argc, char** argv) {
     mainForm.SetAboutBox(aboutBox);
 
     if (!files.isEmpty()) {
-        // Once the window is up, so that its questions and reports have it
-        // as their parent and the picture is seen being drawn.
-        QTimer::singleShot(0, &mainForm, [&mainForm, &dialogs, files, startFolder] {
+        // Once the window is up, so that its questions and reports stand in
+        // its middle and the picture is seen being drawn.
+        kurvana::WhenFirstShown(mainForm, [&mainForm, &dialogs, files, startFolder] {
             if (const std::optional<QString> file =
                     kurvana::StartFile(files, startFolder, dialogs)) {
                 mainForm.OpenFunctionFile(*file);

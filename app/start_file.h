@@ -4,6 +4,7 @@
 // main window, and the program starts with the empty list.
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include <QDir>
@@ -12,6 +13,8 @@
 
 #include "ports/dialog_port.h"
 
+class QWidget;
+
 namespace kurvana {
 
 // The file to open, as a whole path from startFolder, or nullopt: none was
@@ -19,5 +22,11 @@ namespace kurvana {
 // the one named is not there («Файл «имя» не найден.», the name as given).
 std::optional<QString> StartFile(const QStringList& named, const QDir& startFolder,
                                  DialogPort& dialogs);
+
+// Runs action once the window is on the screen at its size (its first
+// exposure, a maximized window maximized by then), so that a box it shows
+// stands in the middle of the window rather than of where the window was
+// about to be.
+void WhenFirstShown(QWidget& window, std::function<void()> action);
 
 }  // namespace kurvana
