@@ -16,7 +16,7 @@ namespace kurvana {
 
 class ListDocument {
 public:
-    // The list now holds what the file at path holds: it was opened into an
+    // The list holds what the file at path holds: it was opened into an
     // empty list, replaced the list, or the list was saved there.
     void HoldsFile(const QString& path, const FunctionTable& table);
 

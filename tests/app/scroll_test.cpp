@@ -1,7 +1,7 @@
 // The wheel over the picture and the readout after a scroll: Shift + wheel
 // scrolls sideways by the steps the plain wheel scrolls up and down, Ctrl +
 // wheel moves nothing, and a scroll makes the readout again for the canvas
-// pixel that is now under the resting pointer.
+// pixel that comes under the resting pointer.
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -74,7 +74,7 @@ TEST_F(ScrollTest, AScrollMakesTheReadoutForThePixelNowUnderThePointer) {
     EXPECT_EQ(StatusText(), "0;0 ; y=x");
 
     Vertical()->setValue(Vertical()->value() + 40);
-    EXPECT_EQ(StatusText(), "0;-2 ") << "the pointer rests over (1000, 1040) now";
+    EXPECT_EQ(StatusText(), "0;-2 ") << "the pointer rests over (1000, 1040)";
     Horizontal()->setValue(Horizontal()->value() + 40);
     EXPECT_EQ(StatusText(), "2;-2 ");
     const Moved shifted = Scrolled(Qt::ShiftModifier);

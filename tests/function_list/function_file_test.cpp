@@ -402,7 +402,7 @@ INSTANTIATE_TEST_SUITE_P(
     kurvana::testing::CaseName{AnswerName});
 
 // The file is read whole before the question: what happens to it while the
-// question is open no longer matters.
+// question is open does not reach the list.
 TEST_F(FunctionFileTest, TheFileIsReadWholeBeforeTheQuestion) {
     window->Add("old");
     WriteBytes(Path("cut.fif"), FileOf(3));
