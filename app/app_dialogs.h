@@ -12,6 +12,9 @@
 
 namespace kurvana {
 
+// The answers to the question before the window closes.
+enum class ExitAnswer { Exit, Stay, SaveFirst };
+
 class AppDialogs : public DialogPort, public ErrorReporter, public PrintPort {
 public:
     // An information box whose text holds characters beyond Windows-1251
@@ -19,6 +22,12 @@ public:
     // form of the text.
     virtual void ShowInformationText(const QString& text) {
         ShowInformation(QStringToCp1251(text));
+    }
+    // The question before closing while the list has changes that no file
+    // holds: Yes, No and «Сохранить…», which saves first; closing the box
+    // counts as No. Without an own box, the plain Yes/No question.
+    virtual ExitAnswer AskExitSavingFirst(const std::string& text) {
+        return AskYesNo(text) == Answer::Yes ? ExitAnswer::Exit : ExitAnswer::Stay;
     }
 };
 

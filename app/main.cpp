@@ -2,20 +2,22 @@
 // the standard buttons, the decimal separator of the user's locale, the main
 // window shown maximized and the About box created hidden; a function file
 // named on the command line (as a file manager passes it) is then opened as
-// «Открыть» opens it; then the event loop until the main window closes.
-#include <cstdio>
+// «Открыть» opens it, or a box says why it cannot be; then the event loop
+// until the main window closes.
+#include <optional>
 #include <string>
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QTimer>
 #include <QTranslator>
 
 #include "app/about_box.h"
 #include "app/application_title.h"
 #include "app/main_form.h"
+#include "app/start_file.h"
 #include "app/widget_dialogs.h"
 #include "engine/solver.h"
 #include "files/native_path.h"
@@ -41,23 +43,17 @@ int main(int argc, char** argv) {
                                  QStringLiteral("[файл]"));
     parser.process(application);
     const QStringList files = parser.positionalArguments();
-    if (files.size() > 1) {
-        std::fputs("kurvana3: можно открыть только один файл функций\n", stderr);
-        return 2;
-    }
-    // The file's word as the system gave it (the parser's QString may have
-    // lost bytes of it), made absolute now, against the folder the program
-    // was started in.
+    // Names are taken against the folder the program was started in.
+    const QDir startFolder = QDir::current();
+    // The one file's word as the system gave it (the parser's QString may
+    // have lost bytes of it), made absolute against that folder.
     std::string startFile;
-    if (!files.isEmpty()) {
+    if (files.size() == 1) {
         const QStringList arguments = QCoreApplication::arguments();
         for (int i = 1; i < argc && i < arguments.size(); ++i) {
             if (arguments[i] == files.front()) {
-                startFile = argv[i];
+                startFile = kurvana::AbsoluteNativePath(argv[i]);
             }
-        }
-        if (!startFile.empty()) {
-            startFile = kurvana::AbsoluteNativePath(startFile);
         }
     }
 
@@ -72,11 +68,19 @@ int main(int argc, char** argv) {
     auto* aboutBox = new kurvana::TAboutBox(&mainForm);
     mainForm.SetAboutBox(aboutBox);
 
-    if (!startFile.empty()) {
-        // Once the window is up, so that its questions and reports have it
-        // as their parent and the picture is seen being drawn.
-        QTimer::singleShot(0, &mainForm,
-                           [&mainForm, startFile] { mainForm.OpenCommandLineFile(startFile); });
+    if (!files.isEmpty()) {
+        // Once the window is up, so that its questions and reports stand in
+        // its middle and the picture is seen being drawn.
+        kurvana::WhenFirstShown(mainForm, [&mainForm, &dialogs, files, startFolder, startFile] {
+            // A name whose bytes no QString reaches is refused as such,
+            // never taken for the file its decoded form would name.
+            if (!startFile.empty() && !kurvana::PathFromNativeBytes(startFile)) {
+                mainForm.OpenCommandLineFile(startFile);
+            } else if (const std::optional<QString> file =
+                           kurvana::StartFile(files, startFolder, dialogs)) {
+                mainForm.OpenFunctionFile(*file);
+            }
+        });
     }
 
     return QApplication::exec();

@@ -25,10 +25,15 @@
 #include "app/glyphs.h"
 #include "app/help_window.h"
 #include "app/logo.h"
+#include "app/prompt_selection.h"
+#include "app/refused_value.h"
+#include "crossings/typed_search.h"
 #include "files/native_path.h"
+#include "function_list/typed_text.h"
 #include "raster/colors.h"
 #include "settings/settings_file.h"
 #include "text/codepage.h"
+#include "text/integer_text.h"
 #include "ui_main_form.h"
 #include "view/options.h"
 
@@ -39,7 +44,10 @@ TMainForm::TMainForm(AppDialogs& dialogs, QString settingsPath, QWidget* parent)
       ui_(std::make_unique<Ui::MainForm>()),
       dialogs_(dialogs),
       settingsPath_(std::move(settingsPath)),
-      commands_(dialogs_, [this] { ui_->Image1->update(); }) {
+      commands_(dialogs_, [this] {
+          ui_->Image1->update();
+          ShowDocumentTitle();
+      }) {
     InitAppResources();
     ui_->setupUi(this);
     BuildControls();
@@ -96,6 +104,8 @@ void TMainForm::BuildControls() {
     }
     SetEditTextFromStart(*ui_->FirstFunc, FromCp1251(CrossingsPagePrompts().firstFunc));
     SetEditTextFromStart(*ui_->SecondFunc, FromCp1251(CrossingsPagePrompts().secondFunc));
+    SelectPromptOnFocus(*ui_->FirstFunc, FromCp1251(CrossingsPagePrompts().firstFunc));
+    SelectPromptOnFocus(*ui_->SecondFunc, FromCp1251(CrossingsPagePrompts().secondFunc));
 
     ui_->MOpen->setIcon(MenuGlyph("document-open"));
     ui_->MSave->setIcon(MenuGlyph("document-save"));
@@ -103,6 +113,7 @@ void TMainForm::BuildControls() {
     ui_->MPrint->setIcon(MenuGlyph("document-print"));
     ui_->MExit->setIcon(MenuGlyph("application-exit"));
     ui_->Mhelp->setIcon(MenuGlyph("help-contents"));
+    ui_->SaveImage->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
 
     recentFiles_ = std::make_unique<RecentFilesMenu>(
         settingsPath_, *this, [this](const QString& path) { OpenRecentFile(path); });
@@ -130,6 +141,10 @@ void TMainForm::CreateCommands() {
         [this](std::int32_t x, std::int32_t y) { ScrollToPoint(x, y); });
     crossingsPage_ = std::make_unique<CrossingsPage>(crossings_, view_, table_, *statusLine_,
                                                      *crossingsControls_);
+    scrollHabits_ =
+        std::make_unique<ScrollHabits>(*ui_->ScrollBox1, *ui_->Image1, [this](int x, int y) {
+            RunGuarded(dialogs_, [this, x, y] { pointer_->PointerMoved(x, y); });
+        });
 }
 
 // Every control and the command it runs.
@@ -147,7 +162,9 @@ void TMainForm::ConnectControls() {
                       [this] { crossingsPage_->OpenCrossingsPage(); });
     commands_.Connect(ui_->EndCrossing, clicked, this,
                       [this] { crossingsPage_->FinishCrossings(); });
-    commands_.Connect(ui_->Button1, clicked, this, [this] { crossingsPage_->SearchTypedTexts(); });
+    commands_.Connect(ui_->Button1, clicked, this, [this] {
+        SearchCheckedTexts(*crossingsPage_, *crossingsControls_, dialogs_);
+    });
     connect(ui_->MultiPages, &QTabWidget::currentChanged, this,
             [this](int index) { commands_.Run([this, index] { FollowCurrentPage(index); }); });
     // A click on a line, and a line chosen with the keys, scroll to its point.
@@ -217,7 +234,8 @@ void TMainForm::ConnectControls() {
 void TMainForm::StartUp() {
     formReady_ = false;
     const FileVersion version = GetFileVersion();
-    setWindowTitle(CaptionText(version));
+    caption_ = CaptionText(version);
+    setWindowTitle(caption_);
     move(0, 0);
     const QSize frameExtra = frameGeometry().size() - size();
     resize(640 - frameExtra.width(), 580 - frameExtra.height());
@@ -349,11 +367,33 @@ void TMainForm::showEvent(QShowEvent* event) {
     }
 }
 
+// Closing by any means asks first while functions are listed, as «Выход»
+// does; «Нет» keeps the window and the list. While the list has changes
+// that no file holds, «Сохранить…» saves first and closes once the list is
+// in a file.
+bool TMainForm::MayClose() {
+    if (table_.FuncCount == 0) {
+        return true;
+    }
+    const std::string question = ToCp1251("Вы действительно хотите выйти?");
+    if (!HasChangesNotInFile()) {
+        return dialogs_.AskYesNo(question) == Answer::Yes;
+    }
+    switch (dialogs_.AskExitSavingFirst(question)) {
+        case ExitAnswer::Exit:
+            return true;
+        case ExitAnswer::Stay:
+            return false;
+        case ExitAnswer::SaveFirst:
+            break;
+    }
+    bool saved = false;
+    commands_.Run([this, &saved] { saved = Save(); });
+    return saved;
+}
+
 void TMainForm::closeEvent(QCloseEvent* event) {
-    // Closing by any means asks first while functions are listed, as
-    // "Выход" does; "Нет" keeps the window and the list.
-    if (table_.FuncCount != 0 &&
-        dialogs_.AskYesNo(ToCp1251("Вы действительно хотите выйти?")) != Answer::Yes) {
+    if (!MayClose()) {
         event->ignore();
         return;
     }
@@ -388,11 +428,30 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
+// The line is built as the list shows it too: "y=sin(x)" is sin(x).
 void TMainForm::PlotTypedFunction() {
     const BusyCursor busy;
-    kurvana::PlotTypedFunction(Ports(), QStringToCp1251(ui_->InputString->text()),
-                               QStringToCp1251(ui_->FuncWidth->text()),
-                               ui_->FuncColor->SelectedColor().value_or(clBlack));
+    const std::string input = WithoutListPrefix(QStringToCp1251(ui_->InputString->text()));
+    const std::string width = QStringToCp1251(ui_->FuncWidth->text());
+    RunPuttingBackRefusedValue(
+        dialogs_, *ui_->FuncWidth,
+        [&] {
+            kurvana::PlotTypedFunction(Ports(), input, width,
+                                       ui_->FuncColor->SelectedColor().value_or(clBlack));
+        },
+        [&] {
+            // The width is read only for a line that is not empty.
+            if (input.empty()) {
+                return false;
+            }
+            const std::optional<std::int32_t> value = TryStrToInt(width);
+            if (!value || *value < 1 || *value > 20) {
+                return true;
+            }
+            widthInForce_ = *value;
+            return false;
+        },
+        [this] { return QString::number(widthInForce_); });
 }
 
 void TMainForm::DeleteSelectedFunction() {
@@ -415,14 +474,23 @@ void TMainForm::ClearPicture() {
     plot_->ClearPicture();
 }
 
+// A refused value (0, or no number) gives way to the one in force.
 void TMainForm::ApplyEdin() {
     const BusyCursor busy;
-    SetEdinFromText(*plot_, dialogs_, QStringToCp1251(ui_->EdinEdit->text()));
+    const std::string text = QStringToCp1251(ui_->EdinEdit->text());
+    RunPuttingBackRefusedValue(
+        dialogs_, *ui_->EdinEdit, [&] { SetEdinFromText(*plot_, dialogs_, text); },
+        [&] { return TryStrToInt(text) != view_.Edin; },
+        [this] { return QString::number(view_.Edin); });
 }
 
 void TMainForm::ApplyZena() {
     const BusyCursor busy;
-    SetZenaFromText(*plot_, dialogs_, QStringToCp1251(ui_->ZenaEdit->text()));
+    const std::string text = QStringToCp1251(ui_->ZenaEdit->text());
+    RunPuttingBackRefusedValue(
+        dialogs_, *ui_->ZenaEdit, [&] { SetZenaFromText(*plot_, dialogs_, text); },
+        [&] { return TryStrToInt(text) != view_.Zena; },
+        [this] { return QString::number(view_.Zena); });
 }
 
 void TMainForm::ApplyGridStyle(std::int32_t code) {
@@ -457,17 +525,37 @@ void TMainForm::ShowAbout() {
 
 void TMainForm::Open() {
     const BusyCursor busy;
-    recentFiles_->Note(kurvana::OpenFunctionFile(Ports()));
+    NoteOpened(kurvana::OpenFunctionFile(Ports()));
 }
 
-void TMainForm::Save() {
-    recentFiles_->Note(SaveFunctionFile(Ports()));
+// A list opened into an empty list or replacing it holds its file; one
+// appended to the list leaves the list to the file it belonged to.
+void TMainForm::NoteOpened(const std::optional<OpenedFunctionFile>& opened) {
+    if (opened && !opened->appended) {
+        document_.HoldsFile(opened->path, table_);
+    }
+    recentFiles_->Note(opened ? std::optional<QString>(opened->path) : std::nullopt);
+}
+
+bool TMainForm::Save() {
+    const std::optional<QString> saved = SaveFunctionFile(Ports(), document_.Path());
+    if (saved) {
+        document_.HoldsFile(*saved, table_);
+    }
+    recentFiles_->Note(saved);
+    return saved.has_value();
+}
+
+void TMainForm::ShowDocumentTitle() {
+    if (!caption_.isEmpty()) {
+        setWindowTitle(DocumentTitle(caption_, document_, table_));
+    }
 }
 
 void TMainForm::OpenFunctionFile(const QString& path) {
     commands_.Run([this, &path] {
         GivenFileDialogs given(dialogs_, path);
-        recentFiles_->Note(kurvana::OpenFunctionFile(
+        NoteOpened(kurvana::OpenFunctionFile(
             FunctionCommandPorts{table_, *listMirror_, *statusLine_, given, *plot_}));
     });
 }
@@ -494,11 +582,17 @@ void TMainForm::OpenRecentFile(const QString& path) {
 }
 
 void TMainForm::SavePicture() {
-    output_.SavePicture(plot_->GetCanvas(), pointer_->Selection, dialogs_);
+    if (const std::optional<QString> written =
+            output_.SavePicture(plot_->GetCanvas(), pointer_->Selection, dialogs_)) {
+        ShowStatus(ToCp1251("Рисунок сохранён: ") +
+                   QStringToCp1251(QFileInfo(*written).fileName()));
+    }
 }
 
 void TMainForm::Print() {
-    output_.Print(plot_->GetCanvas().Image(), pointer_->Selection, dialogs_, dialogs_);
+    if (output_.Print(plot_->GetCanvas().Image(), pointer_->Selection, dialogs_, dialogs_)) {
+        ShowStatus(ToCp1251("Отправлено на печать"));
+    }
 }
 
 void TMainForm::FollowCurrentPage(int index) {

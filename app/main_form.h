@@ -20,10 +20,12 @@
 #include "app/help_window.h"
 #include "app/progress_dialog.h"
 #include "app/recent_files_menu.h"
+#include "app/scroll_habits.h"
 #include "app/status_line.h"
 #include "crossings/crossings_page.h"
 #include "function_list/function_commands.h"
 #include "function_list/function_table.h"
+#include "function_list/list_document.h"
 #include "output/picture_output.h"
 #include "view/grid_settings.h"
 #include "view/plot_view.h"
@@ -64,6 +66,10 @@ public:
     void OpenCommandLineFile(const std::string& nativePath);
     // The files «Недавние файлы» offers, the latest first.
     const QStringList& RecentFilePaths() const { return recentFiles_->Paths(); }
+    // The file the list belongs to, and whether the list has changes that
+    // no file holds (the exit question then offers «Сохранить…»).
+    const ListDocument& Document() const { return document_; }
+    bool HasChangesNotInFile() const { return document_.HasChangesNotInFile(table_); }
 
     bool FormReady() const { return formReady_; }
     const ViewState& View() const { return view_; }
@@ -92,6 +98,10 @@ private:
     void SetupCanvas(std::int32_t height, std::int32_t width);
     void LayOutForSize();
     void SaveSettings();
+    // The title names the list's file, with "*" while the list differs.
+    void ShowDocumentTitle();
+    // The exit question; true when the window may close.
+    bool MayClose();
 
     // «Построение» and «Опции осей».
     void PlotTypedFunction();
@@ -109,7 +119,9 @@ private:
 
     // The menu.
     void Open();
-    void Save();
+    // True when the list was written to a file.
+    bool Save();
+    void NoteOpened(const std::optional<OpenedFunctionFile>& opened);
     void OpenRecentFile(const QString& path);
     void SavePicture();
     void Print();
@@ -136,6 +148,10 @@ private:
     std::unique_ptr<CrossingsPage> crossingsPage_;
     PictureOutput output_;
     std::unique_ptr<RecentFilesMenu> recentFiles_;
+    ListDocument document_;
+    QString caption_;
+    // The width the last build took; a refused width text gives way to it.
+    std::int32_t widthInForce_ = 1;
     bool formReady_ = false;
     // The settings file was too large to read at start: it is not written.
     bool settingsRefused_ = false;
@@ -143,6 +159,9 @@ private:
     int panelWidth_ = kDesignedPanelWidth;
     // The page that was current before the page control changed it.
     int currentPage_ = 0;
+
+    // Goes first: it reports to the pointer handler.
+    std::unique_ptr<ScrollHabits> scrollHabits_;
 
     QPointer<TAboutBox> aboutBox_;
     QPointer<HelpWindow> help_;

@@ -5,11 +5,14 @@
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QStyle>
 
 #include "app/application_title.h"
+#include "text/codepage.h"
 #include "view/curve_samples.h"
 
 namespace kurvana {
@@ -21,6 +24,16 @@ constexpr int kEventsEveryMilliseconds = 30;
 
 }  // namespace
 
+QString CurveCaption(const QString& formula, const QFontMetrics& metrics, int width) {
+    const QString caption = QStringLiteral("Построение графика");
+    if (formula.isEmpty()) {
+        return caption;
+    }
+    const QString prefix = caption + QStringLiteral(": ");
+    return prefix + metrics.elidedText(formula, Qt::ElideRight,
+                                       std::max(width - metrics.horizontalAdvance(prefix), 0));
+}
+
 ProgressDialogPort::ProgressDialogPort(QWidget& window, std::function<void()> repaint)
     : window_(window), repaint_(std::move(repaint)) {}
 
@@ -31,8 +44,13 @@ ProgressDialogPort::~ProgressDialogPort() {
 void ProgressDialogPort::Begin(int curves) {
     End();
     curves_ = std::max(curves, 1);
+    formula_.clear();
     cancelled_ = false;
     running_.start();
+}
+
+void ProgressDialogPort::Formula(const std::string& formula) {
+    formula_ = FromCp1251(formula);
 }
 
 void ProgressDialogPort::Show() {
@@ -44,13 +62,18 @@ void ProgressDialogPort::Show() {
     dialog->setAutoReset(false);
     dialog->setMinimumDuration(0);
     dialog->setCancelButtonText(QStringLiteral("Отмена"));
-    dialog->setLabelText(curves_ > 1 ? QStringLiteral("Построение графиков")
-                                     : QStringLiteral("Построение графика"));
     dialog->setRange(0, curves_ > 1 ? curves_ : kSampleCount);
-    // Wide enough for the longest text it shows, with room to spare.
-    dialog->setMinimumWidth(
+    // Wide enough for the longest text of a list, with room to spare; a
+    // formula is cut to the width its text has there.
+    const int width =
         dialog->fontMetrics().horizontalAdvance(QStringLiteral("Построение графиков: 257 из 257")) *
-        3 / 2);
+        3 / 2;
+    dialog->setMinimumWidth(width);
+    const int margin =
+        dialog->style()->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, dialog.get());
+    dialog->setLabelText(curves_ > 1
+                             ? QStringLiteral("Построение графиков")
+                             : CurveCaption(formula_, dialog->fontMetrics(), width - 2 * margin));
     dialog->setValue(0);
     dialog->show();
     dialog_ = std::move(dialog);

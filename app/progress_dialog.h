@@ -1,22 +1,30 @@
 // The window's side of a long drawing. A drawing that has run for half a
 // second shows a modal progress dialog: "curve i of n" while a list is
-// drawn, the share of samples while one curve is, and «Отмена», which stops
-// the drawing at its next question. While the dialog is up the window goes
+// drawn, the share of samples and the formula while one curve is, and
+// «Отмена», which stops the drawing at its next question. While the dialog is up the window goes
 // on repainting, with what has been drawn so far. A drawing that ends
 // sooner shows nothing.
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include <QElapsedTimer>
+#include <QString>
 
 #include "view/drawing_progress.h"
 
+class QFontMetrics;
 class QProgressDialog;
 class QWidget;
 
 namespace kurvana {
+
+// The dialog's text while one curve is drawn: «Построение графика: » and the
+// formula, cut with «…» where the whole would be wider than width pixels;
+// «Построение графика» alone without a formula.
+QString CurveCaption(const QString& formula, const QFontMetrics& metrics, int width);
 
 class ProgressDialogPort : public DrawingProgress {
 public:
@@ -28,6 +36,7 @@ public:
     ~ProgressDialogPort() override;
 
     void Begin(int curves) override;
+    void Formula(const std::string& formula) override;
     bool Advance(int curve, int samples) override;
     void End() override;
 
@@ -39,6 +48,7 @@ private:
     QElapsedTimer running_;
     QElapsedTimer sinceEvents_;
     int curves_ = 0;
+    QString formula_;
     bool cancelled_ = false;
     bool cursorPushed_ = false;
     std::unique_ptr<QProgressDialog> dialog_;

@@ -1,12 +1,15 @@
 #include "app/widget_dialogs.h"
 
+#include <QApplication>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QImageReader>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QSpacerItem>
 
 #include "app/application_title.h"
 #include "app/busy_cursor.h"
@@ -61,10 +64,21 @@ void AddPicturePreview(QFileDialog& dialog) {
         });
 }
 
+// The width a title bar needs besides its text: the window manager's icon
+// and buttons, and its margins.
+constexpr int kTitleBarExtra = 160;
+
 // A box with the text as it is: reports quote what the user typed, which
-// may look like markup.
+// may look like markup; and a box at least as wide as its title needs, so
+// that a short text does not make the window manager cut the title.
 void PrepareBox(QMessageBox& box) {
     box.setTextFormat(Qt::PlainText);
+    if (auto* layout = qobject_cast<QGridLayout*>(box.layout())) {
+        const QFontMetrics title(QApplication::font("QMdiSubWindowTitleBar"));
+        const int width = title.horizontalAdvance(box.windowTitle()) + kTitleBarExtra;
+        layout->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                        layout->rowCount(), 0, 1, layout->columnCount());
+    }
 }
 
 void ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& text) {
@@ -119,6 +133,22 @@ Answer WidgetDialogs::AskYesNoCancel(const std::string& text) {
         default:
             return Answer::Cancel;
     }
+}
+
+ExitAnswer WidgetDialogs::AskExitSavingFirst(const std::string& text) {
+    const ArrowWhileAsking arrow;
+    QMessageBox box(QMessageBox::Question, Caption(), FromCp1251(text),
+                    QMessageBox::Yes | QMessageBox::No, parent_);
+    PrepareBox(box);
+    QPushButton* save = box.addButton(QStringLiteral("Сохранить…"), QMessageBox::AcceptRole);
+    save->setObjectName(QStringLiteral("SaveFirst"));
+    box.setEscapeButton(QMessageBox::No);
+    box.exec();
+    if (box.clickedButton() == save) {
+        return ExitAnswer::SaveFirst;
+    }
+    return box.clickedButton() == box.button(QMessageBox::Yes) ? ExitAnswer::Exit
+                                                               : ExitAnswer::Stay;
 }
 
 std::optional<FileChoice> WidgetDialogs::ChooseOpenFile(const FileDialogRequest& request) {

@@ -5,7 +5,8 @@
 // the last choice comes with the name the caller starts the dialog with, or
 // from Qt's own memory of the folder visited last).
 // Every box and dialog shows the ordinary arrow, also when it is opened by a
-// command that shows the busy cursor.
+// command that shows the busy cursor, and every box is wide enough for its
+// whole title.
 #pragma once
 
 #include <QHash>
@@ -28,6 +29,7 @@ public:
     void ShowError(const std::string& text) override;
     Answer AskYesNo(const std::string& text) override;
     Answer AskYesNoCancel(const std::string& text) override;
+    ExitAnswer AskExitSavingFirst(const std::string& text) override;
     std::optional<FileChoice> ChooseOpenFile(const FileDialogRequest& request) override;
     std::optional<FileChoice> ChooseSaveFile(const FileDialogRequest& request) override;
     void ReportError(const std::string& text) override;

@@ -21,6 +21,12 @@ inline void PrintLine(const std::string& cp1251) {
     std::cout << Cp1251ToUtf8(cp1251) << '\n';
 }
 
+// The same on standard error, after what standard output holds so far.
+inline void PrintErrorLine(const std::string& cp1251) {
+    std::cout.flush();
+    std::cerr << Cp1251ToUtf8(cp1251) << '\n';
+}
+
 // Keeps the last status text, and prints every text in turn when asked to.
 class PrintingStatus : public StatusSink {
 public:
@@ -47,13 +53,14 @@ public:
     std::optional<int> SelectedIndex() const override { return std::nullopt; }
 };
 
-// Message boxes are printed; questions are never expected here, since the
-// list is empty whenever a file is opened, and are answered "Cancel"; the
-// file dialogs answer once with the path given.
+// Message boxes are printed, on standard error while boxesToStandardError
+// is set; questions are never expected here, since the list is empty
+// whenever a file is opened, and are answered "Cancel"; the file dialogs
+// answer once with the path given.
 class ConsoleDialogs : public DialogPort {
 public:
-    void ShowInformation(const std::string& text) override { PrintLine(text); }
-    void ShowError(const std::string& text) override { PrintLine(text); }
+    void ShowInformation(const std::string& text) override { ShowBox(text); }
+    void ShowError(const std::string& text) override { ShowBox(text); }
     Answer AskYesNo(const std::string&) override { return Answer::No; }
     Answer AskYesNoCancel(const std::string&) override { return Answer::Cancel; }
     std::optional<FileChoice> ChooseOpenFile(const FileDialogRequest&) override {
@@ -65,8 +72,13 @@ public:
 
     std::optional<QString> openChoice;
     std::optional<QString> saveChoice;
+    bool boxesToStandardError = false;
 
 private:
+    void ShowBox(const std::string& text) const {
+        boxesToStandardError ? PrintErrorLine(text) : PrintLine(text);
+    }
+
     static std::optional<FileChoice> Take(std::optional<QString>& choice) {
         if (!choice) {
             return std::nullopt;

@@ -15,6 +15,7 @@
 
 #include "cli/cli_arguments.h"
 #include "cli/console_ports.h"
+#include "cli/typed_refusals.h"
 #include "crossings/crossing_search.h"
 #include "engine/solver.h"
 #include "files/io_error.h"
@@ -129,6 +130,11 @@ public:
 };
 
 int Crossings(const Arguments& arguments) {
+    // Digits glued to x search nothing; each refusal is said.
+    const bool firstRefused = cli::RefuseForSearch(arguments.operands[0]);
+    if (cli::RefuseForSearch(arguments.operands[1]) || firstRefused) {
+        return kFailure;
+    }
     Session session(arguments, false);
     CrossingsState state;
     CollectedLines lines;
@@ -226,6 +232,9 @@ int Render(const Arguments& arguments) {
     }
 
     Session session(arguments, true);
+    // A refused file or expression leaves the rest to be built, and the
+    // command fails at its end.
+    bool refused = false;
     if (gridColor) {
         session.grid.PoleColor = *gridColor;
     }
@@ -233,9 +242,16 @@ int Render(const Arguments& arguments) {
         session.plot->SetupCanvas(session.view.PoleHeight, session.view.PoleWidth);
         if (fifInput) {
             session.dialogs.openChoice = *fifInput;
-            OpenFunctionFile(session.Ports());
+            // What is wrong with the file goes to standard error.
+            session.dialogs.boxesToStandardError = true;
+            refused = !OpenFunctionFile(session.Ports());
+            session.dialogs.boxesToStandardError = false;
         }
         for (const auto& function : functions) {
+            if (cli::RefuseForBuild(function.expression)) {
+                refused = true;
+                continue;
+            }
             PlotTypedFunction(session.Ports(), function.expression, function.width, function.color);
         }
         if (fifOutput) {
@@ -251,7 +267,7 @@ int Render(const Arguments& arguments) {
         return Failure(error);
     }
     PrintLine("functions: " + std::to_string(session.table.FuncCount));
-    return kDone;
+    return refused ? kFailure : kDone;
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include <algorithm>
 #include <span>
+#include <string>
+#include <utility>
+
+#include <QFileInfo>
 
 #include "files/extended_name.h"
 #include "function_list/function_commands.h"
@@ -15,7 +19,16 @@ QString OpenFilter() {
     return QStringLiteral("Файл данных функций (*.fif)");
 }
 
-std::optional<QString> SaveFunctionFile(const FunctionCommandPorts& ports) {
+namespace {
+
+std::string FileNameText(const QString& path) {
+    return QStringToCp1251(QFileInfo(path).fileName());
+}
+
+}  // namespace
+
+std::optional<QString> SaveFunctionFile(const FunctionCommandPorts& ports,
+                                        const QString& offeredPath) {
     if (ports.table.FuncCount == 0) {
         ports.dialogs.ShowInformation(ToCp1251("Нечего сохранять"));
         return std::nullopt;
@@ -23,6 +36,7 @@ std::optional<QString> SaveFunctionFile(const FunctionCommandPorts& ports) {
     FileDialogRequest request;
     request.filters = QStringList{SaveFilter()};
     request.confirmOverwrite = true;
+    request.initialPath = offeredPath;
     const std::optional<FileChoice> choice = ports.dialogs.ChooseSaveFile(request);
     if (!choice) {
         return std::nullopt;
@@ -41,7 +55,7 @@ std::optional<QString> SaveFunctionFile(const FunctionCommandPorts& ports) {
     return path;
 }
 
-std::optional<QString> OpenFunctionFile(const FunctionCommandPorts& ports) {
+std::optional<OpenedFunctionFile> OpenFunctionFile(const FunctionCommandPorts& ports) {
     FileDialogRequest request;
     request.filters = QStringList{OpenFilter()};
     request.mustExist = true;
@@ -49,9 +63,25 @@ std::optional<QString> OpenFunctionFile(const FunctionCommandPorts& ports) {
     if (!choice) {
         return std::nullopt;
     }
-    FunctionFileReader reader(choice->path);
+    FunctionFileContents contents;
+    {
+        FunctionFileReader reader(choice->path);
+        contents = reader.ReadAll();
+        reader.Close();
+    }
+    if (!contents.functionRecords) {
+        ports.dialogs.ShowError(ToCp1251("Файл «") + FileNameText(choice->path) +
+                                ToCp1251("» не является файлом функций."));
+        return std::nullopt;
+    }
+
+    // The file is taken once: a second read loop would find its end.
+    bool taken = false;
     const auto readLoop = [&] {
-        const FunctionFileReader::ReadResult result = reader.ReadInto(ports.table, ports.list);
+        if (std::exchange(taken, true)) {
+            return;
+        }
+        const AppendResult result = AppendRecords(ports.table, ports.list, contents);
         if (result.notRead > 0) {
             ports.dialogs.ShowInformation(
                 ToCp1251("В файле больше функций, чем помещается в список: загружено ") +
@@ -59,10 +89,11 @@ std::optional<QString> OpenFunctionFile(const FunctionCommandPorts& ports) {
         }
     };
 
-    bool read = true;
+    bool appended = false;
     if (ports.table.FuncCount != 0) {
         switch (ports.dialogs.AskYesNoCancel(ToCp1251("Оставить предыдущие функции?"))) {
             case Answer::Yes:
+                appended = true;
                 readLoop();
                 ports.plot.DrawAllFunctions(false);
                 ports.status.ShowStatus(ToCp1251("Данные из файла добавлены"));
@@ -78,8 +109,7 @@ std::optional<QString> OpenFunctionFile(const FunctionCommandPorts& ports) {
                 ports.status.ShowStatus(ToCp1251("Данные из файла загружены"));
                 break;
             case Answer::Cancel:
-                read = false;
-                break;
+                return std::nullopt;
         }
     }
     if (ports.table.FuncCount == 0) {
@@ -87,8 +117,12 @@ std::optional<QString> OpenFunctionFile(const FunctionCommandPorts& ports) {
         ports.plot.DrawAllFunctions(false);
         ports.status.ShowStatus(ToCp1251("Данные из файла загружены"));
     }
-    reader.Close();
-    return read ? std::optional<QString>(choice->path) : std::nullopt;
+    if (contents.partialBytes > 0) {
+        ports.dialogs.ShowInformation(
+            ToCp1251("Конец файла «") + FileNameText(choice->path) + ToCp1251("» повреждён: ") +
+            std::to_string(contents.partialBytes) + ToCp1251(" байт не прочитаны."));
+    }
+    return OpenedFunctionFile{choice->path, appended};
 }
 
 }  // namespace kurvana

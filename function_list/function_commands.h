@@ -27,7 +27,8 @@ struct FunctionCommandPorts {
 
 // "Построить график": checks the input line and the width text (1..20 after
 // the class library's integer conversion), plots the text and lists it when
-// at least one point was drawn. A full table is refused in an information
+// at least one point was drawn. A text longer than its record or with digits
+// glued to x (BuildRefusal), and a full table, are refused in an information
 // box before anything is drawn.
 void PlotTypedFunction(const FunctionCommandPorts& ports, const std::string& inputText,
                        const std::string& widthText, Color color);
@@ -36,13 +37,28 @@ void PlotTypedFunction(const FunctionCommandPorts& ports, const std::string& inp
 void DeleteSelectedFunction(const FunctionCommandPorts& ports);
 
 // "Сохранить": writes the listed functions to a function file of the user's
-// choice. Returns the path written, nullopt when nothing was.
-std::optional<QString> SaveFunctionFile(const FunctionCommandPorts& ports);
+// choice; the dialog offers offeredPath, the file the list came from or went
+// to last, when there is one. Returns the path written, nullopt when nothing
+// was.
+std::optional<QString> SaveFunctionFile(const FunctionCommandPorts& ports,
+                                        const QString& offeredPath = QString());
+
+// A function file that «Открыть» loaded.
+struct OpenedFunctionFile {
+    QString path;
+    bool appended = false;  // its functions joined the ones listed before
+    friend bool operator==(const OpenedFunctionFile&, const OpenedFunctionFile&) = default;
+};
 
 // "Открыть": appends a function file to the list or replaces the list with
-// it, as the user answers, and redraws. At most the free slots are loaded.
-// Returns the path read, nullopt when the user chose no file or cancelled.
-std::optional<QString> OpenFunctionFile(const FunctionCommandPorts& ports);
+// it, as the user answers, and redraws. The file's whole records are read
+// and checked before anything is asked or changed: a file holding a record
+// that is not a function's is refused in a box, and a failure to read it
+// leaves the list as it was. At most the free slots are loaded; a partial
+// record at the end is left unread, and a box says so after the load.
+// Returns the file loaded, nullopt when the user chose no file or cancelled,
+// or the file was refused.
+std::optional<OpenedFunctionFile> OpenFunctionFile(const FunctionCommandPorts& ports);
 
 // The dialog filters, in the Qt form.
 QString SaveFilter();

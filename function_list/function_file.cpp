@@ -45,6 +45,15 @@ void WriteFunctionFile(const QString& path, std::span<const TFuncRec> records) {
                                        records.size_bytes()));
 }
 
+bool IsFunctionRecord(const TFuncRec& record) {
+    const std::size_t length = std::min(record.Expr[0], kMaxTextLength);
+    if (length == 0) {
+        return false;
+    }
+    return std::none_of(record.Expr.begin() + 1, record.Expr.begin() + 1 + length,
+                        [](std::uint8_t c) { return c < 32; });
+}
+
 FunctionFileReader::FunctionFileReader(const QString& path) {
     const std::string name = EncodedPath(path);
     // Non-blocking, so that a pipe chosen by name cannot hang the open.
@@ -65,7 +74,10 @@ FunctionFileReader::FunctionFileReader(const QString& path) {
         throw InOutErrorFromErrno(EISDIR);
     }
     // Only a plain file has a size that counts records; anything else holds none.
-    recordCount_ = S_ISREG(status.st_mode) ? status.st_size / kRecordSize : 0;
+    if (S_ISREG(status.st_mode)) {
+        recordCount_ = status.st_size / kRecordSize;
+        partialBytes_ = status.st_size % kRecordSize;
+    }
 }
 
 FunctionFileReader::~FunctionFileReader() {
@@ -74,49 +86,71 @@ FunctionFileReader::~FunctionFileReader() {
     }
 }
 
-FunctionFileReader::ReadResult FunctionFileReader::ReadInto(FunctionTable& table,
-                                                            ListMirror& list) {
-    ReadResult result;
+FunctionFileContents FunctionFileReader::ReadAll() {
+    FunctionFileContents contents;
+    contents.recordCount = recordCount_;
+    contents.partialBytes = partialBytes_;
+    if (descriptor_ < 0 || recordCount_ <= 0) {
+        return contents;
+    }
+    contents.records.reserve(
+        static_cast<std::size_t>(std::min<std::int64_t>(recordCount_, kFunctionCapacity)));
+
+    // The records pass in batches, so that a large file needs no more memory
+    // than the table does; each is checked as it arrives.
+    constexpr std::int64_t kBatchRecords = 64;
+    std::vector<std::uint8_t> buffer(static_cast<std::size_t>(kBatchRecords * kRecordSize));
+    for (std::int64_t done = 0; done < recordCount_;) {
+        const std::int64_t batch = std::min(kBatchRecords, recordCount_ - done);
+        const std::size_t wanted = static_cast<std::size_t>(batch * kRecordSize);
+        std::size_t filled = 0;
+        while (filled < wanted) {
+            const ssize_t count = read(descriptor_, buffer.data() + filled, wanted - filled);
+            if (count < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                throw InOutErrorFromErrno(errno);
+            }
+            if (count == 0) {
+                throw ReadBeyondEndOfFile();
+            }
+            filled += static_cast<std::size_t>(count);
+        }
+        for (std::int64_t k = 0; k < batch; ++k) {
+            TFuncRec record;
+            std::memcpy(&record, buffer.data() + k * kRecordSize, kRecordSize);
+            if (!IsFunctionRecord(record)) {
+                contents.records.clear();
+                contents.functionRecords = false;
+                return contents;
+            }
+            if (contents.records.size() < static_cast<std::size_t>(kFunctionCapacity)) {
+                record.Name[0] = std::min(record.Name[0], kMaxTextLength);
+                record.Expr[0] = std::min(record.Expr[0], kMaxTextLength);
+                contents.records.push_back(record);
+            }
+        }
+        done += batch;
+    }
+    return contents;
+}
+
+AppendResult AppendRecords(FunctionTable& table, ListMirror& list,
+                           const FunctionFileContents& contents) {
+    AppendResult result;
     const std::int64_t freeSlots =
         std::max<std::int64_t>(0, kFunctionCapacity - std::int64_t{table.FuncCount});
-    const std::int64_t wanted = std::min(recordCount_ - position_, freeSlots);
-    if (descriptor_ < 0 || wanted <= 0) {
-        result.notRead = recordCount_ - position_;
-        return result;
+    const std::int64_t appended =
+        std::min(static_cast<std::int64_t>(contents.records.size()), freeSlots);
+    for (std::int64_t k = 0; k < appended; ++k) {
+        TFuncRec& slot = table.Functions[static_cast<std::size_t>(table.FuncCount)];
+        slot = contents.records[static_cast<std::size_t>(k)];
+        list.AppendLine("y=" + GetRecordText(slot.Expr));
+        ++table.FuncCount;
+        ++result.loaded;
     }
-
-    std::vector<std::uint8_t> buffer(static_cast<std::size_t>(wanted * kRecordSize));
-    std::size_t filled = 0;
-    const auto commit = [&] {
-        while (static_cast<std::size_t>(result.loaded + 1) * kRecordSize <= filled) {
-            TFuncRec& slot = table.Functions[static_cast<std::size_t>(table.FuncCount)];
-            std::memcpy(&slot, buffer.data() + result.loaded * kRecordSize, kRecordSize);
-            slot.Name[0] = std::min(slot.Name[0], kMaxTextLength);
-            slot.Expr[0] = std::min(slot.Expr[0], kMaxTextLength);
-            list.AppendLine("y=" + GetRecordText(slot.Expr));
-            ++table.FuncCount;
-            ++result.loaded;
-            ++position_;
-        }
-    };
-    while (filled < buffer.size()) {
-        const ssize_t count = read(descriptor_, buffer.data() + filled, buffer.size() - filled);
-        if (count < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            const int errorNumber = errno;
-            commit();
-            throw InOutErrorFromErrno(errorNumber);
-        }
-        if (count == 0) {
-            commit();
-            throw ReadBeyondEndOfFile();
-        }
-        filled += static_cast<std::size_t>(count);
-        commit();
-    }
-    result.notRead = recordCount_ - position_;
+    result.notRead = contents.recordCount - result.loaded;
     return result;
 }
 

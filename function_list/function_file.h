@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include <QString>
 
@@ -24,6 +25,24 @@ QString FunctionFileName(const QString& chosen);
 // ("File access denied") rather than replaced.
 void WriteFunctionFile(const QString& path, std::span<const TFuncRec> records);
 
+// Whether a record can be a function's as this program and its peers write
+// them: an expression of at least one character, none of them a control
+// character (a byte below 32). A text file, or most any other file, fails at
+// its first record.
+bool IsFunctionRecord(const TFuncRec& record);
+
+// What a load takes from a function file, read and checked whole before the
+// list is touched.
+struct FunctionFileContents {
+    // The first kFunctionCapacity whole records in file order, a text count
+    // above 100 stored as 100 and every other byte as read. Empty when the
+    // file holds a record that is not a function's.
+    std::vector<TFuncRec> records;
+    std::int64_t recordCount = 0;   // whole records in the file
+    std::int64_t partialBytes = 0;  // bytes after the last whole record, never read
+    bool functionRecords = true;    // every whole record passed IsFunctionRecord
+};
+
 // A function file opened for one load. The number of records is the file's
 // size divided by 232, rounded down, taken when the file is opened; the bytes
 // after the last whole record are never read.
@@ -37,17 +56,11 @@ public:
 
     std::int64_t RecordCount() const { return recordCount_; }
 
-    struct ReadResult {
-        int loaded = 0;            // records appended to the table
-        std::int64_t notRead = 0;  // records left in the file for want of free slots
-    };
-
-    // Appends the unread records to the table's free slots, each with its list
-    // line "y=" + Expr, and stops when the table is full. A text count byte
-    // above 100 is stored as 100, so every entry holds at most 100 characters;
-    // all other bytes are kept as read. On a failure (InOutError) the records
-    // read completely before it stay in the table.
-    ReadResult ReadInto(FunctionTable& table, ListMirror& list);
+    // Reads and checks every whole record, keeping the first
+    // kFunctionCapacity, and stops at the first one that is not a function's.
+    // Throws InOutError ("Read beyond end of file" for a file that ends
+    // sooner than its size said); nothing read is kept then.
+    FunctionFileContents ReadAll();
 
     // Closes the file; throws InOutError when the system reports a failure.
     void Close();
@@ -55,7 +68,17 @@ public:
 private:
     int descriptor_ = -1;
     std::int64_t recordCount_ = 0;
-    std::int64_t position_ = 0;  // in records
+    std::int64_t partialBytes_ = 0;
 };
+
+struct AppendResult {
+    int loaded = 0;            // records appended to the table
+    std::int64_t notRead = 0;  // records of the file left out for want of free slots
+};
+
+// Appends the records to the table's free slots, each with its list line
+// "y=" + Expr, and stops when the table is full.
+AppendResult AppendRecords(FunctionTable& table, ListMirror& list,
+                           const FunctionFileContents& contents);
 
 }  // namespace kurvana

@@ -1,5 +1,6 @@
 #include "function_list/function_commands.h"
 
+#include "function_list/typed_text.h"
 #include "text/codepage.h"
 #include "text/integer_text.h"
 
@@ -22,6 +23,12 @@ void PlotTypedFunction(const FunctionCommandPorts& ports, const std::string& inp
     const std::int32_t width = StrToInt(widthText);
     if (width < kMinWidth || width > kMaxWidth) {
         ports.status.ShowStatus(checkData);
+        return;
+    }
+    // A text the list cannot keep as it is, or whose digits would run into
+    // x, is neither drawn nor listed.
+    if (const std::optional<std::string> refusal = BuildRefusal(inputText)) {
+        ports.dialogs.ShowInformation(*refusal);
         return;
     }
     // A full list refuses before anything is drawn, so the canvas never

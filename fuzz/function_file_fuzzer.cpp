@@ -1,8 +1,10 @@
 // libFuzzer target for the function-file reader. The first input byte says
 // how many entries the table holds before the load (0..257); the rest is the
-// file. Whatever the file holds, the load must stop at the free slots, keep
-// every byte of a loaded record but the text counts, cap those at 100, and
-// mirror each entry with its list line.
+// file. Whatever the file holds, a file with a record that is not a
+// function's must be refused whole, and a load must stop at the free slots,
+// keep every byte of a loaded record but the text counts, cap those at 100,
+// and mirror each entry with its list line.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -70,8 +72,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     kurvana::FunctionFileReader reader(QString::fromStdString(InputPath()));
     const std::int64_t records = static_cast<std::int64_t>(fileSize) / kurvana::kRecordSize;
     Check(reader.RecordCount() == records, "record count");
-    const auto result = reader.ReadInto(*table, list);
+    const kurvana::FunctionFileContents contents = reader.ReadAll();
     reader.Close();
+
+    // A file is refused whole, with nothing kept, when one of its whole
+    // records has an empty expression or a control character in it.
+    bool functionRecords = true;
+    for (std::int64_t i = 0; i < records; ++i) {
+        const std::uint8_t* expr = file + i * kurvana::kRecordSize + 101;
+        const std::size_t length = std::min<std::uint8_t>(expr[0], 100);
+        functionRecords =
+            functionRecords && length > 0 &&
+            std::all_of(expr + 1, expr + 1 + length, [](std::uint8_t c) { return c >= 32; });
+    }
+    Check(contents.functionRecords == functionRecords, "function records");
+    Check(contents.recordCount == records, "whole records");
+    Check(contents.partialBytes == static_cast<std::int64_t>(fileSize) % kurvana::kRecordSize,
+          "partial record");
+    if (!functionRecords) {
+        Check(contents.records.empty(), "a refused file keeps nothing");
+        return 0;
+    }
+    const auto result = kurvana::AppendRecords(*table, list, contents);
 
     const std::int64_t expected =
         std::min<std::int64_t>(records, kurvana::kFunctionCapacity - existing);

@@ -218,22 +218,24 @@ void PrintPicture(QPrinter& printer, const QImage& picture) {
     }
 }
 
-void PictureOutput::SavePicture(const Canvas& canvas, const SelectionFrame& selection,
-                                DialogPort& dialogs) {
-    Save(canvas.Image(), &canvas.Drawing(), selection, dialogs);
+std::optional<QString> PictureOutput::SavePicture(const Canvas& canvas,
+                                                  const SelectionFrame& selection,
+                                                  DialogPort& dialogs) {
+    return Save(canvas.Image(), &canvas.Drawing(), selection, dialogs);
 }
 
-void PictureOutput::SavePicture(const QImage& canvas, const SelectionFrame& selection,
-                                DialogPort& dialogs) {
-    Save(canvas, nullptr, selection, dialogs);
+std::optional<QString> PictureOutput::SavePicture(const QImage& canvas,
+                                                  const SelectionFrame& selection,
+                                                  DialogPort& dialogs) {
+    return Save(canvas, nullptr, selection, dialogs);
 }
 
-void PictureOutput::Save(const QImage& canvas, const DisplayList* drawing,
-                         const SelectionFrame& selection, DialogPort& dialogs) {
+std::optional<QString> PictureOutput::Save(const QImage& canvas, const DisplayList* drawing,
+                                           const SelectionFrame& selection, DialogPort& dialogs) {
     const std::optional<QRect> rect = OutputRect(selection, canvas.size());
     if (!rect) {
         dialogs.ShowInformation(ToCp1251(kEmptyRegionText));
-        return;
+        return std::nullopt;
     }
     FileDialogRequest request;
     request.filters = PictureFilters();
@@ -241,7 +243,7 @@ void PictureOutput::Save(const QImage& canvas, const DisplayList* drawing,
     request.initialPath = lastPath_;
     const std::optional<FileChoice> choice = dialogs.ChooseSaveFile(request);
     if (!choice || choice->path.isEmpty()) {
-        return;
+        return std::nullopt;
     }
     lastPath_ = choice->path;
     const int filter = choice->filterIndex;
@@ -252,29 +254,31 @@ void PictureOutput::Save(const QImage& canvas, const DisplayList* drawing,
     if (!ConfirmReplacingExtendedName(dialogs, choice->path, path, [](const std::string& name) {
             return name + ToCp1251(kReplaceQuestion);
         })) {
-        return;
+        return std::nullopt;
     }
     if (WriteCanvasFile(canvas, drawing, *rect, path, format) ==
             PictureContent::PixelsInVectorFile &&
         drawing != nullptr) {
         dialogs.ShowInformation(PixelsInVectorFileText());
     }
+    return path;
 }
 
-void PictureOutput::Print(const QImage& canvas, const SelectionFrame& selection,
+bool PictureOutput::Print(const QImage& canvas, const SelectionFrame& selection,
                           PrintPort& printers, DialogPort& dialogs) {
     const std::optional<QRect> rect = OutputRect(selection, canvas.size());
     if (!rect) {
         dialogs.ShowInformation(ToCp1251(kEmptyRegionText));
-        return;
+        return false;
     }
     QPrinter printer(QPrinter::HighResolution);
     printer.setCopyCount(1);
     printer.setDocName(QString());
     if (!printers.RunPrintDialog(printer)) {
-        return;
+        return false;
     }
     PrintPicture(printer, OutputPicture(canvas, selection, *rect));
+    return true;
 }
 
 }  // namespace kurvana

@@ -83,19 +83,22 @@ public:
     // «Сохранить изображение»: asks for a file name and writes the picture,
     // an SVG or PDF file from the canvas's drawing. A cancelled dialog does
     // nothing. No message on success, but for a vector file that had to
-    // carry pixels.
-    void SavePicture(const Canvas& canvas, const SelectionFrame& selection, DialogPort& dialogs);
+    // carry pixels. Returns the path written, nullopt when nothing was.
+    std::optional<QString> SavePicture(const Canvas& canvas, const SelectionFrame& selection,
+                                       DialogPort& dialogs);
     // The same for a bare picture, whose SVG or PDF file carries its pixels.
-    void SavePicture(const QImage& canvas, const SelectionFrame& selection, DialogPort& dialogs);
+    std::optional<QString> SavePicture(const QImage& canvas, const SelectionFrame& selection,
+                                       DialogPort& dialogs);
     // «Печать»: runs the print dialog and prints the picture on one page.
-    void Print(const QImage& canvas, const SelectionFrame& selection, PrintPort& printers,
+    // Returns whether the page went to the printer.
+    bool Print(const QImage& canvas, const SelectionFrame& selection, PrintPort& printers,
                DialogPort& dialogs);
 
     const QString& LastChosenPath() const { return lastPath_; }
 
 private:
-    void Save(const QImage& canvas, const DisplayList* drawing, const SelectionFrame& selection,
-              DialogPort& dialogs);
+    std::optional<QString> Save(const QImage& canvas, const DisplayList* drawing,
+                                const SelectionFrame& selection, DialogPort& dialogs);
 
     QString lastPath_;
 };

@@ -265,6 +265,9 @@ void CurvePipeline::Run(const ViewState& view, std::span<const std::string> form
     } finish{*this};
     if (progress != nullptr) {
         progress->Begin(count);
+        if (count == 1) {
+            progress->Formula(formulas.front());
+        }
     }
     const int workers = std::max(std::min(threads_ - 1, items_ - 1), 0);
     {

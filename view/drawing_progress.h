@@ -15,6 +15,9 @@ public:
     virtual ~DrawingProgress() = default;
     // A drawing of `curves` curves begins (1 for a single plot).
     virtual void Begin(int curves) = 0;
+    // The formula a drawing of one curve plots (Windows-1251, as typed),
+    // told right after Begin(1); a port may show it.
+    virtual void Formula(const std::string& formula) { (void)formula; }
     // The drawing is at curve `curve` (0-based) with `samples` of its
     // samples evaluated. Returns false to stop the drawing there.
     virtual bool Advance(int curve, int samples) = 0;

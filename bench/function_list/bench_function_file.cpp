@@ -71,8 +71,9 @@ void BM_ReadFunctionFile(benchmark::State& state) {
         table->FuncCount = 0;
         list.lines.clear();
         FunctionFileReader reader(path);
-        const auto result = reader.ReadInto(*table, list);
+        const FunctionFileContents contents = reader.ReadAll();
         reader.Close();
+        const AppendResult result = AppendRecords(*table, list, contents);
         benchmark::DoNotOptimize(result);
     }
     if (table->FuncCount != kFunctionCapacity) {

@@ -6,10 +6,12 @@
 // Writes, for the maximised window and for the smallest one, pictures of
 // each page, of the rubber band in the middle of a drag and of a crossing
 // point chosen in the result list; then the help window, the About box and
-// the progress dialog of a long build.
+// the progress dialog of a long drawing.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -19,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QScrollArea>
@@ -35,6 +38,7 @@
 #include "app/main_form.h"
 #include "app/widget_dialogs.h"
 #include "engine/solver.h"
+#include "function_list/function_file.h"
 
 using namespace kurvana;
 
@@ -225,26 +229,41 @@ int main(int argc, char** argv) {
         ok = false;
     }
 
-    // A long build on one thread: the progress dialog, shot while it runs,
-    // then «Отмена».
+    // A long drawing on one thread: a file of many slow curves replaces the
+    // list (the question answered «Нет»); the progress dialog, shot while it
+    // runs, then «Отмена».
     form.Plot().SetThreadCount(1);
-    QString slow;
-    for (int k = 0; k < 4000; ++k) {
-        slow += QStringLiteral("sin(x)*");
+    QTemporaryDir files;
+    std::vector<TFuncRec> records(kFunctionCapacity);
+    std::string sines = "sin(x)";
+    for (int k = 0; k < 13; ++k) {
+        sines += "*sin(x)";
     }
-    input.setText(slow + QStringLiteral("1"));
+    for (TFuncRec& record : records) {
+        SetRecordText(record.Name, "function");
+        SetRecordText(record.Expr, sines);
+        record.Color = clBlue;
+        record.Width = 1;
+    }
+    const QString slowList = files.filePath(QStringLiteral("slow.fif"));
+    WriteFunctionFile(slowList, records);
+    QTimer::singleShot(300, &form, [] {
+        if (auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            question->button(QMessageBox::No)->click();
+        }
+    });
     QTimer::singleShot(1500, &form, [&] {
         ok = Shot(folder, "maximised-10-progress") && ok;
         if (auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget())) {
             progress->cancel();
         } else {
-            std::printf("no progress dialog during the long build\n");
+            std::printf("no progress dialog during the long drawing\n");
             ok = false;
         }
     });
-    ok = ok && ClickAt(Centre(driver.Find<QAbstractButton>("Build")));
+    form.OpenFunctionFile(slowList);
     Settle(2500);
-    std::printf("status after the cancelled build: %s\n",
+    std::printf("status after the cancelled drawing: %s\n",
                 qPrintable(driver.Find<QLabel>("Status").text()));
     ok = ok && Shot(folder, "maximised-11-cancelled");
 

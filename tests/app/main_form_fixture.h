@@ -39,13 +39,16 @@ protected:
         // A window still open is closed, saying yes to the question that a
         // listed function brings.
         if (form_ != nullptr && form_->isVisible()) {
-            if (form_->Table().FuncCount != 0) {
+            if (form_->HasChangesNotInFile()) {
+                dialogs_.ExpectExitQuestion(ExitAnswer::Exit);
+            } else if (form_->Table().FuncCount != 0) {
                 dialogs_.ExpectQuestion(ScriptedDialogs::Kind::YesNo,
                                         "Вы действительно хотите выйти?", Answer::Yes);
             }
             form_->close();
         }
         EXPECT_TRUE(dialogs_.AllAnswered()) << "a scripted answer was not asked for";
+        EXPECT_TRUE(dialogs_.ExitQuestionsAnswered()) << "an exit answer was not asked for";
         EXPECT_TRUE(dialogs_.reports.empty()) << dialogs_.reports.front();
     }
 

@@ -180,8 +180,7 @@ TEST_P(CanvasSizeTest, ASizeOutsideTheLimitsGivesWayToTheBuiltInOne) {
     Build("x^2", kRed);
     EXPECT_EQ(ListLines(), QStringList{"y=x^2"});
     EXPECT_EQ(Pixel(form_->View().CenterX + 20, form_->View().CenterY - 20), clRed);
-    dialogs_.ExpectQuestion(ScriptedDialogs::Kind::YesNo, "Вы действительно хотите выйти?",
-                            Answer::Yes);
+    dialogs_.ExpectExitQuestion(ExitAnswer::Exit);
     form_->close();
     const QByteArray written = SettingsText();
     EXPECT_TRUE(written.contains("HEIGHT=" + QByteArray::number(c.canvasHeight)))
@@ -473,16 +472,15 @@ TEST_F(MainFormTest, ExitWithAnEmptyListClosesWithoutAQuestion) {
     EXPECT_TRUE(dialogs_.asked.empty());
 }
 
+// A function typed and in no file: the question offers «Сохранить…» too.
 TEST_F(MainFormTest, ExitWithAListedFunctionAsksFirst) {
     Start();
     Build("x");
-    dialogs_.ExpectQuestion(ScriptedDialogs::Kind::YesNo, "Вы действительно хотите выйти?",
-                            Answer::No);
+    dialogs_.ExpectExitQuestion(ExitAnswer::Stay);
     Trigger("MExit");
     EXPECT_TRUE(form_->isVisible());
     EXPECT_EQ(ListLines(), QStringList{"y=x"});
-    dialogs_.ExpectQuestion(ScriptedDialogs::Kind::YesNo, "Вы действительно хотите выйти?",
-                            Answer::Yes);
+    dialogs_.ExpectExitQuestion(ExitAnswer::Exit);
     Trigger("MExit");
     EXPECT_FALSE(form_->isVisible());
 }
@@ -492,14 +490,12 @@ TEST_F(MainFormTest, ExitWithAListedFunctionAsksFirst) {
 TEST_F(MainFormTest, ClosingByTheTitleBarAsksLikeExit) {
     Start();
     Build("x");
-    dialogs_.ExpectQuestion(ScriptedDialogs::Kind::YesNo, "Вы действительно хотите выйти?",
-                            Answer::No);
+    dialogs_.ExpectExitQuestion(ExitAnswer::Stay);
     form_->windowHandle()->close();
     EXPECT_TRUE(form_->isVisible());
     EXPECT_EQ(ListLines(), QStringList{"y=x"});
     EXPECT_EQ(SettingsText(), "<missing>") << "nothing is written while the window stays";
-    dialogs_.ExpectQuestion(ScriptedDialogs::Kind::YesNo, "Вы действительно хотите выйти?",
-                            Answer::Yes);
+    dialogs_.ExpectExitQuestion(ExitAnswer::Exit);
     form_->windowHandle()->close();
     EXPECT_FALSE(form_->isVisible());
     EXPECT_TRUE(SettingsText().contains("EDIN=20")) << SettingsText().toStdString();

@@ -6,25 +6,40 @@
 #include <vector>
 
 #include <QApplication>
+#include <QLabel>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 
+#include "app/progress_dialog.h"
 #include "function_list/function_file.h"
 #include "main_form_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace kurvana::testing {
 namespace {
 
-// A formula each of whose samples takes milliseconds: on one thread its plot
-// lasts many seconds.
-QString SlowFormula() {
-    QString text;
-    for (int k = 0; k < 4000; ++k) {
-        text += QStringLiteral("sin(x)*");
+// A formula short enough for its record draws in milliseconds. A port that
+// takes its time over every question stands between the plot view and the
+// window's kind of port, so that its drawing lasts long enough for the
+// dialog; the dialog and its «Отмена» are the window's own.
+class SlowedProgress : public DrawingProgress {
+public:
+    explicit SlowedProgress(TMainForm& form)
+        : port_(form, [&form] { form.findChild<QWidget*>(QStringLiteral("Image1"))->update(); }) {}
+
+    void Begin(int curves) override { port_.Begin(curves); }
+    void Formula(const std::string& formula) override { port_.Formula(formula); }
+    bool Advance(int curve, int samples) override {
+        QThread::msleep(40);
+        return port_.Advance(curve, samples);
     }
-    return text + QStringLiteral("1");
-}
+    void End() override { port_.End(); }
+
+private:
+    ProgressDialogPort port_;
+};
 
 // Counts the progress dialogs that appear, and presses «Отмена» on the
 // first one once it is up, when asked to.
@@ -38,8 +53,9 @@ public:
     ~ProgressWatch() override { qApp->removeEventFilter(this); }
 
     int shown = 0;
-    QString label;   // the dialog's text when «Отмена» was pressed
-    QString button;  // the text of the button pressed
+    QString label;           // the dialog's text when «Отмена» was pressed
+    bool labelFits = false;  // and whether it fits the dialog's text line
+    QString button;          // the text of the button pressed
     bool modal = false;
 
 protected:
@@ -58,6 +74,9 @@ private:
         }
         cancel_ = false;
         label = dialog->labelText();
+        if (const auto* line = dialog->findChild<QLabel*>()) {
+            labelFits = line->fontMetrics().horizontalAdvance(label) <= line->width();
+        }
         modal = dialog->isModal();
         auto* cancel = dialog->findChild<QPushButton*>();
         ASSERT_NE(cancel, nullptr);
@@ -74,9 +93,12 @@ using ProgressDialogTest = MainFormTest;
 TEST_F(ProgressDialogTest, CancellingALongBuildStopsItAndListsNothing) {
     Start();
     form_->Plot().SetThreadCount(1);
-    Find<QLineEdit>("InputString")->setText(SlowFormula());
+    SlowedProgress slowed(*form_);
+    form_->Plot().SetProgress(&slowed);
+    Find<QLineEdit>("InputString")->setText(QStringLiteral("sin(x)*cos(x)"));
     ProgressWatch watch(true);
     Click("Build");
+    form_->Plot().SetProgress(nullptr);
     EXPECT_EQ(watch.shown, 1);
     EXPECT_TRUE(watch.modal);
     EXPECT_EQ(watch.button, QStringLiteral("Отмена"));
@@ -86,6 +108,59 @@ TEST_F(ProgressDialogTest, CancellingALongBuildStopsItAndListsNothing) {
     EXPECT_TRUE(dialogs_.errors.empty()) << "no error box for a cancelled build";
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the dialog is gone";
 }
+
+struct CaptionCase {
+    const char* name;
+    QString formula;
+    QString caption;  // the whole text, or how it begins when it is cut
+    bool cut;
+};
+
+void PrintTo(const CaptionCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+QString LongestFormula() {
+    QString text = QStringLiteral("x");
+    while (text.size() < 100) {
+        text += QStringLiteral("+1");
+    }
+    return text.left(100);
+}
+
+class ProgressCaptionTest : public MainFormTest,
+                            public ::testing::WithParamInterface<CaptionCase> {};
+
+// The caption and the formula stand apart, and a formula wider than the
+// dialog is cut with «…» rather than widening it.
+TEST_P(ProgressCaptionTest, ALongDrawingOfOneCurveShowsItsFormula) {
+    const CaptionCase& c = GetParam();
+    Start();
+    form_->Plot().SetThreadCount(1);
+    SlowedProgress slowed(*form_);
+    form_->Plot().SetProgress(&slowed);
+    Find<QLineEdit>("InputString")->setText(c.formula);
+    ProgressWatch watch(true);
+    Click("Build");
+    form_->Plot().SetProgress(nullptr);
+    ASSERT_EQ(watch.shown, 1);
+    if (c.cut) {
+        EXPECT_TRUE(watch.label.startsWith(c.caption)) << watch.label.toStdString();
+        EXPECT_TRUE(watch.label.endsWith(QStringLiteral("…"))) << watch.label.toStdString();
+    } else {
+        EXPECT_EQ(watch.label, c.caption);
+    }
+    EXPECT_TRUE(watch.labelFits) << watch.label.toStdString();
+    EXPECT_TRUE(ListLines().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formulas, ProgressCaptionTest,
+    ::testing::Values(CaptionCase{"Short", QStringLiteral("x^2+1"),
+                                  QStringLiteral("Построение графика: x^2+1"), false},
+                      CaptionCase{"Longest", LongestFormula(),
+                                  QStringLiteral("Построение графика: x+1+1"), true}),
+    kurvana::testing::CaseName{});
 
 TEST_F(ProgressDialogTest, CancellingTheRedrawOfAnOpenedFileKeepsTheCurvesDrawnBeforeIt) {
     // A full list: x first, then curves of many sines (a few microseconds a

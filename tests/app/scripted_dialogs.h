@@ -1,9 +1,10 @@
 // The main window's dialogs, scripted: the tests' dialog port with the
-// window's own additions, the application error report and the print
-// dialog. Every question must have been expected by the test, in order; an
-// unexpected one fails the test instead of blocking it.
+// window's own additions, the application error report, the print dialog and
+// the exit question with «Сохранить…». Every question must have been expected by the test, in
+// order; an unexpected one fails the test instead of blocking it.
 #pragma once
 
+#include <deque>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -29,10 +30,32 @@ public:
         ExpectFile(Kind::Print, std::move(choice));
     }
 
+    // The exit question with «Сохранить…», answered from a script of its
+    // own, in turn; one the script does not hold fails the test and stays.
+    void ExpectExitQuestion(ExitAnswer answer) { exitAnswers_.push_back(answer); }
+    bool ExitQuestionsAnswered() const { return exitAnswers_.empty(); }
+    ExitAnswer AskExitSavingFirst(const std::string& text) override {
+        asked.push_back(Cp1251ToUtf8(text));
+        Log("ask yes/no/save: " + asked.back());
+        EXPECT_EQ(asked.back(), "Вы действительно хотите выйти?");
+        if (exitAnswers_.empty()) {
+            ADD_FAILURE() << "unexpected exit question with «Сохранить…»";
+            return ExitAnswer::Stay;
+        }
+        const ExitAnswer answer = exitAnswers_.front();
+        exitAnswers_.pop_front();
+        return answer;
+    }
+
     void ShowInformationText(const QString& text) override {
         RecordBox(informations, "information: ", text.toStdString());
     }
-    void ReportError(const std::string& text) override { reports.push_back(Cp1251ToUtf8(text)); }
+    void ReportError(const std::string& text) override {
+        if (whileShowing) {
+            whileShowing();
+        }
+        reports.push_back(Cp1251ToUtf8(text));
+    }
 
     bool RunPrintDialog(QPrinter& printer) override {
         printedCopies.push_back(printer.copyCount());
@@ -48,6 +71,9 @@ public:
 
     std::vector<int> printedCopies;
     std::vector<std::string> reports;
+
+private:
+    std::deque<ExitAnswer> exitAnswers_;
 };
 
 }  // namespace kurvana::testing

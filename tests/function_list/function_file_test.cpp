@@ -58,6 +58,15 @@ std::string FileOf(int count, std::uint8_t firstMark = 1) {
     return bytes;
 }
 
+}  // namespace
+
+// Readable loads in failure messages.
+void PrintTo(const OpenedFunctionFile& opened, std::ostream* out) {
+    *out << opened.path.toStdString() << (opened.appended ? " (appended)" : "");
+}
+
+namespace {
+
 QStringList Entries(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
@@ -66,7 +75,7 @@ class FunctionFileTest : public ::testing::Test {
 protected:
     QString Path(const QString& name) const { return folder.filePath(name); }
     // Loads path through the open command; what the command says it read.
-    std::optional<QString> Open(const QString& path) {
+    std::optional<OpenedFunctionFile> Open(const QString& path) {
         window->ChooseFile(path);
         return OpenFunctionFile(window->Ports());
     }
@@ -112,7 +121,7 @@ TEST_F(FunctionFileTest, ThreeFunctionsMakeThreeRecordsAndLoadBackByteForByte) {
 
     Window loaded;
     loaded.ChooseFile(Path("list.fif"));
-    EXPECT_EQ(OpenFunctionFile(loaded.Ports()), Path("list.fif"));
+    EXPECT_EQ(OpenFunctionFile(loaded.Ports()), (OpenedFunctionFile{Path("list.fif"), false}));
     EXPECT_THAT(loaded.log,
                 ElementsAre("open dialog", "drawall 3", "status: Данные из файла загружены"));
     EXPECT_EQ(loaded.dialogs.requests.back().filters,
@@ -164,40 +173,119 @@ struct SizeCase {
     int existing;  // entries before the load (the question is answered Yes)
     int loaded;
     const char* status;
+    int partial;  // bytes of a partial record at the end, said after the load
 };
 
 class FileSizeTest : public FunctionFileTest, public ::testing::WithParamInterface<SizeCase> {};
 
-TEST_P(FileSizeTest, WholeRecordsAreReadAndTheRestIgnored) {
+// Whole records load as they are; a partial record at the end is left
+// unread and said after the load.
+TEST_P(FileSizeTest, WholeRecordsAreReadAndAPartialOneIsSaid) {
     const SizeCase& c = GetParam();
     for (int i = 0; i < c.existing; ++i) {
         window->Add("old");
     }
     window->dialogs.SetStandingAnswer(ScriptedDialogs::Kind::YesNoCancel, Answer::Yes);
-    const std::string file = (FileOf(3) + std::string(232, '\x7F')).substr(0, c.size);
+    const std::string file =
+        (FileOf(kFunctionCapacity) + std::string(232, '\x7F')).substr(0, c.size);
     WriteBytes(Path("f.fif"), file);
-    Open(Path("f.fif"));
+    EXPECT_EQ(Open(Path("f.fif")), (OpenedFunctionFile{Path("f.fif"), c.existing > 0}));
 
     EXPECT_EQ(window->table.FuncCount, c.existing + c.loaded);
     EXPECT_EQ(window->list.lines.size(), static_cast<std::size_t>(c.existing + c.loaded));
     EXPECT_EQ(Bytes(&window->table.Functions[c.existing], c.loaded),
               file.substr(0, c.loaded * 232));
-    EXPECT_EQ(window->log.back(), "status: " + std::string(c.status));
-    for (const std::string& event : window->log) {
-        EXPECT_THAT(event, ::testing::Not(::testing::StartsWith("information")));
+    std::vector<std::string> ending = {"status: " + std::string(c.status)};
+    if (c.partial > 0) {
+        ending.push_back("information: Конец файла «f.fif» повреждён: " +
+                         std::to_string(c.partial) + " байт не прочитаны.");
+    }
+    ASSERT_GE(window->log.size(), ending.size());
+    EXPECT_EQ(std::vector<std::string>(window->log.end() - static_cast<long>(ending.size()),
+                                       window->log.end()),
+              ending);
+    for (std::size_t k = 0; k + ending.size() < window->log.size(); ++k) {
+        EXPECT_THAT(window->log[k], ::testing::Not(::testing::StartsWith("information")));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Sizes, FileSizeTest,
-    ::testing::Values(SizeCase{"EmptyFile", 0, 0, 0, "Данные из файла загружены"},
-                      SizeCase{"EmptyFileAfterOneEntry", 0, 1, 0, "Данные из файла добавлены"},
-                      SizeCase{"OneByteShortOfARecord", 231, 0, 0, "Данные из файла загружены"},
-                      SizeCase{"OneRecord", 232, 0, 1, "Данные из файла загружены"},
-                      SizeCase{"TwoRecordsAndAPart", 500, 0, 2, "Данные из файла загружены"},
-                      SizeCase{"TwoRecordsAndAPartAfterTwoEntries", 500, 2, 2,
-                               "Данные из файла добавлены"},
-                      SizeCase{"ThreeRecords", 696, 0, 3, "Данные из файла загружены"}),
+    ::testing::Values(
+        SizeCase{"EmptyFile", 0, 0, 0, "Данные из файла загружены", 0},
+        SizeCase{"EmptyFileAfterOneEntry", 0, 1, 0, "Данные из файла добавлены", 0},
+        SizeCase{"OneByteShortOfARecord", 231, 0, 0, "Данные из файла загружены", 231},
+        SizeCase{"OneRecord", 232, 0, 1, "Данные из файла загружены", 0},
+        SizeCase{"OneRecordAndAPart", 300, 0, 1, "Данные из файла загружены", 68},
+        SizeCase{"TwoRecordsAndAPart", 500, 0, 2, "Данные из файла загружены", 36},
+        SizeCase{"TwoRecordsAndAPartAfterTwoEntries", 500, 2, 2, "Данные из файла добавлены", 36},
+        SizeCase{"ThreeRecords", 696, 0, 3, "Данные из файла загружены", 0},
+        SizeCase{"AFullTable", 232 * 257, 0, 257, "Данные из файла загружены", 0}),
+    kurvana::testing::CaseName{});
+
+struct ContentCase {
+    const char* name;
+    std::string file;
+    bool refused;
+};
+
+std::string RecordOf(const std::string& expr, std::uint8_t mark = 0) {
+    const TFuncRec record = MakeRecord(expr, clBlue, 2, mark);
+    return Bytes(&record, 1);
+}
+
+std::string EmptyName() {
+    TFuncRec record = MakeRecord("x", clBlue, 2, 0);
+    record.Name[0] = 0;
+    return Bytes(&record, 1);
+}
+
+std::string TextFile() {
+    std::string text;
+    while (text.size() < 700) {
+        text += "y=sin(x)\ny=x^2-1\n";
+    }
+    return text;
+}
+
+class FileContentTest : public FunctionFileTest,
+                        public ::testing::WithParamInterface<ContentCase> {};
+
+// A record that no writer of function files makes refuses the whole file
+// before the question, and the list stays as it was; the bytes that carry
+// no meaning are never judged.
+TEST_P(FileContentTest, AFileWithARecordThatIsNoFunctionsIsRefusedBeforeTheListIsTouched) {
+    const ContentCase& c = GetParam();
+    window->Add("old", 7, 3);
+    const std::string before = Bytes(window->table.Functions.data(), kFunctionCapacity);
+    window->dialogs.SetStandingAnswer(ScriptedDialogs::Kind::YesNoCancel, Answer::No);
+    WriteBytes(Path("f.fif"), c.file);
+    const std::optional<OpenedFunctionFile> opened = Open(Path("f.fif"));
+    if (c.refused) {
+        EXPECT_EQ(opened, std::nullopt);
+        EXPECT_THAT(window->log,
+                    ElementsAre("open dialog", "error: Файл «f.fif» не является файлом функций."));
+        EXPECT_THAT(window->list.lines, ElementsAre("y=old"));
+        EXPECT_EQ(Bytes(window->table.Functions.data(), kFunctionCapacity), before);
+    } else {
+        EXPECT_EQ(opened, (OpenedFunctionFile{Path("f.fif"), false}));
+        EXPECT_EQ(window->log.back(), "status: Данные из файла загружены");
+        EXPECT_EQ(Bytes(window->table.Functions.data(), window->table.FuncCount), c.file);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Contents, FileContentTest,
+    ::testing::Values(
+        ContentCase{"ATextFile", TextFile(), true},
+        ContentCase{"AControlCharacter", RecordOf("x\x01+1"), true},
+        ContentCase{"ATab", RecordOf("x\t+1"), true},
+        ContentCase{"AnEmptyExpression", RecordOf(""), true},
+        ContentCase{"ABadSecondRecord", RecordOf("x") + RecordOf(""), true},
+        ContentCase{"ABadRecordBeyondTheTable", FileOf(kFunctionCapacity) + RecordOf("\n"), true},
+        ContentCase{"ControlBytesAfterTheText", RecordOf("x", 0x01) + RecordOf("-x", 0x1F), false},
+        ContentCase{"AnEmptyName", EmptyName(), false},
+        ContentCase{"EveryPrintableByte", RecordOf("\x20~\x7F\x80\xFF"), false}),
     kurvana::testing::CaseName{});
 
 TEST_F(FunctionFileTest, ALoadStopsAtTheFreeSlotsAndSaysHowManyItLoaded) {
@@ -262,9 +350,10 @@ TEST_P(KeepQuestionTest, AppendsReplacesOrLeavesTheList) {
                                 MakeRecord("r", 5, 5, 0)};
     WriteBytes(Path("new.fif"), Bytes(records, 3));
     window->dialogs.SetStandingAnswer(ScriptedDialogs::Kind::YesNoCancel, c.answer);
-    const std::optional<QString> read = Open(Path("new.fif"));
-    EXPECT_EQ(read,
-              c.answer == Answer::Cancel ? std::nullopt : std::optional<QString>(Path("new.fif")));
+    const std::optional<OpenedFunctionFile> read = Open(Path("new.fif"));
+    EXPECT_EQ(read, c.answer == Answer::Cancel ? std::nullopt
+                                               : std::optional<OpenedFunctionFile>(
+                                                     {Path("new.fif"), c.answer == Answer::Yes}));
 
     std::vector<std::string> expected = {"open dialog",
                                          "ask yes/no/cancel: Оставить предыдущие функции?"};
@@ -301,24 +390,37 @@ INSTANTIATE_TEST_SUITE_P(
                       AnswerCase{Answer::Cancel, {}, {"y=a", "y=b"}}),
     kurvana::testing::CaseName{AnswerName});
 
-TEST_F(FunctionFileTest, RecordsReadBeforeAFailureStay) {
+// The file is read whole before the question: what happens to it while the
+// question is open does not reach the list.
+TEST_F(FunctionFileTest, TheFileIsReadWholeBeforeTheQuestion) {
     window->Add("old");
     WriteBytes(Path("cut.fif"), FileOf(3));
     window->dialogs.SetStandingAnswer(ScriptedDialogs::Kind::YesNoCancel, Answer::Yes);
-    // The file shrinks while the question is open: the second record ends early.
+    // The file shrinks while the question is open.
     window->dialogs.whileAsking = [&] {
         ASSERT_EQ(truncate(QFile::encodeName(Path("cut.fif")).constData(), 300), 0);
     };
+    Open(Path("cut.fif"));
+    EXPECT_EQ(window->table.FuncCount, 4);
+    EXPECT_THAT(window->list.lines, ElementsAre("y=old", "y=x+0", "y=x+1", "y=x+2"));
+    EXPECT_THAT(window->log,
+                ElementsAre("open dialog", "ask yes/no/cancel: Оставить предыдущие функции?",
+                            "drawall 4", "status: Данные из файла добавлены"));
+}
+
+// A file that ends sooner than its size said when it was opened: nothing of
+// it is kept.
+TEST_F(FunctionFileTest, AFileCutShortWhileItIsReadGivesNothing) {
+    WriteBytes(Path("cut.fif"), FileOf(3));
+    FunctionFileReader reader(Path("cut.fif"));
+    EXPECT_EQ(reader.RecordCount(), 3);
+    ASSERT_EQ(truncate(QFile::encodeName(Path("cut.fif")).constData(), 300), 0);
     try {
-        Open(Path("cut.fif"));
+        reader.ReadAll();
         FAIL() << "no error";
     } catch (const InOutError& error) {
         EXPECT_STREQ(error.what(), "Read beyond end of file");
     }
-    EXPECT_EQ(window->table.FuncCount, 2);
-    EXPECT_THAT(window->list.lines, ElementsAre("y=old", "y=x+0"));
-    EXPECT_THAT(window->log,  // no redraw, no final status
-                ElementsAre("open dialog", "ask yes/no/cancel: Оставить предыдущие функции?"));
 }
 
 TEST_F(FunctionFileTest, FileErrorsCarryTheClassLibraryTexts) {
@@ -340,7 +442,11 @@ TEST_F(FunctionFileTest, FileErrorsCarryTheClassLibraryTexts) {
         window->log.clear();
         window->ChooseFile(c.path);
         try {
-            c.save ? SaveFunctionFile(window->Ports()) : OpenFunctionFile(window->Ports());
+            if (c.save) {
+                SaveFunctionFile(window->Ports());
+            } else {
+                OpenFunctionFile(window->Ports());
+            }
             ADD_FAILURE() << "no error";
         } catch (const InOutError& error) {
             EXPECT_STREQ(error.what(), c.message);

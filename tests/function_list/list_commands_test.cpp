@@ -66,20 +66,54 @@ TEST(PlotTypedFunction, AnEmptyInputLineIsReportedBeforeTheWidthIsRead) {
     EXPECT_THAT(window.log, ElementsAre(kCheckData));
 }
 
-TEST(PlotTypedFunction, ListsTheWholeTextAndKeepsHundredCharacters) {
+// The record keeps 100 characters: a longer text would be redrawn and saved
+// as another function, so it is neither drawn nor listed.
+TEST(PlotTypedFunction, ATextLongerThanItsRecordIsRefused) {
     Window window;
-    const std::string text = " " + std::string(148, '2') + "x";  // blanks are not empty
+    const std::string text = " " + std::string(148, '2') + "+x";  // blanks are not empty
     PlotTypedFunction(window.Ports(), text, "3", 0x00FF00);
-    ASSERT_EQ(window.table.FuncCount, 1);
-    const TFuncRec& entry = window.table.Functions[0];
-    EXPECT_EQ(GetRecordText(entry.Name), "function");
-    EXPECT_EQ(GetRecordText(entry.Expr), text.substr(0, 100));
-    EXPECT_EQ(entry.Color, 0x00FF00);
-    EXPECT_EQ(entry.Width, 3);
-    EXPECT_THAT(window.list.lines, ElementsAre("y=" + text));
-    EXPECT_THAT(window.log,
-                ElementsAre("draw " + text + " color=65280 width=3 report"));  // no redraw
+    EXPECT_EQ(window.table.FuncCount, 0);
+    EXPECT_TRUE(window.list.lines.empty());
+    EXPECT_THAT(window.log, ElementsAre("information: Выражение длиннее 100 символов и не "
+                                        "помещается в список функций."));  // nothing drawn
 }
+
+struct LengthCase {
+    const char* name;
+    std::size_t length;
+    bool listed;
+};
+
+class BuildLengthTest : public ::testing::TestWithParam<LengthCase> {};
+
+// What is listed is what is kept, so a redraw draws what the list shows.
+TEST_P(BuildLengthTest, UpToHundredCharactersAreDrawnListedAndKeptWhole) {
+    const LengthCase& c = GetParam();
+    Window window;
+    // x+1+1+..., with a blank at the end where the length is even.
+    std::string text = "x";
+    while (text.size() + 2 <= c.length) {
+        text += "+1";
+    }
+    text.resize(c.length, ' ');
+    PlotTypedFunction(window.Ports(), text, "2", 0x00FF00);
+    if (!c.listed) {
+        EXPECT_THAT(window.log, ElementsAre("information: Выражение длиннее 100 символов и не "
+                                            "помещается в список функций."));
+        EXPECT_EQ(window.table.FuncCount, 0);
+        return;
+    }
+    ASSERT_EQ(window.table.FuncCount, 1);
+    EXPECT_EQ(GetRecordText(window.table.Functions[0].Expr), text);
+    EXPECT_THAT(window.list.lines, ElementsAre("y=" + text));
+    EXPECT_THAT(window.log, ElementsAre("draw " + text + " color=65280 width=2 report"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, BuildLengthTest,
+                         ::testing::Values(LengthCase{"NinetyNine", 99, true},
+                                           LengthCase{"Hundred", 100, true},
+                                           LengthCase{"HundredAndOne", 101, false}),
+                         kurvana::testing::CaseName{});
 
 TEST(PlotTypedFunction, NoPointDrawnShowsTheErrorBoxAndListsNothing) {
     Window window;

@@ -91,6 +91,8 @@ public:
     std::vector<bool> busyAtBoxes;
     // Runs while a question is open, before it is answered.
     std::function<void()> whileAsking;
+    // Runs while an information or error box is open.
+    std::function<void()> whileShowing;
 
 protected:
     struct Step {
@@ -116,6 +118,9 @@ protected:
     }
 
     void RecordBox(std::vector<std::string>& boxes, const char* logPrefix, std::string text) {
+        if (whileShowing) {
+            whileShowing();
+        }
         Log(logPrefix + text);
         boxes.push_back(std::move(text));
         busyAtBoxes.push_back(Busy());

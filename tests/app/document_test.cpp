@@ -1,0 +1,249 @@
+// The list as a desktop program's document: the title names the function
+// file, with «*» once the list differs from it; «Сохранить» offers that file;
+// the exit question offers «Сохранить…» while the list has changes no file
+// holds; a file that is no function file leaves everything as it was; and
+// the picture commands say what they did.
+#include <QFileInfo>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include "app/widget_dialogs.h"
+#include "function_list/function_file.h"
+#include "main_form_fixture.h"
+#include "output/picture_output.h"
+#include "tests/support/case_name.h"
+
+namespace kurvana::testing {
+namespace {
+
+const QString kCaption = QStringLiteral("Kurvana 3.0.1");
+
+class DocumentTest : public MainFormTest {
+protected:
+    QString Title() { return form_->windowTitle(); }
+    QString Named(const QString& name) { return kCaption + QStringLiteral(" — ") + name; }
+
+    // «Сохранить» with the name chosen in the dialog; the path written.
+    QString SaveAs(const QString& name) {
+        const QString path = directory_.filePath(name);
+        dialogs_.ExpectFile(ScriptedDialogs::Kind::SaveFile, FileChoice{path, 0});
+        Trigger("MSave");
+        return FunctionFileName(path);
+    }
+    // «Открыть» with the file chosen, and the answer to keeping the list
+    // when one is asked for.
+    void OpenFile(const QString& path, std::optional<Answer> keep = std::nullopt) {
+        dialogs_.ExpectFile(ScriptedDialogs::Kind::OpenFile, FileChoice{path, 0});
+        if (keep) {
+            dialogs_.ExpectQuestion(ScriptedDialogs::Kind::YesNoCancel,
+                                    "Оставить предыдущие функции?", *keep);
+        }
+        Trigger("MOpen");
+    }
+    void DeleteLine(int row) {
+        Find<QListWidget>("FunctionList")->setCurrentRow(row);
+        Click("DeleteSelected");
+    }
+};
+
+TEST_F(DocumentTest, TheTitleNamesTheFileAndMarksAListThatDiffersFromIt) {
+    Start();
+    EXPECT_EQ(Title(), kCaption);
+    Build(QStringLiteral("x"));
+    EXPECT_EQ(Title(), kCaption) << "a list of no file";
+
+    const QString path = SaveAs(QStringLiteral("list"));
+    EXPECT_EQ(Title(), Named("list.fif"));
+    Build(QStringLiteral("x^2"));
+    EXPECT_EQ(Title(), Named("list.fif*"));
+    DeleteLine(1);
+    EXPECT_EQ(Title(), Named("list.fif")) << "the list holds what the file holds again";
+    Build(QStringLiteral("sin(x)"));
+
+    // «Сохранить» offers the file the list belongs to.
+    dialogs_.ExpectFile(ScriptedDialogs::Kind::SaveFile, FileChoice{path, 0});
+    Trigger("MSave");
+    EXPECT_EQ(dialogs_.requests.back().initialPath, path);
+    EXPECT_EQ(Title(), Named("list.fif"));
+
+    form_.reset();
+    Start();
+    OpenFile(path);
+    EXPECT_EQ(ListLines(), (QStringList{"y=x", "y=sin(x)"}));
+    EXPECT_EQ(Title(), Named("list.fif"));
+    EXPECT_FALSE(form_->HasChangesNotInFile());
+}
+
+TEST_F(DocumentTest, AFileAppendedLeavesTheListToItsFileAndAReplacingOneTakesIt) {
+    Start();
+    Build(QStringLiteral("x"));
+    const QString first = SaveAs(QStringLiteral("first"));
+    Build(QStringLiteral("x^2"));
+    const QString second = SaveAs(QStringLiteral("second"));
+    EXPECT_EQ(Title(), Named("second.fif"));
+
+    OpenFile(first, Answer::Yes);
+    EXPECT_EQ(ListLines().size(), 3);
+    EXPECT_EQ(Title(), Named("second.fif*"));
+    EXPECT_TRUE(form_->HasChangesNotInFile());
+
+    OpenFile(first, Answer::No);
+    EXPECT_EQ(ListLines(), QStringList{"y=x"});
+    EXPECT_EQ(Title(), Named("first.fif"));
+}
+
+TEST_F(DocumentTest, AFileThatIsNoFunctionFileLeavesListPictureStatusAndTitleAsTheyWere) {
+    Start();
+    Build(QStringLiteral("x"), kRed);
+    Build(QStringLiteral("x^2"), kGreen);
+    SaveAs(QStringLiteral("list"));
+    const QString notes = directory_.filePath(QStringLiteral("notes.fif"));
+    {
+        QFile file(notes);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        for (int k = 0; k < 40; ++k) {
+            file.write("y=sin(x)\nна обороте: y=x^2\n");
+        }
+    }
+    const QImage picture = form_->Plot().GetCanvas().Image().copy();
+    const QString status = StatusText();
+    const QString title = Title();
+
+    OpenFile(notes);  // no question: the file is refused before it
+    EXPECT_EQ(dialogs_.errors,
+              std::vector<std::string>{"Файл «notes.fif» не является файлом функций."});
+    EXPECT_TRUE(dialogs_.asked.empty());
+    EXPECT_EQ(ListLines(), (QStringList{"y=x", "y=x^2"}));
+    EXPECT_EQ(form_->Plot().GetCanvas().Image(), picture);
+    EXPECT_EQ(StatusText(), status);
+    EXPECT_EQ(Title(), title);
+    EXPECT_FALSE(form_->RecentFilePaths().contains(notes));
+}
+
+TEST_F(DocumentTest, AFileCutInItsLastRecordLoadsItsWholeRecordsAndSaysSo) {
+    Start();
+    Build(QStringLiteral("x"));
+    Build(QStringLiteral("-x"));
+    const QString path = SaveAs(QStringLiteral("cut"));
+    ASSERT_TRUE(QFile::resize(path, 232 + 10));
+    form_.reset();
+    Start();
+    OpenFile(path);
+    EXPECT_EQ(ListLines(), QStringList{"y=x"});
+    EXPECT_EQ(StatusText(), "Данные из файла загружены");
+    EXPECT_EQ(dialogs_.informations,
+              std::vector<std::string>{"Конец файла «cut.fif» повреждён: 10 байт не прочитаны."});
+}
+
+TEST_F(DocumentTest, SaveOnExitSavesFirstAndClosesOnlyOnceTheListIsInAFile) {
+    Start();
+    Build(QStringLiteral("x"));
+    dialogs_.ExpectExitQuestion(ExitAnswer::SaveFirst);
+    dialogs_.ExpectFile(ScriptedDialogs::Kind::SaveFile, std::nullopt);  // cancelled
+    Trigger("MExit");
+    EXPECT_TRUE(form_->isVisible());
+
+    const QString path = directory_.filePath(QStringLiteral("on-exit"));
+    dialogs_.ExpectExitQuestion(ExitAnswer::SaveFirst);
+    dialogs_.ExpectFile(ScriptedDialogs::Kind::SaveFile, FileChoice{path, 0});
+    Trigger("MExit");
+    EXPECT_FALSE(form_->isVisible());
+    EXPECT_EQ(QFileInfo(path + ".fif").size(), 232);
+}
+
+TEST_F(DocumentTest, AListThatIsInItsFileGetsThePlainQuestion) {
+    Start();
+    Build(QStringLiteral("x"));
+    SaveAs(QStringLiteral("list"));
+    dialogs_.ExpectQuestion(ScriptedDialogs::Kind::YesNo, "Вы действительно хотите выйти?",
+                            Answer::No);
+    Trigger("MExit");
+    EXPECT_TRUE(form_->isVisible());
+}
+
+TEST_F(DocumentTest, SavingThePictureAndPrintingSayWhatTheyDid) {
+    Start();
+    Build(QStringLiteral("x"));
+    const QString status = StatusText();
+    dialogs_.ExpectFile(ScriptedDialogs::Kind::SaveFile, std::nullopt);
+    Trigger("SaveImage");
+    EXPECT_EQ(StatusText(), status) << "a cancelled dialog writes nothing and says nothing";
+
+    dialogs_.ExpectFile(ScriptedDialogs::Kind::SaveFile,
+                        FileChoice{directory_.filePath(QStringLiteral("graph")), 1});
+    Trigger("SaveImage");
+    EXPECT_TRUE(QFileInfo::exists(directory_.filePath(QStringLiteral("graph.png"))));
+    EXPECT_EQ(StatusText(), "Рисунок сохранён: graph.png");
+
+    Build(QStringLiteral("x^2"));
+    dialogs_.ExpectPrint(std::nullopt);
+    Trigger("MPrint");
+    EXPECT_NE(StatusText(), "Отправлено на печать");
+    dialogs_.ExpectPrint(directory_.filePath(QStringLiteral("page.pdf")));
+    Trigger("MPrint");
+    EXPECT_EQ(StatusText(), "Отправлено на печать");
+}
+
+TEST_F(DocumentTest, ControlShiftSSavesThePicture) {
+    Start();
+    EXPECT_EQ(Find<QAction>("SaveImage")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+S")));
+    form_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    dialogs_.ExpectFile(ScriptedDialogs::Kind::SaveFile, std::nullopt);
+    QTest::keyClick(form_.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(dialogs_.requests.size(), 1u);
+    EXPECT_EQ(dialogs_.requests.back().filters, PictureFilters());
+}
+
+struct ExitBoxCase {
+    const char* name;
+    const char* pressed;  // "yes", "no", "save", "escape"
+    ExitAnswer answer;
+};
+
+void PrintTo(const ExitBoxCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ExitBoxTest : public ::testing::TestWithParam<ExitBoxCase> {};
+
+TEST_P(ExitBoxTest, OffersYesNoAndSaveFirst) {
+    const ExitBoxCase& c = GetParam();
+    QStringList buttons;
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible()) {
+            return;
+        }
+        answerer.stop();
+        for (QAbstractButton* button : box->buttons()) {
+            buttons << button->text();
+        }
+        const std::string pressed = c.pressed;
+        if (pressed == "escape") {
+            QTest::keyClick(box, Qt::Key_Escape);
+        } else if (pressed == "save") {
+            box->findChild<QPushButton*>(QStringLiteral("SaveFirst"))->click();
+        } else {
+            box->button(pressed == "yes" ? QMessageBox::Yes : QMessageBox::No)->click();
+        }
+    });
+    answerer.start(10);
+    WidgetDialogs dialogs;
+    EXPECT_EQ(dialogs.AskExitSavingFirst(ToCp1251("Вы действительно хотите выйти?")), c.answer);
+    EXPECT_EQ(buttons.size(), 3);
+    EXPECT_TRUE(buttons.contains(QStringLiteral("Сохранить…"))) << buttons.join(", ").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ExitBoxTest,
+                         ::testing::Values(ExitBoxCase{"Yes", "yes", ExitAnswer::Exit},
+                                           ExitBoxCase{"No", "no", ExitAnswer::Stay},
+                                           ExitBoxCase{"Save", "save", ExitAnswer::SaveFirst},
+                                           ExitBoxCase{"Escape", "escape", ExitAnswer::Stay}),
+                         kurvana::testing::CaseName{});
+
+}  // namespace
+}  // namespace kurvana::testing
