@@ -1,8 +1,9 @@
 // Program entry: the application and its title, Qt's own Russian texts for
 // the standard buttons, the decimal separator of the user's locale, the main
-// window shown maximized and the About box created hidden; a function file
-// named on the command line (as a file manager passes it) is then opened as
-// «Открыть» opens it; then the event loop until the main window closes.
+// window shown maximized and the About box created hidden; the list of a
+// crashed run is offered back, and a function file named on the command line
+// (as a file manager passes it) is then opened as «Открыть» opens it; then
+// the event loop until the main window closes.
 #include <cstdio>
 
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include "app/main_form.h"
 #include "app/widget_dialogs.h"
 #include "engine/solver.h"
+#include "files/recovery_folder.h"
 #include "settings/settings_file.h"
 #include "text/locale_separator.h"
 
@@ -59,12 +61,17 @@ int main(int argc, char** argv) {
     auto* aboutBox = new kurvana::TAboutBox(&mainForm);
     mainForm.SetAboutBox(aboutBox);
 
-    if (!startFile.isEmpty()) {
-        // Once the window is up, so that its questions and reports have it
-        // as their parent and the picture is seen being drawn.
-        QTimer::singleShot(0, &mainForm,
-                           [&mainForm, startFile] { mainForm.OpenFunctionFile(startFile); });
-    }
+    // The list is kept through a crash from the start; what a crashed run
+    // left is offered first, then the file named on the command line is
+    // opened. Once the window is up, so that the questions and reports have
+    // it as their parent and the picture is seen being drawn.
+    mainForm.StartRecovery(kurvana::RecoveryFolder());
+    QTimer::singleShot(0, &mainForm, [&mainForm, startFile] {
+        mainForm.OfferRecovery();
+        if (!startFile.isEmpty()) {
+            mainForm.OpenFunctionFile(startFile);
+        }
+    });
 
     return QApplication::exec();
 }

@@ -19,6 +19,7 @@
 #include "app/about_box.h"
 #include "app/busy_cursor.h"
 #include "app/caption_fit.h"
+#include "app/clipboard_copy.h"
 #include "app/file_version.h"
 #include "app/form_geometry.h"
 #include "app/given_file_dialogs.h"
@@ -38,7 +39,7 @@ TMainForm::TMainForm(AppDialogs& dialogs, QString settingsPath, QWidget* parent)
       ui_(std::make_unique<Ui::MainForm>()),
       dialogs_(dialogs),
       settingsPath_(std::move(settingsPath)),
-      commands_(dialogs_, [this] { ui_->Image1->update(); }) {
+      commands_(dialogs_, [this] { AfterCommand(); }) {
     InitAppResources();
     ui_->setupUi(this);
     BuildControls();
@@ -129,6 +130,10 @@ void TMainForm::CreateCommands() {
         [this](std::int32_t x, std::int32_t y) { ScrollToPoint(x, y); });
     crossingsPage_ = std::make_unique<CrossingsPage>(crossings_, view_, table_, *statusLine_,
                                                      *crossingsControls_);
+    history_ =
+        std::make_unique<EditHistory>(commands_, table_, *listMirror_, *plot_,
+                                      OptionControls{*ui_->EdinEdit, *ui_->ZenaEdit, *ui_->style1,
+                                                     *ui_->style2, *ui_->style4, *ui_->GridColor});
 }
 
 // Every control and the command it runs.
@@ -161,7 +166,13 @@ void TMainForm::ConnectControls() {
         RunGuarded(dialogs_, [this, x, y] { pointer_->StartSelection(x, y); });
     });
     connect(picture, &CanvasWidget::moved, this, [this](int x, int y) {
-        RunGuarded(dialogs_, [this, x, y] { pointer_->PointerMoved(x, y); });
+        RunGuarded(dialogs_, [this, x, y] {
+            pointer_->PointerMoved(x, y);
+            if (pointer_->PointerReadout) {
+                lastReadout_ = Status->text();
+                editMenu_.copyCoordinates->setEnabled(true);
+            }
+        });
     });
     // The click comes first within the handling of the same release; an
     // error in it ends that handling, so the release's frame is not drawn.
@@ -200,6 +211,12 @@ void TMainForm::ConnectControls() {
     commands_.Connect(ui_->MExit, triggered, this, [this] { Exit(); });
     commands_.Connect(ui_->Mhelp, triggered, this, [this] { ShowHelp(); });
     commands_.Connect(ui_->MAbout, triggered, this, [this] { ShowAbout(); });
+    editMenu_ = AddEditMenu(*ui_->MainMenu1, ui_->MHelpMenu->menuAction(), history_->Stack(),
+                            *ui_->ScrollBox1);
+    commands_.Connect(editMenu_.copyPicture, triggered, this, [this] { CopyPicture(); });
+    commands_.Connect(editMenu_.copyCoordinates, triggered, this, [this] { CopyCoordinates(); });
+    AddCopyLineShortcut(*ui_->FunctionList);
+    AddCopyLineShortcut(*ui_->CrossingsList);
 
     // Enter applies the line it is pressed in, as the button beside it does.
     connect(ui_->InputString, &QLineEdit::returnPressed, ui_->Build, &QPushButton::click);
@@ -355,6 +372,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     // A settings file that cannot be written has been reported; the window
     // closes all the same rather than trapping the user.
     event->accept();
+    recovery_.End();
     if (aboutBox_ != nullptr) {
         aboutBox_->hide();
     }
@@ -381,14 +399,16 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
 
 void TMainForm::PlotTypedFunction() {
     const BusyCursor busy;
-    kurvana::PlotTypedFunction(Ports(), QStringToCp1251(ui_->InputString->text()),
-                               QStringToCp1251(ui_->FuncWidth->text()),
-                               ui_->FuncColor->SelectedColor().value_or(clBlack));
+    history_->RecordList<BuildStep>([this] {
+        kurvana::PlotTypedFunction(Ports(), QStringToCp1251(ui_->InputString->text()),
+                                   QStringToCp1251(ui_->FuncWidth->text()),
+                                   ui_->FuncColor->SelectedColor().value_or(clBlack));
+    });
 }
 
 void TMainForm::DeleteSelectedFunction() {
     const BusyCursor busy;
-    kurvana::DeleteSelectedFunction(Ports());
+    history_->RecordList<DeleteStep>([this] { kurvana::DeleteSelectedFunction(Ports()); });
 }
 
 void TMainForm::EmptyInputLine() {
@@ -408,23 +428,25 @@ void TMainForm::ClearPicture() {
 
 void TMainForm::ApplyEdin() {
     const BusyCursor busy;
-    SetEdinFromText(*plot_, dialogs_, QStringToCp1251(ui_->EdinEdit->text()));
+    history_->RecordView<EdinStep>(
+        [this] { SetEdinFromText(*plot_, dialogs_, QStringToCp1251(ui_->EdinEdit->text())); });
 }
 
 void TMainForm::ApplyZena() {
     const BusyCursor busy;
-    SetZenaFromText(*plot_, dialogs_, QStringToCp1251(ui_->ZenaEdit->text()));
+    history_->RecordView<ZenaStep>(
+        [this] { SetZenaFromText(*plot_, dialogs_, QStringToCp1251(ui_->ZenaEdit->text())); });
 }
 
 void TMainForm::ApplyGridStyle(std::int32_t code) {
     const BusyCursor busy;
-    SetGridStyle(*plot_, code, formReady_);
+    history_->RecordView<GridStyleStep>([this, code] { SetGridStyle(*plot_, code, formReady_); });
 }
 
 void TMainForm::ApplyGridColor() {
     const BusyCursor busy;
     if (const std::optional<Color> color = ui_->GridColor->SelectedColor()) {
-        SetGridColor(*plot_, *color);
+        history_->RecordView<GridColorStep>([this, color] { SetGridColor(*plot_, *color); });
     }
 }
 
@@ -448,7 +470,8 @@ void TMainForm::ShowAbout() {
 
 void TMainForm::Open() {
     const BusyCursor busy;
-    recentFiles_->Note(kurvana::OpenFunctionFile(Ports()));
+    history_->RecordList<OpenFileStep>(
+        [this] { recentFiles_->Note(kurvana::OpenFunctionFile(Ports())); });
 }
 
 void TMainForm::Save() {
@@ -456,17 +479,65 @@ void TMainForm::Save() {
 }
 
 void TMainForm::OpenFunctionFile(const QString& path) {
-    commands_.Run([this, &path] {
+    OpenGivenFile(path, GivenFile::Start);
+}
+
+bool TMainForm::OpenGivenFile(const QString& path, GivenFile kind) {
+    bool failed = false;
+    commands_.Run([this, &path, kind, &failed] {
         GivenFileDialogs given(dialogs_, path);
-        recentFiles_->Note(kurvana::OpenFunctionFile(
-            FunctionCommandPorts{table_, *listMirror_, *statusLine_, given, *plot_}));
+        const FunctionCommandPorts ports{table_, *listMirror_, *statusLine_, given, *plot_};
+        const auto open = [&] {
+            try {
+                const std::optional<QString> opened = kurvana::OpenFunctionFile(ports);
+                // A crashed run's list is no file the user chose.
+                if (kind != GivenFile::Recovery) {
+                    recentFiles_->Note(opened);
+                }
+            } catch (const DrawingCancelled&) {
+                throw;
+            } catch (...) {
+                failed = true;
+                throw;
+            }
+        };
+        switch (kind) {
+            case GivenFile::Start:
+                history_->RecordList<StartFileStep>(open);
+                break;
+            case GivenFile::Recent:
+                history_->RecordList<RecentFileStep>(open);
+                break;
+            case GivenFile::Recovery:
+                history_->RecordList<RecoveryStep>(open);
+                break;
+        }
     });
+    return !failed;
+}
+
+void TMainForm::StartRecovery(const QString& folder, BackgroundFileWriter::Writer writer) {
+    recovery_.Start(folder, std::move(writer));
+}
+
+void TMainForm::OfferRecovery() {
+    RunGuarded(dialogs_, [this] {
+        recovery_.OfferLeftovers(
+            [this](const QString& path) { return OpenGivenFile(path, GivenFile::Recovery); });
+    });
+}
+
+// After every command: the picture shows what it drew, and the list goes to
+// the recovery file.
+void TMainForm::AfterCommand() {
+    ui_->Image1->update();
+    recovery_.AfterCommand();
 }
 
 // A file that is gone leaves the list with a message.
 void TMainForm::OpenRecentFile(const QString& path) {
     if (QFileInfo::exists(path)) {
-        OpenFunctionFile(path);
+        OpenGivenFile(path, GivenFile::Recent);
         return;
     }
     commands_.Run([this, &path] {
@@ -484,6 +555,17 @@ SelectionFrame TMainForm::CurrentSelection() const {
 
 void TMainForm::SavePicture() {
     output_.SavePicture(plot_->GetCanvas(), CurrentSelection(), dialogs_);
+}
+
+void TMainForm::CopyPicture() {
+    if (CopyPictureToClipboard(plot_->GetCanvas(), CurrentSelection(), dialogs_)) {
+        ShowStatus(ToCp1251("Рисунок скопирован в буфер обмена"));
+    }
+}
+
+void TMainForm::CopyCoordinates() {
+    CopyTextToClipboard(lastReadout_);
+    ShowStatus(ToCp1251("Координаты скопированы в буфер обмена"));
 }
 
 void TMainForm::Print() {

@@ -15,12 +15,15 @@
 #include "app/app_dialogs.h"
 #include "app/command_guard.h"
 #include "app/crossings_controls.h"
+#include "app/edit_history.h"
+#include "app/edit_menu.h"
 #include "app/form_geometry.h"
 #include "app/function_list_mirror.h"
 #include "app/help_window.h"
 #include "app/progress_dialog.h"
 #include "app/recent_files_menu.h"
 #include "app/status_line.h"
+#include "app/window_recovery.h"
 #include "crossings/crossings_page.h"
 #include "function_list/function_commands.h"
 #include "function_list/function_table.h"
@@ -60,6 +63,14 @@ public:
     void OpenFunctionFile(const QString& path);
     // The files «Недавние файлы» offers, the latest first.
     const QStringList& RecentFilePaths() const { return recentFiles_->Paths(); }
+    // Keeps the list in a recovery file in the folder from now on
+    // (window_recovery.h).
+    void StartRecovery(const QString& folder, BackgroundFileWriter::Writer writer = {});
+    // Offers the lists that crashed runs left in the folder, loading one as
+    // «Открыть» does.
+    void OfferRecovery();
+    WindowRecovery& Recovery() { return recovery_; }
+    QUndoStack& UndoStack() { return history_->Stack(); }
 
     bool FormReady() const { return formReady_; }
     const ViewState& View() const { return view_; }
@@ -107,6 +118,14 @@ private:
     void Open();
     void Save();
     void OpenRecentFile(const QString& path);
+    // A file chosen before the command: named at start, from «Недавние
+    // файлы», or a crashed run's list. false when the load failed (a stopped
+    // redraw has still loaded the list).
+    enum class GivenFile { Start, Recent, Recovery };
+    bool OpenGivenFile(const QString& path, GivenFile kind);
+    void CopyPicture();
+    void CopyCoordinates();
+    void AfterCommand();
     void SavePicture();
     void Print();
     void Exit();
@@ -123,6 +142,7 @@ private:
     ViewState view_;
     GridSettings grid_;
     FunctionTable table_;
+    WindowRecovery recovery_{dialogs_, table_};
     std::unique_ptr<StatusLine> statusLine_;
     std::unique_ptr<FunctionListMirror> listMirror_;
     std::unique_ptr<ProgressDialogPort> progress_;  // outlives plot_, which reports to it
@@ -133,6 +153,11 @@ private:
     std::unique_ptr<CrossingsPage> crossingsPage_;
     PictureOutput output_;
     std::unique_ptr<RecentFilesMenu> recentFiles_;
+    std::unique_ptr<EditHistory> history_;
+    EditMenu editMenu_;
+    // The status text of the last pointer readout, for «Копировать
+    // координаты».
+    QString lastReadout_;
     bool formReady_ = false;
     // The page control's width at the window's font, fixed after start-up.
     int panelWidth_ = kDesignedPanelWidth;

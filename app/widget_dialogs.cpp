@@ -1,5 +1,8 @@
 #include "app/widget_dialogs.h"
 
+#include <algorithm>
+
+#include <QComboBox>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QImageReader>
@@ -59,6 +62,34 @@ void AddPicturePreview(QFileDialog& dialog) {
             reader.setScaledSize(size.scaled(preview->size() - QSize(8, 8), Qt::KeepAspectRatio));
             preview->setPixmap(QPixmap::fromImage(reader.read()));
         });
+}
+
+// The scale of a picture beside the file types, for the one type that has
+// it; returns the choice, which the other types leave disabled.
+QComboBox* AddScaleChoice(QFileDialog& dialog, const FileDialogRequest& request) {
+    auto* layout = qobject_cast<QGridLayout*>(dialog.layout());
+    if (layout == nullptr || request.scales.empty()) {
+        return nullptr;
+    }
+    auto* label = new QLabel(QStringLiteral("Масштаб:"), &dialog);
+    auto* scales = new QComboBox(&dialog);
+    scales->setObjectName(QStringLiteral("PictureScale"));
+    label->setBuddy(scales);
+    for (const int scale : request.scales) {
+        scales->addItem(QStringLiteral("×%1").arg(scale), scale);
+    }
+    scales->setCurrentIndex(std::max(0, scales->findData(request.initialScale)));
+    const int row = layout->rowCount();
+    layout->addWidget(label, row, 0);
+    layout->addWidget(scales, row, 1);
+    const QString scaleFilter = request.filters.value(request.scaleFilter);
+    const auto follow = [label, scales, scaleFilter](const QString& filter) {
+        label->setEnabled(filter == scaleFilter);
+        scales->setEnabled(filter == scaleFilter);
+    };
+    QObject::connect(&dialog, &QFileDialog::filterSelected, scales, follow);
+    follow(dialog.selectedNameFilter());
+    return scales;
 }
 
 // A box with the text as it is: reports quote what the user typed, which
@@ -149,6 +180,8 @@ std::optional<FileChoice> WidgetDialogs::ChooseFile(const FileDialogRequest& req
     if (!request.initialPath.isEmpty()) {
         dialog.selectFile(request.initialPath);
     }
+    // Once the type is chosen, which the scale follows.
+    QComboBox* const scales = IsPictureRequest(request) ? AddScaleChoice(dialog, request) : nullptr;
     const ArrowWhileAsking arrow;
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
@@ -157,6 +190,9 @@ std::optional<FileChoice> WidgetDialogs::ChooseFile(const FileDialogRequest& req
     choice.path = dialog.selectedFiles().constFirst();
     const QString filter = dialog.selectedNameFilter();
     choice.filterIndex = std::max<qsizetype>(0, request.filters.indexOf(filter));
+    if (scales != nullptr && choice.filterIndex == request.scaleFilter) {
+        choice.scale = scales->currentData().toInt();
+    }
     lastFilters_.insert(key, filter);
     return choice;
 }
