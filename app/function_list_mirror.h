@@ -1,5 +1,6 @@
 // The list of plotted functions as the mirror of the function table: line i
-// of the list widget is entry i.
+// of the list widget is entry i. Its lines can be read back and set as a
+// whole, so that a step taken back puts them back exactly.
 #pragma once
 
 #include <optional>
