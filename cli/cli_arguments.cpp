@@ -88,8 +88,8 @@ ParseResult ParseArguments(const std::vector<std::string>& words) {
             }
         }
         static const std::string_view kValued[] = {
-            "--edin",       "--zena", "--size",     "--separator", "--grid-style",
-            "--grid-color", "--fif",  "--save-fif", "-o",          "-f"};
+            "--edin", "--zena",     "--size", "--separator", "--grid-style", "--grid-color",
+            "--fif",  "--save-fif", "-o",     "-f",          "--scale"};
         bool valued = false;
         if (!optionsEnded) {
             for (std::string_view option : kValued) {
@@ -155,6 +155,12 @@ ParseResult ParseArguments(const std::vector<std::string>& words) {
                 return fail("разделитель должен быть \".\" или \",\"");
             }
             arguments.separator = value[0];
+        } else if (name == "--scale") {
+            const std::optional<std::int32_t> scale = TryStrToInt(ToCp1251(value));
+            if (!scale || (*scale != 1 && *scale != 2 && *scale != 4)) {
+                return fail("масштаб должен быть 1, 2 или 4");
+            }
+            arguments.scale = *scale;
         } else if (name == "--grid-color") {
             arguments.gridColor = ToCp1251(value);
         } else if (name == "--fif") {
@@ -193,8 +199,9 @@ ParseResult ParseArguments(const std::vector<std::string>& words) {
             return fail("render: не задан файл изображения (-o)");
         }
     }
-    if ((command != "render") && (gridStyleGiven || arguments.gridColor || arguments.fifInput ||
-                                  arguments.fifOutput || arguments.output)) {
+    if ((command != "render") &&
+        (gridStyleGiven || arguments.gridColor || arguments.fifInput || arguments.fifOutput ||
+         arguments.output || arguments.scale != 1)) {
         return fail(command + ": параметры сетки и файлов есть только у render");
     }
     if ((command == "eval" || command == "crossings") && !arguments.functions.empty()) {
@@ -217,6 +224,8 @@ std::string UsageText() {
   render [--grid-style 1|2|4] [--grid-color ИМЯ] [--fif ФАЙЛ]
          [-f ВЫРАЖЕНИЕ[;ЦВЕТ[;ТОЛЩИНА]]]... [--save-fif ФАЙЛ] -o ИЗОБРАЖЕНИЕ
       строит графики и сохраняет холст в ИЗОБРАЖЕНИЕ (.jpg, .png, .svg или .pdf)
+      --scale 1|2|4     для .png: картинка, нарисованная заново в 2 или 4 раза
+                        крупнее (толще линии, крупнее подписи)
 
 Общие параметры:
   --edin N          единичный отрезок в пикселях (20; не 0)
