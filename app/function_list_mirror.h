@@ -1,17 +1,20 @@
 // The list of plotted functions as the mirror of the function table: line i
-// of the list widget is entry i.
+// of the list widget is entry i. Its lines can be read back and set as a
+// whole, so that a step taken back puts them back exactly.
 #pragma once
 
 #include <optional>
 #include <string>
 
-#include "function_list/function_table.h"
+#include <vector>
+
+#include "function_list/list_snapshot.h"
 
 class QListWidget;
 
 namespace kurvana {
 
-class FunctionListMirror : public ListMirror {
+class FunctionListMirror : public RestorableListMirror {
 public:
     explicit FunctionListMirror(QListWidget& list) : list_(list) {}
 
@@ -20,6 +23,8 @@ public:
     // original platform.
     void RemoveLine(int index) override;
     std::optional<int> SelectedIndex() const override;
+    std::vector<std::string> Lines() const override;
+    void SetLines(const std::vector<std::string>& lines, std::optional<int> selected) override;
 
 private:
     QListWidget& list_;

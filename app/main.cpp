@@ -1,9 +1,10 @@
 // Program entry: the application and its title, Qt's own Russian texts for
 // the standard buttons, the decimal separator of the user's locale, the main
-// window shown maximized and the About box created hidden; a function file
-// named on the command line (as a file manager passes it) is then opened as
-// «Открыть» opens it, or a box says why it cannot be; then the event loop
-// until the main window closes.
+// window shown maximized and the About box created hidden; the list of a
+// crashed run is offered back, and a function file named on the command line
+// (as a file manager passes it) is then opened as «Открыть» opens it, or a
+// box says why it cannot be; then the event loop until the main window
+// closes.
 #include <optional>
 #include <string>
 
@@ -21,6 +22,7 @@
 #include "app/widget_dialogs.h"
 #include "engine/solver.h"
 #include "files/native_path.h"
+#include "files/recovery_folder.h"
 #include "settings/settings_file.h"
 #include "text/locale_separator.h"
 
@@ -68,20 +70,22 @@ int main(int argc, char** argv) {
     auto* aboutBox = new kurvana::TAboutBox(&mainForm);
     mainForm.SetAboutBox(aboutBox);
 
-    if (!files.isEmpty()) {
-        // Once the window is up, so that its questions and reports stand in
-        // its middle and the picture is seen being drawn.
-        kurvana::WhenFirstShown(mainForm, [&mainForm, &dialogs, files, startFolder, startFile] {
-            // A name whose bytes no QString reaches is refused as such,
-            // never taken for the file its decoded form would name.
-            if (!startFile.empty() && !kurvana::PathFromNativeBytes(startFile)) {
-                mainForm.OpenCommandLineFile(startFile);
-            } else if (const std::optional<QString> file =
-                           kurvana::StartFile(files, startFolder, dialogs)) {
-                mainForm.OpenFunctionFile(*file);
-            }
-        });
-    }
+    // The list is kept through a crash from the start; what a crashed run
+    // left is offered first, then the file named on the command line is
+    // opened. Once the window is up, so that the questions and reports stand
+    // in its middle and the picture is seen being drawn.
+    mainForm.StartRecovery(kurvana::RecoveryFolder());
+    kurvana::WhenFirstShown(mainForm, [&mainForm, &dialogs, files, startFolder, startFile] {
+        mainForm.OfferRecovery();
+        // A name whose bytes no QString reaches is refused as such, never
+        // taken for the file its decoded form would name.
+        if (!startFile.empty() && !kurvana::PathFromNativeBytes(startFile)) {
+            mainForm.OpenCommandLineFile(startFile);
+        } else if (const std::optional<QString> file =
+                       kurvana::StartFile(files, startFolder, dialogs)) {
+            mainForm.OpenFunctionFile(*file);
+        }
+    });
 
     return QApplication::exec();
 }

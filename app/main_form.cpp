@@ -19,6 +19,7 @@
 #include "app/about_box.h"
 #include "app/busy_cursor.h"
 #include "app/caption_fit.h"
+#include "app/clipboard_copy.h"
 #include "app/file_version.h"
 #include "app/form_geometry.h"
 #include "app/given_file_dialogs.h"
@@ -44,10 +45,7 @@ TMainForm::TMainForm(AppDialogs& dialogs, QString settingsPath, QWidget* parent)
       ui_(std::make_unique<Ui::MainForm>()),
       dialogs_(dialogs),
       settingsPath_(std::move(settingsPath)),
-      commands_(dialogs_, [this] {
-          ui_->Image1->update();
-          ShowDocumentTitle();
-      }) {
+      commands_(dialogs_, [this] { AfterCommand(); }) {
     InitAppResources();
     ui_->setupUi(this);
     BuildControls();
@@ -145,6 +143,10 @@ void TMainForm::CreateCommands() {
         std::make_unique<ScrollHabits>(*ui_->ScrollBox1, *ui_->Image1, [this](int x, int y) {
             RunGuarded(dialogs_, [this, x, y] { pointer_->PointerMoved(x, y); });
         });
+    history_ =
+        std::make_unique<EditHistory>(commands_, table_, *listMirror_, *plot_,
+                                      OptionControls{*ui_->EdinEdit, *ui_->ZenaEdit, *ui_->style1,
+                                                     *ui_->style2, *ui_->style4, *ui_->GridColor});
 }
 
 // Every control and the command it runs.
@@ -179,7 +181,13 @@ void TMainForm::ConnectControls() {
         RunGuarded(dialogs_, [this, x, y] { pointer_->StartSelection(x, y); });
     });
     connect(picture, &CanvasWidget::moved, this, [this](int x, int y) {
-        RunGuarded(dialogs_, [this, x, y] { pointer_->PointerMoved(x, y); });
+        RunGuarded(dialogs_, [this, x, y] {
+            pointer_->PointerMoved(x, y);
+            if (pointer_->PointerReadout) {
+                lastReadout_ = Status->text();
+                editMenu_.copyCoordinates->setEnabled(true);
+            }
+        });
     });
     // The click comes first within the handling of the same release; an
     // error in it ends that handling, so the release's frame is not drawn.
@@ -218,6 +226,12 @@ void TMainForm::ConnectControls() {
     commands_.Connect(ui_->MExit, triggered, this, [this] { Exit(); });
     commands_.Connect(ui_->Mhelp, triggered, this, [this] { ShowHelp(); });
     commands_.Connect(ui_->MAbout, triggered, this, [this] { ShowAbout(); });
+    editMenu_ = AddEditMenu(*ui_->MainMenu1, ui_->MHelpMenu->menuAction(), history_->Stack(),
+                            *ui_->ScrollBox1);
+    commands_.Connect(editMenu_.copyPicture, triggered, this, [this] { CopyPicture(); });
+    commands_.Connect(editMenu_.copyCoordinates, triggered, this, [this] { CopyCoordinates(); });
+    AddCopyLineShortcut(*ui_->FunctionList);
+    AddCopyLineShortcut(*ui_->CrossingsList);
 
     // Enter applies the line it is pressed in, as the button beside it does.
     connect(ui_->InputString, &QLineEdit::returnPressed, ui_->Build, &QPushButton::click);
@@ -401,6 +415,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     // A settings file that cannot be written has been reported; the window
     // closes all the same rather than trapping the user.
     event->accept();
+    recovery_.End();
     if (aboutBox_ != nullptr) {
         aboutBox_->hide();
     }
@@ -433,30 +448,32 @@ void TMainForm::PlotTypedFunction() {
     const BusyCursor busy;
     const std::string input = WithoutListPrefix(QStringToCp1251(ui_->InputString->text()));
     const std::string width = QStringToCp1251(ui_->FuncWidth->text());
-    RunPuttingBackRefusedValue(
-        dialogs_, *ui_->FuncWidth,
-        [&] {
-            kurvana::PlotTypedFunction(Ports(), input, width,
-                                       ui_->FuncColor->SelectedColor().value_or(clBlack));
-        },
-        [&] {
-            // The width is read only for a line that is not empty.
-            if (input.empty()) {
+    history_->RecordList<BuildStep>([&] {
+        RunPuttingBackRefusedValue(
+            dialogs_, *ui_->FuncWidth,
+            [&] {
+                kurvana::PlotTypedFunction(Ports(), input, width,
+                                           ui_->FuncColor->SelectedColor().value_or(clBlack));
+            },
+            [&] {
+                // The width is read only for a line that is not empty.
+                if (input.empty()) {
+                    return false;
+                }
+                const std::optional<std::int32_t> value = TryStrToInt(width);
+                if (!value || *value < 1 || *value > 20) {
+                    return true;
+                }
+                widthInForce_ = *value;
                 return false;
-            }
-            const std::optional<std::int32_t> value = TryStrToInt(width);
-            if (!value || *value < 1 || *value > 20) {
-                return true;
-            }
-            widthInForce_ = *value;
-            return false;
-        },
-        [this] { return QString::number(widthInForce_); });
+            },
+            [this] { return QString::number(widthInForce_); });
+    });
 }
 
 void TMainForm::DeleteSelectedFunction() {
     const BusyCursor busy;
-    kurvana::DeleteSelectedFunction(Ports());
+    history_->RecordList<DeleteStep>([this] { kurvana::DeleteSelectedFunction(Ports()); });
 }
 
 void TMainForm::EmptyInputLine() {
@@ -478,30 +495,34 @@ void TMainForm::ClearPicture() {
 void TMainForm::ApplyEdin() {
     const BusyCursor busy;
     const std::string text = QStringToCp1251(ui_->EdinEdit->text());
-    RunPuttingBackRefusedValue(
-        dialogs_, *ui_->EdinEdit, [&] { SetEdinFromText(*plot_, dialogs_, text); },
-        [&] { return TryStrToInt(text) != view_.Edin; },
-        [this] { return QString::number(view_.Edin); });
+    history_->RecordView<EdinStep>([&] {
+        RunPuttingBackRefusedValue(
+            dialogs_, *ui_->EdinEdit, [&] { SetEdinFromText(*plot_, dialogs_, text); },
+            [&] { return TryStrToInt(text) != view_.Edin; },
+            [this] { return QString::number(view_.Edin); });
+    });
 }
 
 void TMainForm::ApplyZena() {
     const BusyCursor busy;
     const std::string text = QStringToCp1251(ui_->ZenaEdit->text());
-    RunPuttingBackRefusedValue(
-        dialogs_, *ui_->ZenaEdit, [&] { SetZenaFromText(*plot_, dialogs_, text); },
-        [&] { return TryStrToInt(text) != view_.Zena; },
-        [this] { return QString::number(view_.Zena); });
+    history_->RecordView<ZenaStep>([&] {
+        RunPuttingBackRefusedValue(
+            dialogs_, *ui_->ZenaEdit, [&] { SetZenaFromText(*plot_, dialogs_, text); },
+            [&] { return TryStrToInt(text) != view_.Zena; },
+            [this] { return QString::number(view_.Zena); });
+    });
 }
 
 void TMainForm::ApplyGridStyle(std::int32_t code) {
     const BusyCursor busy;
-    SetGridStyle(*plot_, code, formReady_);
+    history_->RecordView<GridStyleStep>([this, code] { SetGridStyle(*plot_, code, formReady_); });
 }
 
 void TMainForm::ApplyGridColor() {
     const BusyCursor busy;
     if (const std::optional<Color> color = ui_->GridColor->SelectedColor()) {
-        SetGridColor(*plot_, *color);
+        history_->RecordView<GridColorStep>([this, color] { SetGridColor(*plot_, *color); });
     }
 }
 
@@ -525,7 +546,7 @@ void TMainForm::ShowAbout() {
 
 void TMainForm::Open() {
     const BusyCursor busy;
-    NoteOpened(kurvana::OpenFunctionFile(Ports()));
+    history_->RecordList<OpenFileStep>([this] { NoteOpened(kurvana::OpenFunctionFile(Ports())); });
 }
 
 // A list opened into an empty list or replacing it holds its file; one
@@ -553,11 +574,61 @@ void TMainForm::ShowDocumentTitle() {
 }
 
 void TMainForm::OpenFunctionFile(const QString& path) {
-    commands_.Run([this, &path] {
+    OpenGivenFile(path, GivenFile::Start);
+}
+
+bool TMainForm::OpenGivenFile(const QString& path, GivenFile kind) {
+    bool failed = false;
+    commands_.Run([this, &path, kind, &failed] {
         GivenFileDialogs given(dialogs_, path);
-        NoteOpened(kurvana::OpenFunctionFile(
-            FunctionCommandPorts{table_, *listMirror_, *statusLine_, given, *plot_}));
+        const FunctionCommandPorts ports{table_, *listMirror_, *statusLine_, given, *plot_};
+        const auto open = [&] {
+            try {
+                const std::optional<OpenedFunctionFile> opened = kurvana::OpenFunctionFile(ports);
+                // A crashed run's list is no file the user chose: it
+                // belongs to no file and joins no recent list.
+                if (kind != GivenFile::Recovery) {
+                    NoteOpened(opened);
+                }
+            } catch (const DrawingCancelled&) {
+                throw;
+            } catch (...) {
+                failed = true;
+                throw;
+            }
+        };
+        switch (kind) {
+            case GivenFile::Start:
+                history_->RecordList<StartFileStep>(open);
+                break;
+            case GivenFile::Recent:
+                history_->RecordList<RecentFileStep>(open);
+                break;
+            case GivenFile::Recovery:
+                history_->RecordList<RecoveryStep>(open);
+                break;
+        }
     });
+    return !failed;
+}
+
+void TMainForm::StartRecovery(const QString& folder, BackgroundFileWriter::Writer writer) {
+    recovery_.Start(folder, std::move(writer));
+}
+
+void TMainForm::OfferRecovery() {
+    RunGuarded(dialogs_, [this] {
+        recovery_.OfferLeftovers(
+            [this](const QString& path) { return OpenGivenFile(path, GivenFile::Recovery); });
+    });
+}
+
+// After every command: the picture shows what it drew, the title whether
+// the list is its file's, and the list goes to the recovery file.
+void TMainForm::AfterCommand() {
+    ui_->Image1->update();
+    ShowDocumentTitle();
+    recovery_.AfterCommand();
 }
 
 void TMainForm::OpenCommandLineFile(const std::string& nativePath) {
@@ -571,7 +642,7 @@ void TMainForm::OpenCommandLineFile(const std::string& nativePath) {
 // A file that is gone leaves the list with a message.
 void TMainForm::OpenRecentFile(const QString& path) {
     if (QFileInfo::exists(path)) {
-        OpenFunctionFile(path);
+        OpenGivenFile(path, GivenFile::Recent);
         return;
     }
     commands_.Run([this, &path] {
@@ -587,6 +658,17 @@ void TMainForm::SavePicture() {
         ShowStatus(ToCp1251("Рисунок сохранён: ") +
                    QStringToCp1251(QFileInfo(*written).fileName()));
     }
+}
+
+void TMainForm::CopyPicture() {
+    if (CopyPictureToClipboard(plot_->GetCanvas(), pointer_->Selection, dialogs_)) {
+        ShowStatus(ToCp1251("Рисунок скопирован в буфер обмена"));
+    }
+}
+
+void TMainForm::CopyCoordinates() {
+    CopyTextToClipboard(lastReadout_);
+    ShowStatus(ToCp1251("Координаты скопированы в буфер обмена"));
 }
 
 void TMainForm::Print() {

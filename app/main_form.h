@@ -15,6 +15,8 @@
 #include "app/app_dialogs.h"
 #include "app/command_guard.h"
 #include "app/crossings_controls.h"
+#include "app/edit_history.h"
+#include "app/edit_menu.h"
 #include "app/form_geometry.h"
 #include "app/function_list_mirror.h"
 #include "app/help_window.h"
@@ -22,6 +24,7 @@
 #include "app/recent_files_menu.h"
 #include "app/scroll_habits.h"
 #include "app/status_line.h"
+#include "app/window_recovery.h"
 #include "crossings/crossings_page.h"
 #include "function_list/function_commands.h"
 #include "function_list/function_table.h"
@@ -70,6 +73,14 @@ public:
     // no file holds (the exit question then offers «Сохранить…»).
     const ListDocument& Document() const { return document_; }
     bool HasChangesNotInFile() const { return document_.HasChangesNotInFile(table_); }
+    // Keeps the list in a recovery file in the folder from now on
+    // (window_recovery.h).
+    void StartRecovery(const QString& folder, BackgroundFileWriter::Writer writer = {});
+    // Offers the lists that crashed runs left in the folder, loading one as
+    // «Открыть» does.
+    void OfferRecovery();
+    WindowRecovery& Recovery() { return recovery_; }
+    QUndoStack& UndoStack() { return history_->Stack(); }
 
     bool FormReady() const { return formReady_; }
     const ViewState& View() const { return view_; }
@@ -123,6 +134,14 @@ private:
     bool Save();
     void NoteOpened(const std::optional<OpenedFunctionFile>& opened);
     void OpenRecentFile(const QString& path);
+    // A file chosen before the command: named at start, from «Недавние
+    // файлы», or a crashed run's list. false when the load failed (a stopped
+    // redraw has still loaded the list).
+    enum class GivenFile { Start, Recent, Recovery };
+    bool OpenGivenFile(const QString& path, GivenFile kind);
+    void CopyPicture();
+    void CopyCoordinates();
+    void AfterCommand();
     void SavePicture();
     void Print();
     void Exit();
@@ -138,6 +157,7 @@ private:
     ViewState view_;
     GridSettings grid_;
     FunctionTable table_;
+    WindowRecovery recovery_{dialogs_, table_};
     std::unique_ptr<StatusLine> statusLine_;
     std::unique_ptr<FunctionListMirror> listMirror_;
     std::unique_ptr<ProgressDialogPort> progress_;  // outlives plot_, which reports to it
@@ -152,6 +172,11 @@ private:
     QString caption_;
     // The width the last build took; a refused width text gives way to it.
     std::int32_t widthInForce_ = 1;
+    std::unique_ptr<EditHistory> history_;
+    EditMenu editMenu_;
+    // The status text of the last pointer readout, for «Копировать
+    // координаты».
+    QString lastReadout_;
     bool formReady_ = false;
     // The settings file was too large to read at start: it is not written.
     bool settingsRefused_ = false;

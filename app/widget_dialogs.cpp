@@ -1,6 +1,9 @@
 #include "app/widget_dialogs.h"
 
+#include <algorithm>
+
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -67,6 +70,34 @@ void AddPicturePreview(QFileDialog& dialog) {
 // The width a title bar needs besides its text: the window manager's icon
 // and buttons, and its margins.
 constexpr int kTitleBarExtra = 160;
+
+// The scale of a picture beside the file types, for the one type that has
+// it; returns the choice, which the other types leave disabled.
+QComboBox* AddScaleChoice(QFileDialog& dialog, const FileDialogRequest& request) {
+    auto* layout = qobject_cast<QGridLayout*>(dialog.layout());
+    if (layout == nullptr || request.scales.empty()) {
+        return nullptr;
+    }
+    auto* label = new QLabel(QStringLiteral("Масштаб:"), &dialog);
+    auto* scales = new QComboBox(&dialog);
+    scales->setObjectName(QStringLiteral("PictureScale"));
+    label->setBuddy(scales);
+    for (const int scale : request.scales) {
+        scales->addItem(QStringLiteral("×%1").arg(scale), scale);
+    }
+    scales->setCurrentIndex(std::max(0, scales->findData(request.initialScale)));
+    const int row = layout->rowCount();
+    layout->addWidget(label, row, 0);
+    layout->addWidget(scales, row, 1);
+    const QString scaleFilter = request.filters.value(request.scaleFilter);
+    const auto follow = [label, scales, scaleFilter](const QString& filter) {
+        label->setEnabled(filter == scaleFilter);
+        scales->setEnabled(filter == scaleFilter);
+    };
+    QObject::connect(&dialog, &QFileDialog::filterSelected, scales, follow);
+    follow(dialog.selectedNameFilter());
+    return scales;
+}
 
 // A box with the text as it is: reports quote what the user typed, which
 // may look like markup; and a box at least as wide as its title needs, so
@@ -179,6 +210,8 @@ std::optional<FileChoice> WidgetDialogs::ChooseFile(const FileDialogRequest& req
     if (!request.initialPath.isEmpty()) {
         dialog.selectFile(request.initialPath);
     }
+    // Once the type is chosen, which the scale follows.
+    QComboBox* const scales = IsPictureRequest(request) ? AddScaleChoice(dialog, request) : nullptr;
     const ArrowWhileAsking arrow;
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
@@ -187,6 +220,9 @@ std::optional<FileChoice> WidgetDialogs::ChooseFile(const FileDialogRequest& req
     choice.path = dialog.selectedFiles().constFirst();
     const QString filter = dialog.selectedNameFilter();
     choice.filterIndex = std::max<qsizetype>(0, request.filters.indexOf(filter));
+    if (scales != nullptr && choice.filterIndex == request.scaleFilter) {
+        choice.scale = scales->currentData().toInt();
+    }
     lastFilters_.insert(key, filter);
     return choice;
 }

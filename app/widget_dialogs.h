@@ -3,7 +3,9 @@
 // A file dialog opens with the file type that the user chose last in a
 // dialog of the same filters, for as long as the object lives (the folder of
 // the last choice comes with the name the caller starts the dialog with, or
-// from Qt's own memory of the folder visited last).
+// from Qt's own memory of the folder visited last). A picture dialog shows
+// a preview, and the scales of the request in a choice «Масштаб» beside the
+// file types, enabled for the one type they are for.
 // Every box and dialog shows the ordinary arrow, also when it is opened by a
 // command that shows the busy cursor, and every box is wide enough for its
 // whole title.

@@ -41,6 +41,7 @@ enum class Option {
     SaveFif,
     Output,
     Function,
+    Scale,
     Help
 };
 
@@ -187,11 +188,21 @@ Refusal ReadFunction(const std::string& value, Reading& reading) {
     return std::nullopt;
 }
 
+// The scale a PNG picture is drawn again at.
+Refusal ReadPictureScale(const std::string& value, Reading& reading) {
+    const std::optional<std::int32_t> scale = TryStrToInt(ToCp1251(value));
+    if (!scale || (*scale != 1 && *scale != 2 && *scale != 4)) {
+        return "масштаб должен быть 1, 2 или 4";
+    }
+    reading.arguments.scale = *scale;
+    return std::nullopt;
+}
+
 constexpr std::string_view kGridAndFiles = "параметры сетки и файлов";
 
 // Every option, in the order of Option, which is also the order a command's
 // wrong options are refused in.
-constexpr std::array<OptionRow, 11> kOptions = {{
+constexpr std::array<OptionRow, 12> kOptions = {{
     {.option = Option::Edin,
      .name = "--edin",
      .valueName = "N",
@@ -247,6 +258,11 @@ constexpr std::array<OptionRow, 11> kOptions = {{
      .valueName = "ВЫРАЖЕНИЕ",
      .refusedAs = "параметр -f",
      .read = ReadFunction},
+    {.option = Option::Scale,
+     .name = "--scale",
+     .valueName = "1|2|4",
+     .refusedAs = kGridAndFiles,
+     .read = ReadPictureScale},
     {.option = Option::Help,
      .name = "--help",
      .alias = "-h",
@@ -273,6 +289,7 @@ constexpr OptionUse kRenderOptions[] = {
     {Option::GridStyle, Presence::Optional}, {Option::GridColor, Presence::Optional},
     {Option::Fif, Presence::Optional},       {Option::Function, Presence::Repeated},
     {Option::SaveFif, Presence::Optional},   {Option::Output, Presence::Required},
+    {Option::Scale, Presence::Optional},
 };
 
 constexpr std::size_t kAnyNumber = std::numeric_limits<std::size_t>::max();

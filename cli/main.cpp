@@ -23,6 +23,7 @@
 #include "function_list/function_commands.h"
 #include "function_list/function_table.h"
 #include "output/picture_output.h"
+#include "output/scaled_picture.h"
 #include "raster/colors.h"
 #include "settings/settings_file.h"
 #include "text/codepage.h"
@@ -208,6 +209,9 @@ int Render(const Arguments& arguments) {
     if (!format) {
         return UsageError("имя изображения должно оканчиваться на " + PictureExtensionsText());
     }
+    if (arguments.scale != 1 && *format != PictureFormat::Png) {
+        return UsageError("масштаб (--scale) бывает только у изображения .png");
+    }
     struct StyledFunction {
         std::string expression;
         Color color;
@@ -259,9 +263,14 @@ int Render(const Arguments& arguments) {
             SaveFunctionFile(session.Ports());
         }
         const Canvas& canvas = session.plot->GetCanvas();
-        if (WriteCanvasFile(canvas.Image(), &canvas.Drawing(), canvas.Image().rect(), outputPath,
-                            *format) == PictureContent::PixelsInVectorFile) {
+        const PictureContent content =
+            WriteCanvasFile(canvas.Image(), &canvas.Drawing(), canvas.Image().rect(), outputPath,
+                            *format, arguments.scale);
+        if (content == PictureContent::PixelsInVectorFile) {
             PrintLine(PixelsInVectorFileText());
+        }
+        if (content == PictureContent::MagnifiedPixels) {
+            PrintLine(MagnifiedPixelsText());
         }
     } catch (const std::exception& error) {
         return Failure(error);

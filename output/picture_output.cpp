@@ -15,6 +15,7 @@
 #include "files/io_error.h"
 #include "files/replace_file.h"
 #include "output/jpeg_encoder.h"
+#include "output/scaled_picture.h"
 #include "output/vector_export.h"
 #include "raster/canvas.h"
 #include "text/codepage.h"
@@ -159,7 +160,17 @@ void WritePictureFile(const QImage& picture, const QString& path, PictureFormat 
 }
 
 PictureContent WriteCanvasFile(const QImage& canvas, const DisplayList* drawing, const QRect& rect,
-                               const QString& path, PictureFormat format) {
+                               const QString& path, PictureFormat format, int scale) {
+    if (scale != 1 && format != PictureFormat::Png) {
+        throw std::invalid_argument("only a PNG file has a scale");
+    }
+    if (scale != 1) {
+        const ScaledPicture picture = DrawScaledPicture(canvas, drawing, rect, scale);
+        const QByteArray bytes = EncodePng(picture.image);
+        ReplaceFile(path,
+                    std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        return picture.redrawn ? PictureContent::Pixels : PictureContent::MagnifiedPixels;
+    }
     if (format == PictureFormat::Jpeg || format == PictureFormat::Png) {
         const QImage picture = rect == canvas.rect() ? canvas : RegionPicture(canvas, rect);
         const QByteArray bytes =
@@ -173,6 +184,10 @@ PictureContent WriteCanvasFile(const QImage& canvas, const DisplayList* drawing,
     ReplaceFile(path, std::string_view(file.bytes.constData(),
                                        static_cast<std::size_t>(file.bytes.size())));
     return file.vectors ? PictureContent::Vectors : PictureContent::PixelsInVectorFile;
+}
+
+std::string EmptyRegionText() {
+    return ToCp1251(kEmptyRegionText);
 }
 
 std::string PixelsInVectorFileText() {
@@ -241,6 +256,9 @@ std::optional<QString> PictureOutput::Save(const QImage& canvas, const DisplayLi
     request.filters = PictureFilters();
     request.confirmOverwrite = true;
     request.initialPath = lastPath_;
+    request.scales.assign(std::begin(kPictureScales), std::end(kPictureScales));
+    request.scaleFilter = static_cast<int>(PictureFormat::Png);
+    request.initialScale = lastScale_;
     const std::optional<FileChoice> choice = dialogs.ChooseSaveFile(request);
     if (!choice || choice->path.isEmpty()) {
         return std::nullopt;
@@ -250,16 +268,23 @@ std::optional<QString> PictureOutput::Save(const QImage& canvas, const DisplayLi
     const PictureFormat format = filter > 0 && filter < static_cast<int>(std::size(kFormatNames))
                                      ? kFormatNames[filter].format
                                      : PictureFormat::Jpeg;
+    int scale = 1;
+    if (format == PictureFormat::Png && IsPictureScale(choice->scale)) {
+        scale = choice->scale;
+        lastScale_ = scale;
+    }
     const QString path = PictureFileName(choice->path, format);
     if (!ConfirmReplacingExtendedName(dialogs, choice->path, path, [](const std::string& name) {
             return name + ToCp1251(kReplaceQuestion);
         })) {
         return std::nullopt;
     }
-    if (WriteCanvasFile(canvas, drawing, *rect, path, format) ==
-            PictureContent::PixelsInVectorFile &&
-        drawing != nullptr) {
+    const PictureContent content = WriteCanvasFile(canvas, drawing, *rect, path, format, scale);
+    if (content == PictureContent::PixelsInVectorFile && drawing != nullptr) {
         dialogs.ShowInformation(PixelsInVectorFileText());
+    }
+    if (content == PictureContent::MagnifiedPixels && drawing != nullptr) {
+        dialogs.ShowInformation(MagnifiedPixelsText());
     }
     return path;
 }

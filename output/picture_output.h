@@ -57,13 +57,20 @@ QImage RegionPicture(const QImage& canvas, const QRect& rect);
 void WritePictureFile(const QImage& picture, const QString& path, PictureFormat format);
 
 // How a written file holds the picture.
-enum class PictureContent { Pixels, Vectors, PixelsInVectorFile };
+enum class PictureContent { Pixels, Vectors, PixelsInVectorFile, MagnifiedPixels };
 
 // Writes the rectangle of the canvas (pixels outside it white) as
 // WritePictureFile does; an SVG or PDF file gets the drawing's vectors, or
-// the pixels when there is no complete drawing. Throws InOutError.
+// the pixels when there is no complete drawing. A PNG file at a scale above
+// 1 is the drawing drawn again at that scale (DrawScaledPicture), or the
+// pixels magnified without a complete drawing; other formats take scale 1
+// only (std::invalid_argument). Throws InOutError.
 PictureContent WriteCanvasFile(const QImage& canvas, const DisplayList* drawing, const QRect& rect,
-                               const QString& path, PictureFormat format);
+                               const QString& path, PictureFormat format, int scale = 1);
+
+// "Выделенная область пуста.": the frame's interior holds no pixel
+// (Windows-1251).
+std::string EmptyRegionText();
 
 // The note for a vector file that had to carry pixels, Windows-1251.
 std::string PixelsInVectorFileText();
@@ -81,9 +88,11 @@ void PrintPicture(QPrinter& printer, const QImage& picture);
 class PictureOutput {
 public:
     // «Сохранить изображение»: asks for a file name and writes the picture,
-    // an SVG or PDF file from the canvas's drawing. A cancelled dialog does
-    // nothing. No message on success, but for a vector file that had to
-    // carry pixels. Returns the path written, nullopt when nothing was.
+    // an SVG or PDF file from the canvas's drawing; a PNG file in the scale
+    // chosen beside the file types (kPictureScales). A cancelled dialog does
+    // nothing. No message on success, but for a file that had to carry
+    // pixels in place of the drawing. Returns the path written, nullopt
+    // when nothing was.
     std::optional<QString> SavePicture(const Canvas& canvas, const SelectionFrame& selection,
                                        DialogPort& dialogs);
     // The same for a bare picture, whose SVG or PDF file carries its pixels.
@@ -95,12 +104,15 @@ public:
                DialogPort& dialogs);
 
     const QString& LastChosenPath() const { return lastPath_; }
+    // The scale a PNG file was last written in, offered first the next time.
+    int LastChosenScale() const { return lastScale_; }
 
 private:
     std::optional<QString> Save(const QImage& canvas, const DisplayList* drawing,
                                 const SelectionFrame& selection, DialogPort& dialogs);
 
     QString lastPath_;
+    int lastScale_ = 1;
 };
 
 }  // namespace kurvana

@@ -233,10 +233,11 @@ void Paint(Device& device, const QImage& raster, const DisplayList* drawing, con
 }  // namespace
 
 bool PaintCanvasRegion(QPainter& painter, const QImage& raster, const DisplayList* drawing,
-                       const QRect& region) {
+                       const QRect& region, qreal scale) {
     const QRect visible = region.intersected(raster.rect());
     const bool vectors = drawing != nullptr && drawing->Complete();
     painter.save();
+    painter.scale(scale, scale);
     painter.translate(-region.topLeft());
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.fillRect(region, Qt::white);

@@ -20,8 +20,13 @@ class DisplayList;
 // the region beyond the raster (where the canvas has no pixels). Without a
 // drawing, or with one that is not complete, the raster's pixels of the
 // region are painted instead. Returns whether the picture went as vectors.
+//
+// scale: painter units per canvas pixel. At 2 a line is twice as wide, a
+// text twice as large and a dot twice as long, each drawn at that size
+// rather than magnified; only the raster's pixels, where they stand in for
+// the drawing, are magnified.
 bool PaintCanvasRegion(QPainter& painter, const QImage& raster, const DisplayList* drawing,
-                       const QRect& region);
+                       const QRect& region, qreal scale = 1);
 
 struct VectorFile {
     QByteArray bytes;

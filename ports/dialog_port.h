@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <QString>
 #include <QStringList>
@@ -20,11 +21,18 @@ struct FileDialogRequest {
     bool mustExist = false;         // open: the path and the file must exist
     bool confirmOverwrite = false;  // save: ask before replacing a file
     QString initialPath;            // the file name the dialog starts with
+    // A picture scale chosen beside the file types, for the filter of index
+    // scaleFilter alone: the scales offered (none: no choice) and the one
+    // shown first.
+    std::vector<int> scales;
+    int scaleFilter = -1;
+    int initialScale = 1;
 };
 
 struct FileChoice {
     QString path;
     int filterIndex = 0;  // index into FileDialogRequest::filters
+    int scale = 1;        // the scale chosen, for the filter of scaleFilter
 };
 
 class DialogPort {

@@ -14,6 +14,8 @@ struct GridSettings {
     Color PoleColor = clMedGray;
     std::int32_t PoleStyle = 1;
     PenStyle GridPenStyle = PenStyle::Solid;
+
+    friend bool operator==(const GridSettings&, const GridSettings&) = default;
 };
 
 // The pen style of a grid style code: 1 solid, 2 dotted, 4 none; nullopt for

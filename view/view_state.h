@@ -27,6 +27,8 @@ struct ViewState {
     std::int32_t PoleHeight = 2000;
     std::int32_t CenterX = 1000;  // canvas column of the origin
     std::int32_t CenterY = 1000;  // canvas row of the origin
+
+    friend bool operator==(const ViewState&, const ViewState&) = default;
 };
 
 inline constexpr std::int64_t kFarBefore = std::numeric_limits<std::int64_t>::min();

@@ -1,8 +1,9 @@
 // The window's own speed: start-up to the window shown with the empty plane
 // drawn, a plot of sin(x) from the click on "Построить график" to its list
 // line, a crossing search from the click to the filled result list, and the
-// load of a full function file with its redraw. Runs offscreen unless a
-// platform is set.
+// load of a full function file with its redraw, and fifty builds with and
+// without the list kept for a crash. Runs offscreen unless a platform is
+// set.
 #include <memory>
 #include <vector>
 
@@ -173,6 +174,45 @@ void BM_OpenFullFileAndRedraw(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OpenFullFileAndRedraw)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Fifty short functions typed and built one after the other, without and
+// with the list kept for a crash (written after every build, off the GUI
+// thread): the difference is what keeping the list costs the typing.
+void BM_BuildFiftyFunctions(benchmark::State& state) {
+    const bool recovery = state.range(0) != 0;
+    SilentDialogs dialogs;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir folder;
+        auto form = std::make_unique<TMainForm>(dialogs, SettingsPath());
+        if (!ShowWindow(*form, state)) {
+            break;
+        }
+        if (recovery) {
+            form->StartRecovery(folder.filePath(QStringLiteral("Kurvana3")));
+        }
+        auto* input = form->findChild<QLineEdit*>(QStringLiteral("InputString"));
+        auto* build = form->findChild<QPushButton*>(QStringLiteral("Build"));
+        state.ResumeTiming();
+        for (int k = 0; k < 50; ++k) {
+            input->setText(QStringLiteral("%1").arg(k));
+            build->click();
+        }
+        state.PauseTiming();
+        if (form->Table().FuncCount != 50) {
+            state.SkipWithError("not every function was listed");
+            break;
+        }
+        form.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BuildFiftyFunctions)
+    ->ArgName("recovery")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 }  // namespace
 }  // namespace kurvana

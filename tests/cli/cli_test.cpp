@@ -206,6 +206,35 @@ TEST_F(CliTest, RenderWritesVectorFilesByTheirExtension) {
     EXPECT_EQ(ReadBytes(pdf).rfind("%PDF-", 0), 0u);
 }
 
+// --scale draws a PNG picture again that many times as large: the 1-pixel
+// axes become 2 pixels wide, the width-3 curve 6.
+TEST_F(CliTest, RenderScalesAPngPicture) {
+    const std::string picture = Path("twice.png");
+    CliRun run = RunCli("--size 300x200 render -f '2;clRed;3' --scale 2 -o " + picture);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output, "Построение графика2\nГотово\nfunctions: 1\n");
+    const QImage image(QString::fromStdString(picture));
+    ASSERT_EQ(image.size(), QSize(600, 400));
+    const auto column = [&](int x) {
+        std::string rows;
+        for (int y = 0; y < image.height(); ++y) {
+            const QColor colour = image.pixelColor(x, y);
+            rows += colour == QColor(Qt::black) ? 'k' : colour == QColor(Qt::red) ? 'r' : '.';
+        }
+        return rows;
+    };
+    // Column 45 of the canvas, between grid lines: the curve on rows 59 to
+    // 61, the x axis on row 100.
+    const std::string rows = column(90);
+    EXPECT_EQ(rows.substr(117, 8), ".rrrrrr.");
+    EXPECT_EQ(rows.substr(199, 4), ".kk.");
+    EXPECT_EQ(column(91), rows);
+
+    EXPECT_EQ(RunCli("--size 300x200 render --scale 2 -o " + Path("a.jpg")).exitCode, 2);
+    EXPECT_EQ(RunCli("render --scale 3 -o " + Path("a.png")).exitCode, 2);
+    EXPECT_EQ(RunCli("--scale 2 readout 1 1").exitCode, 2);
+}
+
 TEST_F(CliTest, RenderReportsAFunctionWithoutPointsAndGoesOn) {
     CliRun run = RunCli("render -f 'ln(0)' -f 'x;clBlue;3' -o " + Path("a.png"));
     EXPECT_EQ(run.exitCode, 0);

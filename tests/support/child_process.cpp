@@ -360,4 +360,40 @@ ChildEnd KillWhileRepeating(std::chrono::microseconds delay, const std::function
     return Wait(child);
 }
 
+ChildEnd KillWhenReady(const std::function<void(const std::function<void()>& ready)>& body) {
+    int channel[2];
+    if (::pipe2(channel, O_CLOEXEC) != 0) {
+        ADD_FAILURE() << std::strerror(errno);
+        return {};
+    }
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ADD_FAILURE() << std::strerror(errno);
+        return {};
+    }
+    if (child == 0) {
+        ::close(channel[0]);
+        const auto ready = [&] {
+            WriteAll(channel[1], "r");
+            for (;;) {
+                ::pause();
+            }
+        };
+        try {
+            body(ready);
+        } catch (...) {
+            ::_exit(1);
+        }
+        ready();
+    }
+    ::close(channel[1]);
+    char signal = 0;
+    while (::read(channel[0], &signal, 1) < 0 && errno == EINTR) {
+    }
+    ::close(channel[0]);
+    ::kill(child, SIGKILL);
+    return Wait(child);
+}
+
 }  // namespace kurvana::testing

@@ -76,4 +76,11 @@ ChildEnd RunUntilSystemCall(int nth, std::initializer_list<long> systemCalls,
 // the delay. A child that stops on its own (body threw) exits with code 1.
 ChildEnd KillWhileRepeating(std::chrono::microseconds delay, const std::function<void()>& body);
 
+// Runs body in a forked child, which calls ready() once it has got where the
+// test wants it; from there it waits and is killed with SIGKILL, as kill -9
+// kills a program: no destructor, handler or flush runs. A child whose body
+// returns without calling ready is killed all the same; one whose body
+// throws exits with code 1.
+ChildEnd KillWhenReady(const std::function<void(const std::function<void()>& ready)>& body);
+
 }  // namespace kurvana::testing
