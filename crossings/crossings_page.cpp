@@ -55,6 +55,7 @@ void ResetCrossings(CrossingsState& state, CrossingsPagePort& port) {
     port.SetText(CrossingSelector::FirstFunc, FirstFuncPrompt());
     port.SetText(CrossingSelector::SecondFunc, SecondFuncPrompt());
     state.CrossingPoints.fill(TCrossingPoint{});
+    state.CrossingValues.fill(TCrossingValue{});
 }
 
 void CrossingsPage::OpenCrossingsPage() {
@@ -87,6 +88,12 @@ void CrossingsPage::ScrollToSelectedCrossing() {
     // The list never has more lines than points; an index beyond them is
     // ignored rather than read past the array.
     if (!selected || *selected < 0 || *selected >= kCrossingCapacity) {
+        return;
+    }
+    if (navigation_ != nullptr) {
+        const TCrossingValue& value = state_.CrossingValues[*selected];
+        const CrossingPositionResult point = navigation_->BringIntoView(value.X, value.Y);
+        port_.ScrollToPoint(ScrollCoordinate(point.X), ScrollCoordinate(point.Y));
         return;
     }
     const TCrossingPoint& point = state_.CrossingPoints[*selected];
