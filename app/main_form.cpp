@@ -129,6 +129,11 @@ void TMainForm::CreateCommands() {
         [this](std::int32_t x, std::int32_t y) { ScrollToPoint(x, y); });
     crossingsPage_ = std::make_unique<CrossingsPage>(crossings_, view_, table_, *statusLine_,
                                                      *crossingsControls_);
+    navigation_ = std::make_unique<PlaneNavigationControls>(
+        NavigationWidgets{*this, *ui_->MainMenu1, ui_->MHelpMenu->menuAction(), *ui_->ScrollBox1,
+                          *ui_->Image1, *ui_->EdinEdit, *ui_->ZenaEdit},
+        *plot_, commands_);
+    crossingsPage_->SetNavigation(&navigation_->Logic());
 }
 
 // Every control and the command it runs.
@@ -257,6 +262,7 @@ void TMainForm::StartUp() {
     ui_->EdinEdit->setText(QString::number(view_.Edin));
     ui_->ZenaEdit->setText(QString::number(view_.Zena));
     pointer_->SelectionActive = false;
+    navigation_->Logic().StartAt();
     formReady_ = true;
 }
 
@@ -409,11 +415,13 @@ void TMainForm::ClearPicture() {
 void TMainForm::ApplyEdin() {
     const BusyCursor busy;
     SetEdinFromText(*plot_, dialogs_, QStringToCp1251(ui_->EdinEdit->text()));
+    navigation_->Logic().NoteView();
 }
 
 void TMainForm::ApplyZena() {
     const BusyCursor busy;
     SetZenaFromText(*plot_, dialogs_, QStringToCp1251(ui_->ZenaEdit->text()));
+    navigation_->Logic().NoteView();
 }
 
 void TMainForm::ApplyGridStyle(std::int32_t code) {
