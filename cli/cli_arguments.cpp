@@ -32,6 +32,22 @@ bool ParseSize(const std::string& text, std::int32_t& width, std::int32_t& heigh
     return false;
 }
 
+// "KX,KY": two integers, each read by the integer conversion.
+bool ParseShift(const std::string& text, std::int32_t& shiftX, std::int32_t& shiftY) {
+    const std::size_t comma = text.find(',');
+    if (comma == std::string::npos) {
+        return false;
+    }
+    const auto x = TryStrToInt(text.substr(0, comma));
+    const auto y = TryStrToInt(text.substr(comma + 1));
+    if (!x || !y) {
+        return false;
+    }
+    shiftX = *x;
+    shiftY = *y;
+    return true;
+}
+
 // The text of an -f option: the expression alone, or, with a style (render),
 // "EXPRESSION[;COLOUR[;WIDTH]]".
 FunctionArgument SplitFunction(const std::string& text, bool withStyle) {
@@ -61,6 +77,7 @@ ParseResult ParseArguments(const std::vector<std::string>& words) {
     Arguments arguments;
     std::vector<std::string> functionTexts;  // Windows-1251, split once the command is known
     bool gridStyleGiven = false;
+    bool shiftGiven = false;
     auto fail = [&](std::string message) {
         result.error = std::move(message);
         return result;
@@ -88,8 +105,8 @@ ParseResult ParseArguments(const std::vector<std::string>& words) {
             }
         }
         static const std::string_view kValued[] = {
-            "--edin",       "--zena", "--size",     "--separator", "--grid-style",
-            "--grid-color", "--fif",  "--save-fif", "-o",          "-f"};
+            "--edin", "--zena",     "--size", "--separator", "--grid-style", "--grid-color",
+            "--fif",  "--save-fif", "-o",     "-f",          "--shift"};
         bool valued = false;
         if (!optionsEnded) {
             for (std::string_view option : kValued) {
@@ -150,6 +167,11 @@ ParseResult ParseArguments(const std::vector<std::string>& words) {
                                        arguments.settings.PoleHeight)) {
                 return fail("недопустимый размер холста: " + value);
             }
+        } else if (name == "--shift") {
+            if (!ParseShift(value, arguments.shiftX, arguments.shiftY)) {
+                return fail("сдвиг задаётся как KX,KY в делениях сетки, например 10,-3");
+            }
+            shiftGiven = true;
         } else if (name == "--separator") {
             if (value != "." && value != ",") {
                 return fail("разделитель должен быть \".\" или \",\"");
@@ -197,6 +219,15 @@ ParseResult ParseArguments(const std::vector<std::string>& words) {
                                   arguments.fifOutput || arguments.output)) {
         return fail(command + ": параметры сетки и файлов есть только у render");
     }
+    if (command == "eval" && shiftGiven) {
+        return fail("eval: параметр --shift есть только у crossings, readout и render");
+    }
+    if (!IsShiftWithinLimit(arguments.shiftX, arguments.shiftY, arguments.settings.Edin)) {
+        return fail("сдвиг " + std::to_string(arguments.shiftX) + "," +
+                    std::to_string(arguments.shiftY) +
+                    " уводит начало координат от середины поля дальше чем на " +
+                    std::to_string(kMaxShiftPixels) + " пикселей");
+    }
     if ((command == "eval" || command == "crossings") && !arguments.functions.empty()) {
         return fail(command + ": параметр -f есть только у readout и render");
     }
@@ -222,6 +253,8 @@ std::string UsageText() {
   --edin N          единичный отрезок в пикселях (20; не 0)
   --zena N          цена деления (1; не 0)
   --size ШxВ        размер холста (2000x2000)
+  --shift KX,KY     сдвиг поля в делениях сетки: в середине холста точка
+                    (KX*цена деления, KY*цена деления) (0,0; не для eval)
   --separator . | , десятичный разделитель (по умолчанию как в системе)
   --help            эта справка
 
