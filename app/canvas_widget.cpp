@@ -90,9 +90,25 @@ void CanvasWidget::UpdateBand(const std::optional<QRect>& before) {
     }
 }
 
+void CanvasWidget::SetPanOffset(QPoint offset) {
+    if (offset != panOffset_) {
+        panOffset_ = offset;
+        update();
+    }
+}
+
 void CanvasWidget::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QRect exposed = event->rect();
+    if (!panOffset_.isNull()) {
+        // The picture alone, moved: nothing is redrawn, only shown elsewhere.
+        painter.fillRect(exposed, Qt::white);
+        if (picture_ != nullptr) {
+            const QRect source = exposed.translated(-panOffset_) & picture_->rect();
+            painter.drawImage(source.topLeft() + panOffset_, *picture_, source);
+        }
+        return;
+    }
     if (picture_ == nullptr) {
         painter.fillRect(exposed, Qt::white);
     } else {

@@ -42,6 +42,11 @@ public:
     // release draws. nullopt otherwise.
     std::optional<QRect> RubberBand() const;
 
+    // Shows the picture moved by offset on the widget, white where it left
+    // (a pan in progress); (0, 0) shows it in its place.
+    void SetPanOffset(QPoint offset);
+    QPoint PanOffset() const { return panOffset_; }
+
     // Marks a canvas pixel with a small ring until the next press on the
     // picture or ClearMark.
     void MarkPoint(QPoint point);
@@ -78,6 +83,7 @@ private:
     QPoint bandStart_;
     QPoint bandEnd_;
     std::optional<QPoint> mark_;
+    QPoint panOffset_;
 };
 
 }  // namespace kurvana

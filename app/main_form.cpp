@@ -147,6 +147,11 @@ void TMainForm::CreateCommands() {
         std::make_unique<EditHistory>(commands_, table_, *listMirror_, *plot_,
                                       OptionControls{*ui_->EdinEdit, *ui_->ZenaEdit, *ui_->style1,
                                                      *ui_->style2, *ui_->style4, *ui_->GridColor});
+    navigation_ = std::make_unique<PlaneNavigationControls>(
+        NavigationWidgets{*this, *ui_->MainMenu1, ui_->MHelpMenu->menuAction(), *ui_->ScrollBox1,
+                          *ui_->Image1, *ui_->EdinEdit, *ui_->ZenaEdit},
+        *plot_, commands_);
+    crossingsPage_->SetNavigation(&navigation_->Logic());
 }
 
 // Every control and the command it runs.
@@ -295,6 +300,7 @@ void TMainForm::StartUp() {
     ui_->EdinEdit->setText(QString::number(view_.Edin));
     ui_->ZenaEdit->setText(QString::number(view_.Zena));
     pointer_->Selection.active = false;
+    navigation_->Logic().StartAt();
     formReady_ = true;
 }
 
@@ -501,6 +507,7 @@ void TMainForm::ApplyEdin() {
             [&] { return TryStrToInt(text) != view_.Edin; },
             [this] { return QString::number(view_.Edin); });
     });
+    navigation_->Logic().NoteView();
 }
 
 void TMainForm::ApplyZena() {
@@ -512,6 +519,7 @@ void TMainForm::ApplyZena() {
             [&] { return TryStrToInt(text) != view_.Zena; },
             [this] { return QString::number(view_.Zena); });
     });
+    navigation_->Logic().NoteView();
 }
 
 void TMainForm::ApplyGridStyle(std::int32_t code) {

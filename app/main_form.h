@@ -20,6 +20,7 @@
 #include "app/form_geometry.h"
 #include "app/function_list_mirror.h"
 #include "app/help_window.h"
+#include "app/plane_navigation.h"
 #include "app/progress_dialog.h"
 #include "app/recent_files_menu.h"
 #include "app/scroll_habits.h"
@@ -90,6 +91,7 @@ public:
     const PointerHandler& Pointer() const { return *pointer_; }
     const CrossingsState& Crossings() const { return crossings_; }
     const PictureOutput& Output() const { return output_; }
+    const PlaneNavigation& Navigation() const { return navigation_->Logic(); }
     HelpWindow* Help() const { return help_; }
 
 protected:
@@ -166,6 +168,7 @@ private:
     CrossingsState crossings_;
     std::unique_ptr<CrossingsControls> crossingsControls_;
     std::unique_ptr<CrossingsPage> crossingsPage_;
+    std::unique_ptr<PlaneNavigationControls> navigation_;
     PictureOutput output_;
     std::unique_ptr<RecentFilesMenu> recentFiles_;
     ListDocument document_;

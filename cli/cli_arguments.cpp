@@ -42,6 +42,7 @@ enum class Option {
     Output,
     Function,
     Scale,
+    Shift,
     Help
 };
 
@@ -198,11 +199,25 @@ Refusal ReadPictureScale(const std::string& value, Reading& reading) {
     return std::nullopt;
 }
 
+// "KX,KY": the origin shift in whole grid divisions, two integers, each read
+// by the integer conversion.
+Refusal ReadShift(const std::string& value, Reading& reading) {
+    const std::size_t comma = value.find(',');
+    const auto x = comma == std::string::npos ? std::nullopt : TryStrToInt(value.substr(0, comma));
+    const auto y = comma == std::string::npos ? std::nullopt : TryStrToInt(value.substr(comma + 1));
+    if (!x || !y) {
+        return "сдвиг задаётся как KX,KY в делениях сетки, например 10,-3";
+    }
+    reading.arguments.shiftX = *x;
+    reading.arguments.shiftY = *y;
+    return std::nullopt;
+}
+
 constexpr std::string_view kGridAndFiles = "параметры сетки и файлов";
 
 // Every option, in the order of Option, which is also the order a command's
 // wrong options are refused in.
-constexpr std::array<OptionRow, 12> kOptions = {{
+constexpr std::array<OptionRow, 13> kOptions = {{
     {.option = Option::Edin,
      .name = "--edin",
      .valueName = "N",
@@ -263,6 +278,11 @@ constexpr std::array<OptionRow, 12> kOptions = {{
      .valueName = "1|2|4",
      .refusedAs = kGridAndFiles,
      .read = ReadPictureScale},
+    {.option = Option::Shift,
+     .name = "--shift",
+     .valueName = "KX,KY",
+     .refusedAs = "параметр --shift",
+     .read = ReadShift},
     {.option = Option::Help,
      .name = "--help",
      .alias = "-h",
@@ -284,12 +304,14 @@ static_assert(
 // What a command with styled functions shows after -f's value name.
 constexpr std::string_view kFunctionStyle = "[;ЦВЕТ[;ТОЛЩИНА]]";
 
-constexpr OptionUse kReadoutOptions[] = {{Option::Function, Presence::Repeated}};
+constexpr OptionUse kCrossingsOptions[] = {{Option::Shift, Presence::Optional}};
+constexpr OptionUse kReadoutOptions[] = {{Option::Function, Presence::Repeated},
+                                         {Option::Shift, Presence::Optional}};
 constexpr OptionUse kRenderOptions[] = {
     {Option::GridStyle, Presence::Optional}, {Option::GridColor, Presence::Optional},
     {Option::Fif, Presence::Optional},       {Option::Function, Presence::Repeated},
     {Option::SaveFif, Presence::Optional},   {Option::Output, Presence::Required},
-    {Option::Scale, Presence::Optional},
+    {Option::Scale, Presence::Optional},     {Option::Shift, Presence::Optional},
 };
 
 constexpr std::size_t kAnyNumber = std::numeric_limits<std::size_t>::max();
@@ -305,6 +327,7 @@ constexpr std::array<CommandRow, 4> kCommands = {{
      .summary = "подготовленное выражение и его значения в точках X"},
     {.command = Command::Crossings,
      .name = "crossings",
+     .options = kCrossingsOptions,
      .operands = "ВЫРАЖЕНИЕ1 ВЫРАЖЕНИЕ2",
      .fewestOperands = 2,
      .mostOperands = 2,
@@ -550,6 +573,12 @@ ParseResult ParseArguments(const std::vector<std::string>& words) {
     }
     if (Refusal refusal = CheckCommand(*command, arguments, given)) {
         return fail(std::move(*refusal));
+    }
+    if (!IsShiftWithinLimit(arguments.shiftX, arguments.shiftY, arguments.settings.Edin)) {
+        return fail("сдвиг " + std::to_string(arguments.shiftX) + "," +
+                    std::to_string(arguments.shiftY) +
+                    " уводит начало координат от середины поля дальше чем на " +
+                    std::to_string(kMaxShiftPixels) + " пикселей");
     }
     result.arguments = arguments;
     return result;

@@ -38,6 +38,10 @@ struct Arguments {
     // plays no part.
     Settings settings;
     std::optional<char> separator;
+    // --shift KX,KY: the origin shift in whole grid divisions, as the window
+    // moves the plane; within the shift limit at the given --edin.
+    std::int32_t shiftX = 0;
+    std::int32_t shiftY = 0;
     std::optional<std::string> gridColor;
     std::optional<std::string> fifInput;   // a path, as given
     std::optional<std::string> fifOutput;  // a path, as given

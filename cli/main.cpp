@@ -109,6 +109,8 @@ struct Session {
         // The parser has refused every value the view cannot work with, so
         // nothing gives way here.
         ApplySettings(arguments.settings, view, grid);
+        view.ShiftX = arguments.shiftX;
+        view.ShiftY = arguments.shiftY;
         plot = std::make_unique<PlotView>(view, grid, table, status);
     }
 

@@ -103,10 +103,11 @@ void FindCrossings(CrossingsState& state, const ViewState& view, StatusSink& sta
     const solver::Formula f1 = solver::CompileFormula(first);
     const solver::Formula f2 = solver::CompileFormula(second);
     // The abscissas in the order the sweep first asks for them: a zero Edin
-    // fails at the first one, x- of the first sample.
+    // fails at the first one, x- of the first sample. The sweep runs over
+    // the columns around CenterX, wherever the plane has been moved.
     std::vector<double> abscissas(kOffsetCount);
     for (int k = 0; k < kOffsetCount; ++k) {
-        abscissas[k] = OffsetToValue(view, kFirstOffset + k);
+        abscissas[k] = OffsetToValue(view, ColumnOffset(view, view.CenterX + kFirstOffset + k));
     }
     // The two formulas at the same time where there is a second CPU, and a
     // thread to spare for the first; otherwise the first sweeps here after
@@ -152,6 +153,7 @@ void FindCrossings(CrossingsState& state, const ViewState& view, StatusSink& sta
         ++state.LastCrossing;
         const CrossingPositionResult position = CrossingPosition(view, x, v.first);
         state.CrossingPoints[state.LastCrossing] = {position.X, position.Y};
+        state.CrossingValues[state.LastCrossing] = {x, v.first};
     }
 }
 

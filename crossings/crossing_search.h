@@ -1,7 +1,8 @@
 // The crossing-point search: samples two expressions over the 2001 pixel
-// columns around the origin and reports every sample where the curves meet
-// or cross, as a result line and a canvas position. Each formula is
-// evaluated once per abscissa; the values are read in the sweep's order.
+// columns around the canvas's centre column (the origin's in an unshifted
+// view) and reports every sample where the curves meet or cross, as a
+// result line and a canvas position. Each formula is evaluated once per
+// abscissa; the values are read in the sweep's order.
 #pragma once
 
 #include <array>
@@ -23,10 +24,19 @@ struct TCrossingPoint {
     double Y = 0;  // row, growing downwards
 };
 
+// A found point as values: its abscissa and the first function's value.
+struct TCrossingValue {
+    double X = 0;
+    long double Y = 0;
+};
+
 // Everything the crossings page keeps for the whole run.
 struct CrossingsState {
-    // Entry k belongs to line k of the result list.
+    // Entry k belongs to line k of the result list: the point's canvas
+    // position in the view it was found in.
     std::array<TCrossingPoint, kCrossingCapacity> CrossingPoints{};
+    // The same points as values, to find them again once the view has moved.
+    std::array<TCrossingValue, kCrossingCapacity> CrossingValues{};
     // The last entry the latest search filled; -1 when it found nothing.
     std::int32_t LastCrossing = -1;
     // The function table as it was when the page was last shown.
@@ -41,14 +51,15 @@ public:
     virtual void AppendCrossingLine(const std::string& line) = 0;  // Windows-1251
 };
 
-// Sweeps i = -1000 ... 1000 and lists every crossing of first against
-// second: the line "x ; f1(x)" and its canvas position in entry
-// LastCrossing. A failing evaluation (Error or an arithmetic error) skips
-// its sample and shows its message in the status line; a sample whose
-// values lie too far off the canvas to be scaled is skipped silently, and a
-// point far off is stored held far off on its side. What still fails (a
-// zero scale) ends the search with what was found so far kept and reaches
-// the caller. The list is not emptied first.
+// Sweeps the columns CenterX - 1000 ... CenterX + 1000 of the view and
+// lists every crossing of first against second: the line "x ; f1(x)", its
+// canvas position and its values in entry LastCrossing. A failing
+// evaluation (Error or an arithmetic error) skips its sample and shows its
+// message in the status line; a sample whose values lie too far off the
+// canvas to be scaled is skipped silently, and a point far off is stored
+// held far off on its side. What still fails (a zero scale) ends the search
+// with what was found so far kept and reaches the caller. The list is not
+// emptied first.
 void FindCrossings(CrossingsState& state, const ViewState& view, StatusSink& status,
                    CrossingLines& lines, const std::string& first, const std::string& second);
 

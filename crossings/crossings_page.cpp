@@ -52,6 +52,7 @@ void ResetCrossings(CrossingsState& state, CrossingsPagePort& port) {
     port.SetText(CrossingSelector::FirstFunc, CrossingsPagePrompts().firstFunc);
     port.SetText(CrossingSelector::SecondFunc, CrossingsPagePrompts().secondFunc);
     state.CrossingPoints.fill(TCrossingPoint{});
+    state.CrossingValues.fill(TCrossingValue{});
 }
 
 void CrossingsPage::OpenCrossingsPage() {
@@ -84,6 +85,12 @@ void CrossingsPage::ScrollToSelectedCrossing() {
     // The list never has more lines than points; an index beyond them is
     // ignored rather than read past the array.
     if (!selected || *selected < 0 || *selected >= kCrossingCapacity) {
+        return;
+    }
+    if (navigation_ != nullptr) {
+        const TCrossingValue& value = state_.CrossingValues[*selected];
+        const CrossingPositionResult point = navigation_->BringIntoView(value.X, value.Y);
+        port_.ScrollToPoint(ScrollCoordinate(point.X), ScrollCoordinate(point.Y));
         return;
     }
     const TCrossingPoint& point = state_.CrossingPoints[*selected];

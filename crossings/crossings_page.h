@@ -12,6 +12,7 @@
 #include "crossings/crossing_search.h"
 #include "function_list/function_table.h"
 #include "ports/status_sink.h"
+#include "view/navigation.h"
 #include "view/view_state.h"
 
 namespace kurvana {
@@ -56,7 +57,8 @@ const CrossingsPrompts& CrossingsPagePrompts();
 void FillCrossingLists(CrossingsState& state, CrossingsPagePort& port, std::int32_t count,
                        const std::array<TFuncRec, kFunctionCapacity>& table);
 // Empties both selectors and the result list, puts the prompts back and
-// zeroes every crossing point; LastCrossing and the snapshot stay.
+// zeroes every crossing point and its values; LastCrossing and the snapshot
+// stay.
 void ResetCrossings(CrossingsState& state, CrossingsPagePort& port);
 
 class CrossingsPage {
@@ -77,8 +79,12 @@ public:
     void SearchTypedTexts();
     // "Завершить": resets the page and returns to "Построение".
     void FinishCrossings();
-    // Scrolls to the point of the selected result line, if any.
+    // Scrolls to the point of the selected result line, if any. With a
+    // navigation, the point is found again in the view as it is now, and
+    // the plane is moved to it when it lies off the canvas; without one, the
+    // position stored by the search is taken.
     void ScrollToSelectedCrossing();
+    void SetNavigation(PlaneNavigation* navigation) { navigation_ = navigation; }
 
 private:
     CrossingsState& state_;
@@ -86,6 +92,7 @@ private:
     const FunctionTable& table_;
     StatusSink& status_;
     CrossingsPagePort& port_;
+    PlaneNavigation* navigation_ = nullptr;
 };
 
 }  // namespace kurvana

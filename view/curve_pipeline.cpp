@@ -225,7 +225,7 @@ void CurvePipeline::Run(const ViewState& view, std::span<const std::string> form
         return;
     }
     if (!lastGrid_ || lastGridView_.Edin != view.Edin || lastGridView_.Zena != view.Zena ||
-        lastGridView_.CenterX != view.CenterX) {
+        lastGridView_.CenterX != view.CenterX || lastGridView_.ShiftX != view.ShiftX) {
         lastGrid_.reset();
         lastGrid_ = std::make_unique<SampleGrid>(view);
         lastGridView_ = view;

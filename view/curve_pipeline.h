@@ -102,7 +102,7 @@ private:
     std::unique_ptr<QThreadPool> pool_;
     std::vector<CurveTrace> traces_;  // kept between runs: they are large
     // The abscissas and columns of the last run, and the scale they were
-    // made at: they depend on Edin, Zena and CenterX alone.
+    // made at: they depend on Edin, Zena, CenterX and ShiftX alone.
     std::unique_ptr<SampleGrid> lastGrid_;
     ViewState lastGridView_;
 

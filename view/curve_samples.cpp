@@ -6,7 +6,9 @@ namespace kurvana {
 
 SampleGrid::SampleGrid(const ViewState& view) {
     for (int k = 0; k < kSampleCount; ++k) {
-        abscissa[k] = TryOffsetToValue(view, kFirstOffset + k);
+        // The band's column CenterX + kFirstOffset + k, wherever the plane
+        // has been moved: the samples are the columns shown.
+        abscissa[k] = TryOffsetToValue(view, ColumnOffset(view, view.CenterX + kFirstOffset + k));
         if (abscissa[k].HasValue()) {
             column[k] = TryValueToColumn(view, abscissa[k].value);
         }

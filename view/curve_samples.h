@@ -1,5 +1,6 @@
 // The samples of a curve: one abscissa per canvas column over the band of
-// 2002 columns around the origin (offsets -1000 ... 1001), and 2001 steps,
+// 2002 columns around the canvas pixel CenterX (offsets -1000 ... 1001 from
+// it, the origin of an unshifted view), and 2001 steps,
 // step i joining samples i and i + 1. The abscissas and their columns are the
 // same for every curve of a redraw; each curve adds its values' outcomes,
 // rows and joins. Nothing here raises for a sample: failures are statuses.
@@ -18,8 +19,9 @@ inline constexpr int kFirstOffset = -1000;
 inline constexpr int kSampleCount = 2002;
 inline constexpr int kStepCount = kSampleCount - 1;
 
-// Each sample's abscissa OffsetToValue(kFirstOffset + k) and, where that
-// succeeded, its column ValueToColumn(abscissa).
+// Each sample's abscissa OffsetToValue(kFirstOffset + k + ShiftX * Edin)
+// and, where that succeeded, its column ValueToColumn(abscissa), which is
+// CenterX + kFirstOffset + k.
 struct SampleGrid {
     explicit SampleGrid(const ViewState& view);
 

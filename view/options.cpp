@@ -6,6 +6,7 @@
 #include "engine/solver.h"
 #include "text/codepage.h"
 #include "text/integer_text.h"
+#include "view/navigation.h"
 
 namespace kurvana {
 
@@ -40,6 +41,13 @@ void ApplyScale(PlotView& plot, DialogPort& dialogs, const std::string& text,
     const std::int32_t number = StrToInt(text);
     if (number == 0) {
         dialogs.ShowInformation(zeroRefusal);
+        return;
+    }
+    // A unit segment that would take a shifted origin past the limit is
+    // refused as the shift itself would be.
+    if (value == &ViewState::Edin &&
+        !IsShiftWithinLimit(plot.View().ShiftX, plot.View().ShiftY, number)) {
+        plot.Status().ShowStatus(ShiftLimitText());
         return;
     }
     plot.View().*value = number;

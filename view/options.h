@@ -19,8 +19,9 @@ const std::string& ZeroZenaMessage();
 
 // Edin := the integer of the text (ConvertError passes to the caller with
 // Edin unchanged), then the status and the redraw. A zero is refused with
-// ZeroEdinMessage in an information box and changes nothing; a negative
-// value mirrors the view.
+// ZeroEdinMessage in an information box and changes nothing; so is, with
+// ShiftLimitText in the status line, one that would take a shifted origin
+// past kMaxShiftPixels. A negative value mirrors the view.
 void SetEdinFromText(PlotView& plot, DialogPort& dialogs, const std::string& edinText);
 // Zena := the integer of the text, then the status and the redraw; a zero is
 // refused with ZeroZenaMessage.

@@ -43,11 +43,13 @@ public:
     Canvas& GetCanvas();
     const Canvas& GetCanvas() const;
 
-    // Clears the canvas and draws the axes, the grid lines and their labels.
+    // Clears the canvas and draws the axes, the grid lines and their labels
+    // (axes.cpp: where they stand in a shifted view).
     void DrawAxes() override;
-    // Plots one expression over 2002 columns around the origin; true when at
-    // least one step completed without an evaluation error. A failure other
-    // than a sample's own ends the plot and reaches the caller.
+    // Plots one expression over the 2002 columns around the canvas pixel
+    // CenterX (the origin of an unshifted view); true when at least one step
+    // completed without an evaluation error. A failure other than a
+    // sample's own ends the plot and reaches the caller.
     bool DrawFunction(const std::string& expr, Color color, std::int32_t width,
                       bool report) override;
     // Plots every table entry in table order over the current picture. An

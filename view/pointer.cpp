@@ -8,22 +8,10 @@
 
 namespace kurvana {
 
-namespace {
-
-// The pointer's offsets from the origin as the 32-bit values they are in
-// the original arithmetic.
-std::int32_t Offset32(std::int64_t offset) {
-    return static_cast<std::int32_t>(offset);
-}
-
-}  // namespace
-
 std::string PointerHandler::CoordinateText(std::int32_t x, std::int32_t y) const {
     const ViewState& view = plot_.View();
-    const std::string xText =
-        solver::WriteNumber(ReadoutValue(view, Offset32(std::int64_t{x} - view.CenterX)));
-    const std::string yText =
-        solver::WriteNumber(ReadoutValue(view, Offset32(std::int64_t{view.CenterY} - y)));
+    const std::string xText = solver::WriteNumber(ReadoutValue(view, ColumnOffset(view, x)));
+    const std::string yText = solver::WriteNumber(ReadoutValue(view, RowOffset(view, y)));
     return xText + ";" + yText;
 }
 
@@ -52,7 +40,7 @@ void PointerHandler::ShowValuesAtPointer(std::int32_t x, std::int32_t y,
     const int count = std::min<std::int32_t>(table.FuncCount, kFunctionCapacity);
     // The abscissa is the same for every function; without one, no function
     // has a value here.
-    const solver::Result<double> a = TryOffsetToValue(view, std::int64_t{x} - view.CenterX);
+    const solver::Result<double> a = TryOffsetToValue(view, ColumnOffset(view, x));
     for (int k = 0; k < count && a.HasValue(); ++k) {
         try {
             const std::string expr = GetRecordText(table.Functions[k].Expr);

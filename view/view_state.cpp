@@ -74,7 +74,29 @@ std::int64_t AddSaturated(std::int64_t a, std::int64_t b) {
     return sum;
 }
 
+// Where the origin lies on the canvas (CenterX - ShiftX * Edin,
+// CenterY + ShiftY * Edin); within the shift limit these are far inside
+// 64 bits, and exact in the extended format.
+std::int64_t OriginColumn(const ViewState& view) {
+    return std::int64_t{view.CenterX} - ShiftPixelsX(view);
+}
+std::int64_t OriginRow(const ViewState& view) {
+    return std::int64_t{view.CenterY} + ShiftPixelsY(view);
+}
+
 }  // namespace
+
+bool IsShiftWithinLimit(std::int64_t shiftX, std::int64_t shiftY, std::int32_t edin) {
+    const auto within = [edin](std::int64_t shift) {
+        // |shift| * |edin| <= 10^9 without forming a product that overflows.
+        const std::int64_t unit = edin < 0 ? -std::int64_t{edin} : std::int64_t{edin};
+        if (unit == 0) {
+            return true;
+        }
+        return shift >= -kMaxShiftPixels / unit && shift <= kMaxShiftPixels / unit;
+    };
+    return within(shiftX) && within(shiftY);
+}
 
 std::optional<std::int64_t> NearestInRange(long double value) {
     if (value >= kBeyond || value < kLowest) {
@@ -105,7 +127,7 @@ solver::Result<std::int64_t> TryValueToColumn(const ViewState& view, double x) {
         return result;
     }
     const std::int64_t column = NearestHeld(scaled, result.status);
-    result.value = IsFarOff(column) ? column : AddSaturated(column, view.CenterX);
+    result.value = IsFarOff(column) ? column : AddSaturated(column, OriginColumn(view));
     return result;
 }
 
@@ -119,7 +141,7 @@ solver::Result<std::int64_t> TryValueToRow(const ViewState& view, long double y)
     if (!result.HasValue()) {
         return result;
     }
-    result.value = NearestHeld(static_cast<long double>(view.CenterY) - scaled, result.status);
+    result.value = NearestHeld(static_cast<long double>(OriginRow(view)) - scaled, result.status);
     return result;
 }
 
@@ -127,9 +149,14 @@ std::int64_t ValueToRow(const ViewState& view, long double y) {
     return TryValueToRow(view, y).ValueOrThrow();
 }
 
-long double ReadoutValue(const ViewState& view, std::int32_t d) {
-    // The product is a 32-bit one and wraps like the original's.
-    const auto hundredfold = static_cast<std::int32_t>(100u * static_cast<std::uint32_t>(d));
+long double ReadoutValue(const ViewState& view, std::int64_t d) {
+    // Unshifted, the product is a 32-bit one and wraps like the original's.
+    // Shifted, it is exact in the extended format for any offset below 2^57,
+    // far beyond what the shift limit lets a pointer reach.
+    const long double hundredfold =
+        IsShifted(view) ? 100.0L * static_cast<long double>(d)
+                        : static_cast<std::int32_t>(
+                              100u * static_cast<std::uint32_t>(static_cast<std::int32_t>(d)));
     Status status = Status::Value;
     const long double quotient = Quotient(hundredfold, view.Edin, status);
     const long double value = status == Status::Value ? Product(quotient, view.Zena, status) : 0.0L;
@@ -146,8 +173,12 @@ CrossingPositionResult CrossingPosition(const ViewState& view, double x, long do
     if (status != Status::Value) {
         solver::ThrowFailure(status);
     }
-    const long double column = scaledX + static_cast<long double>(view.PoleWidth) / 2;
-    const long double row = static_cast<long double>(view.PoleHeight) / 2 - scaledY;
+    // The origin's place first, exact: at a zero shift it is the halves
+    // themselves.
+    const long double column =
+        scaledX + (static_cast<long double>(view.PoleWidth) / 2 - ShiftPixelsX(view));
+    const long double row =
+        (static_cast<long double>(view.PoleHeight) / 2 + ShiftPixelsY(view)) - scaledY;
     const std::int64_t heldColumn = NearestHeld(column, status);
     const std::int64_t heldRow = NearestHeld(row, status);
     if (status != Status::Value) {

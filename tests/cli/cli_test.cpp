@@ -454,6 +454,43 @@ TEST_F(CliTest, ABareErrorNumberGetsTheSystemsDescriptionOnStandardError) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.output, "error: File not found\n");
     EXPECT_EQ(run.errors.find("kurvana3-cli: "), std::string::npos) << run.errors;
+// --shift moves the plane as the window does: the canvas centre shows the
+// point (KX * Zena, KY * Zena).
+TEST_F(CliTest, ShiftMovesThePlaneForTheReadoutTheCrossingsAndThePicture) {
+    CliRun run = RunCli("--separator . --shift 10,-2 readout -f 'x-12' 1000 1000");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.output, "10;-2 ; y=x-12\n");
+
+    run = RunCli("--separator . --shift=60,60 crossings x 60");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.output, "60 ; 60\t1000,1000\nstatus: \n");
+
+    const std::string picture = Path("shift.png");
+    run = RunCli("--shift 10,0 render -f 'x^2;clRed' -o " + picture);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    QImage image(QString::fromStdString(picture));
+    ASSERT_EQ(image.size(), QSize(2000, 2000));
+    EXPECT_EQ(image.pixelColor(800, 1000), QColor(Qt::red)) << "the vertex, x = 0";
+    EXPECT_EQ(image.pixelColor(900, 500), QColor(Qt::red)) << "x = 5";
+    EXPECT_NE(image.pixelColor(1100, 500), QColor(Qt::red)) << "x = 15 lies far above";
+    EXPECT_EQ(image.pixelColor(800, 3), QColor(Qt::black)) << "the y axis where x = 0 falls";
+    EXPECT_NE(image.pixelColor(1000, 3), QColor(Qt::black)) << "the centre is a grid line";
+}
+
+TEST_F(CliTest, AShiftThatIsNotTwoIntegersOrPastTheLimitIsAWrongArgument) {
+    for (const char* arguments :
+         {"--shift 10 readout 1000 1000", "--shift 1,2,3 readout 1 1", "--shift a,b crossings x x",
+          "--shift , readout 1 1", "--shift 50000001,0 readout 1 1",
+          "--edin 1000 --shift 0,-1000001 render -o a.png", "--shift 1,1 eval x 1",
+          "readout 1 1 --shift"}) {
+        EXPECT_EQ(RunCli(arguments).exitCode, 2) << arguments;
+    }
+    CliRun run = RunCli("--shift 50000001,0 readout 1 1", true);
+    EXPECT_NE(run.output.find("дальше чем на 1000000000 пикселей"), std::string::npos)
+        << run.output;
+    run = RunCli("--separator . --shift 50000000,-0x2FAF080 readout 1000 1000");
+    EXPECT_EQ(run.exitCode, 0) << "at the limit";
+    EXPECT_EQ(run.output, "50000000;-50000000\n");
 }
 
 }  // namespace

@@ -51,8 +51,10 @@ bool StraightforwardDrawFunction(PlotView& plot, const std::string& expr, Color 
         return std::nullopt;
     };
     bool result = false;
+    // A shifted view samples the same columns at the values they show.
+    const std::int64_t shift = std::int64_t{view.ShiftX} * view.Edin;
     for (int i = -1000; i <= 1000; ++i) {
-        const double x1 = OffsetToValue(view, i);
+        const double x1 = OffsetToValue(view, i + shift);
         const std::optional<long double> y1 = evaluate(x1);
         if (!y1) {
             continue;
@@ -60,7 +62,7 @@ bool StraightforwardDrawFunction(PlotView& plot, const std::string& expr, Color 
         // The row first: with a zero Zena its failure is the one reported.
         const std::int64_t row1 = ValueToRow(view, *y1);
         canvas.MoveTo(ValueToColumn(view, x1), row1);
-        const double x2 = OffsetToValue(view, i + 1);
+        const double x2 = OffsetToValue(view, i + 1 + shift);
         const std::optional<long double> y2 = evaluate(x2);
         if (!y2) {
             continue;
@@ -136,10 +138,11 @@ void StraightforwardFindCrossings(CrossingsState& state, const ViewState& view, 
     state.LastCrossing = -1;
     const std::string p1 = Prepared(first);
     const std::string p2 = Prepared(second);
+    const std::int64_t shift = std::int64_t{view.ShiftX} * view.Edin;
     for (int i = -1000; i <= 1000; ++i) {
-        const double xBefore = OffsetToValue(view, i - 1);
-        const double xAfter = OffsetToValue(view, i + 1);
-        const double x = OffsetToValue(view, i);
+        const double xBefore = OffsetToValue(view, i - 1 + shift);
+        const double xAfter = OffsetToValue(view, i + 1 + shift);
+        const double x = OffsetToValue(view, i + shift);
         long double f1 = 0;
         long double f2 = 0;
         long double f1Before = 0;
@@ -178,6 +181,7 @@ void StraightforwardFindCrossings(CrossingsState& state, const ViewState& view, 
         ++state.LastCrossing;
         const CrossingPositionResult position = CrossingPosition(view, x, f1);
         state.CrossingPoints[state.LastCrossing] = {position.X, position.Y};
+        state.CrossingValues[state.LastCrossing] = {x, f1};
     }
 }
 
