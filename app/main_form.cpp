@@ -152,6 +152,19 @@ void TMainForm::CreateCommands() {
                           *ui_->Image1, *ui_->EdinEdit, *ui_->ZenaEdit},
         *plot_, commands_);
     crossingsPage_->SetNavigation(&navigation_->Logic());
+    navigation_->SetRecorder([this](PlaneMove kind, const std::function<void()>& move) {
+        switch (kind) {
+            case PlaneMove::Zoom:
+                history_->RecordView<ZoomStep>(move);
+                break;
+            case PlaneMove::Pan:
+                history_->RecordView<PanStep>(move);
+                break;
+            case PlaneMove::Jump:
+                history_->RecordView<ViewJumpStep>(move);
+                break;
+        }
+    });
 }
 
 // Every control and the command it runs.
@@ -231,7 +244,8 @@ void TMainForm::ConnectControls() {
     commands_.Connect(ui_->MExit, triggered, this, [this] { Exit(); });
     commands_.Connect(ui_->Mhelp, triggered, this, [this] { ShowHelp(); });
     commands_.Connect(ui_->MAbout, triggered, this, [this] { ShowAbout(); });
-    editMenu_ = AddEditMenu(*ui_->MainMenu1, ui_->MHelpMenu->menuAction(), history_->Stack(),
+    // «Правка» stands after «Файл», before «Вид».
+    editMenu_ = AddEditMenu(*ui_->MainMenu1, navigation_->Menu().menuAction(), history_->Stack(),
                             *ui_->ScrollBox1);
     commands_.Connect(editMenu_.copyPicture, triggered, this, [this] { CopyPicture(); });
     commands_.Connect(editMenu_.copyCoordinates, triggered, this, [this] { CopyCoordinates(); });

@@ -67,7 +67,8 @@ void PlaneNavigationControls::CreateMenu() {
 QAction* PlaneNavigationControls::AddAction(QMenu* menu, const char* name, const QString& text,
                                             const QList<QKeySequence>& keys,
                                             void (PlaneNavigationControls::*move)()) {
-    auto* action = new QAction(text, menu != nullptr ? static_cast<QObject*>(menu) : this);
+    auto* action =
+        new QAction(text, menu != nullptr ? static_cast<QObject*>(menu) : &widgets_.window);
     action->setObjectName(QString::fromLatin1(name));
     action->setShortcuts(keys);
     action->setShortcutContext(Qt::WindowShortcut);
@@ -80,12 +81,15 @@ QAction* PlaneNavigationControls::AddAction(QMenu* menu, const char* name, const
     return action;
 }
 
-template <class Move>
-void PlaneNavigationControls::Run(Move&& move) {
+void PlaneNavigationControls::Run(PlaneMove kind, const std::function<void()>& move) {
     commands_.Run([&] {
         const BusyCursor busy;
         widgets_.picture.ClearMark();
-        move();
+        if (recorder_) {
+            recorder_(kind, move);
+        } else {
+            move();
+        }
     });
 }
 
@@ -147,7 +151,7 @@ bool PlaneNavigationControls::Wheel(QWheelEvent* event) {
     wheelTurned_ -= notches * kNotch;
     const int column = CanvasPixel(event->position().x());
     const int row = CanvasPixel(event->position().y());
-    Run([&] { logic_.ZoomAt(notches, column, row); });
+    Run(PlaneMove::Zoom, [&] { logic_.ZoomAt(notches, column, row); });
     return true;
 }
 
@@ -203,7 +207,7 @@ bool PlaneNavigationControls::Release(QMouseEvent* event) {
 void PlaneNavigationControls::EndPan(QPoint distance) {
     panning_ = false;
     panButton_ = Qt::NoButton;
-    Run([&] {
+    Run(PlaneMove::Pan, [&] {
         // The picture goes back to its place as the plane is redrawn moved;
         // both are painted together once the command ends.
         widgets_.picture.SetPanOffset(QPoint());
@@ -212,31 +216,31 @@ void PlaneNavigationControls::EndPan(QPoint distance) {
 }
 
 void PlaneNavigationControls::ZoomIn() {
-    Run([&] { logic_.ZoomAtMiddle(1); });
+    Run(PlaneMove::Zoom, [&] { logic_.ZoomAtMiddle(1); });
 }
 void PlaneNavigationControls::ZoomOut() {
-    Run([&] { logic_.ZoomAtMiddle(-1); });
+    Run(PlaneMove::Zoom, [&] { logic_.ZoomAtMiddle(-1); });
 }
 void PlaneNavigationControls::GoHome() {
-    Run([&] { logic_.GoHome(); });
+    Run(PlaneMove::Jump, [&] { logic_.GoHome(); });
 }
 void PlaneNavigationControls::GoBack() {
-    Run([&] { logic_.GoBack(); });
+    Run(PlaneMove::Jump, [&] { logic_.GoBack(); });
 }
 void PlaneNavigationControls::GoForward() {
-    Run([&] { logic_.GoForward(); });
+    Run(PlaneMove::Jump, [&] { logic_.GoForward(); });
 }
 void PlaneNavigationControls::StepLeft() {
-    Run([&] { logic_.Step(-1, 0); });
+    Run(PlaneMove::Pan, [&] { logic_.Step(-1, 0); });
 }
 void PlaneNavigationControls::StepRight() {
-    Run([&] { logic_.Step(1, 0); });
+    Run(PlaneMove::Pan, [&] { logic_.Step(1, 0); });
 }
 void PlaneNavigationControls::StepUp() {
-    Run([&] { logic_.Step(0, 1); });
+    Run(PlaneMove::Pan, [&] { logic_.Step(0, 1); });
 }
 void PlaneNavigationControls::StepDown() {
-    Run([&] { logic_.Step(0, -1); });
+    Run(PlaneMove::Pan, [&] { logic_.Step(0, -1); });
 }
 
 }  // namespace kurvana

@@ -9,6 +9,8 @@
 // the selection frame. Every move runs as a command of the window's guard.
 #pragma once
 
+#include <functional>
+
 #include <QObject>
 #include <QPoint>
 
@@ -40,11 +42,20 @@ struct NavigationWidgets {
     QLineEdit& zenaEdit;
 };
 
+// The kinds of move, each one step of the undo history.
+enum class PlaneMove { Zoom, Pan, Jump };
+
 class PlaneNavigationControls : public QObject, public NavigationPort {
     Q_OBJECT
 
 public:
+    // Runs a move of the given kind (the undo history records it as a step);
+    // without one, a move just runs.
+    using MoveRecorder = std::function<void(PlaneMove, const std::function<void()>&)>;
+
     PlaneNavigationControls(NavigationWidgets widgets, PlotView& plot, CommandGuard& commands);
+
+    void SetRecorder(MoveRecorder recorder) { recorder_ = std::move(recorder); }
 
     PlaneNavigation& Logic() { return logic_; }
     QMenu& Menu() { return *menu_; }
@@ -60,9 +71,9 @@ private:
     void CreateMenu();
     QAction* AddAction(QMenu* menu, const char* name, const QString& text,
                        const QList<QKeySequence>& keys, void (PlaneNavigationControls::*move)());
-    // Runs a move as a command: the busy cursor, the marked point cleared.
-    template <class Move>
-    void Run(Move&& move);
+    // Runs a move as a command: the busy cursor, the marked point cleared,
+    // the move recorded.
+    void Run(PlaneMove kind, const std::function<void()>& move);
 
     bool Wheel(QWheelEvent* event);
     bool Press(QMouseEvent* event);
@@ -83,6 +94,7 @@ private:
 
     NavigationWidgets widgets_;
     CommandGuard& commands_;
+    MoveRecorder recorder_;
     PlaneNavigation logic_;
     QMenu* menu_ = nullptr;
     // The part of a notch the wheel has turned so far, in eighths of a

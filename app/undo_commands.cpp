@@ -82,4 +82,13 @@ GridColorStep::GridColorStep(UndoTarget& target, ViewSnapshot before, ViewSnapsh
     : ViewStep(target, std::move(before), std::move(after),
                QStringLiteral("изменение цвета вспомогательных линий")) {}
 
+ZoomStep::ZoomStep(UndoTarget& target, ViewSnapshot before, ViewSnapshot after)
+    : ViewStep(target, std::move(before), std::move(after), QStringLiteral("изменение масштаба")) {}
+
+PanStep::PanStep(UndoTarget& target, ViewSnapshot before, ViewSnapshot after)
+    : ViewStep(target, std::move(before), std::move(after), QStringLiteral("сдвиг поля")) {}
+
+ViewJumpStep::ViewJumpStep(UndoTarget& target, ViewSnapshot before, ViewSnapshot after)
+    : ViewStep(target, std::move(before), std::move(after), QStringLiteral("переход к виду")) {}
+
 }  // namespace kurvana

@@ -125,4 +125,22 @@ public:
     GridColorStep(UndoTarget& target, ViewSnapshot before, ViewSnapshot after);
 };
 
+// A zoom of the plane (wheel or «Вид»).
+class ZoomStep final : public ViewStep {
+public:
+    ZoomStep(UndoTarget& target, ViewSnapshot before, ViewSnapshot after);
+};
+
+// A move of the plane: a drag or Ctrl with an arrow.
+class PanStep final : public ViewStep {
+public:
+    PanStep(UndoTarget& target, ViewSnapshot before, ViewSnapshot after);
+};
+
+// «Исходный вид», «Предыдущий вид», «Следующий вид».
+class ViewJumpStep final : public ViewStep {
+public:
+    ViewJumpStep(UndoTarget& target, ViewSnapshot before, ViewSnapshot after);
+};
+
 }  // namespace kurvana

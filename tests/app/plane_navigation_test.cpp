@@ -136,7 +136,7 @@ TEST_F(PlaneNavigationTest, AMiddleDragMovesThePictureThenThePlaneByWholeDivisio
     const QPoint now = to - scroll + Scroll();
     EXPECT_EQ(ColumnValue(now.x()), x) << "what was under the pointer is under it";
     EXPECT_EQ(Pixel(now.x(), static_cast<int>(ValueToRow(form_->View(), x))), clBlack);
-    EXPECT_FALSE(form_->Pointer().SelectionActive);
+    EXPECT_FALSE(form_->Pointer().Selection.active);
 }
 
 TEST_F(PlaneNavigationTest, AShiftLeftDragPansAndAPlainLeftDragStillFrames) {
@@ -144,12 +144,12 @@ TEST_F(PlaneNavigationTest, AShiftLeftDragPansAndAPlainLeftDragStillFrames) {
     const QPoint from = Scroll() + QPoint(400, 300);
     Drag(from, from + QPoint(0, 41), Qt::LeftButton, Qt::ShiftModifier);
     EXPECT_EQ(form_->View().ShiftY, 2);
-    EXPECT_FALSE(form_->Pointer().SelectionActive);
+    EXPECT_FALSE(form_->Pointer().Selection.active);
     EXPECT_NE(Pixel(from.x(), from.y()), clRed);
 
     Drag(from, from + QPoint(30, 30), Qt::LeftButton);
     EXPECT_EQ(form_->View().ShiftY, 2);
-    EXPECT_TRUE(form_->Pointer().SelectionActive);
+    EXPECT_TRUE(form_->Pointer().Selection.active);
     EXPECT_EQ(Pixel(from.x(), from.y()), clRed);
 }
 
@@ -160,7 +160,7 @@ TEST_F(PlaneNavigationTest, TheMenuViewHoldsTheMovesWithTheirKeys) {
     for (QAction* action : bar->actions()) {
         menus << action->text();
     }
-    EXPECT_EQ(menus, (QStringList{"Файл", "Вид", "Справка"}));
+    EXPECT_EQ(menus, (QStringList{"Файл", "Правка", "Вид", "Справка"}));
     auto* view = Find<QMenu>("MViewMenu");
     QStringList entries;
     for (QAction* action : view->actions()) {

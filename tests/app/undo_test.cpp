@@ -205,7 +205,18 @@ INSTANTIATE_TEST_SUITE_P(
                  "изменение вида вспомогательных линий"},
         StepCase{"GridColor", [](UndoTest& t) { t.Build("sin(x)"); },
                  [](UndoTest& t) { t.PickGridColor(Qt::Key_Up); },
-                 "изменение цвета вспомогательных линий"}),
+                 "изменение цвета вспомогательных линий"},
+        StepCase{"ZoomIn", [](UndoTest& t) { t.Build("sin(x)"); },
+                 [](UndoTest& t) { t.Trigger("MZoomIn"); }, "изменение масштаба"},
+        StepCase{"StepRight", [](UndoTest& t) { t.Build("sin(x)"); },
+                 [](UndoTest& t) { t.Trigger("MStepRight"); }, "сдвиг поля"},
+        StepCase{"HomeView",
+                 [](UndoTest& t) {
+                     t.Build("sin(x)");
+                     t.Trigger("MZoomOut");
+                     t.Trigger("MStepUp");
+                 },
+                 [](UndoTest& t) { t.Trigger("MHomeView"); }, "переход к виду"}),
     kurvana::testing::CaseName{});
 
 TEST_F(UndoTest, ACommandThatChangesNothingAndASaveLeaveNoStep) {
@@ -277,7 +288,7 @@ TEST_F(UndoTest, TheEditMenuStandsBetweenFileAndHelpAndNamesTheStep) {
     for (const QAction* action : Find<QMenuBar>("MainMenu1")->actions()) {
         menus << action->text();
     }
-    EXPECT_EQ(menus, (QStringList{"Файл", "Правка", "Справка"}));
+    EXPECT_EQ(menus, (QStringList{"Файл", "Правка", "Вид", "Справка"}));
     auto* edit = Find<QMenu>("MEditMenu");
     QStringList items;
     for (const QAction* action : edit->actions()) {

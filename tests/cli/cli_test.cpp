@@ -454,6 +454,8 @@ TEST_F(CliTest, ABareErrorNumberGetsTheSystemsDescriptionOnStandardError) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.output, "error: File not found\n");
     EXPECT_EQ(run.errors.find("kurvana3-cli: "), std::string::npos) << run.errors;
+}
+
 // --shift moves the plane as the window does: the canvas centre shows the
 // point (KX * Zena, KY * Zena).
 TEST_F(CliTest, ShiftMovesThePlaneForTheReadoutTheCrossingsAndThePicture) {
