@@ -83,8 +83,11 @@ std::optional<TraceStep> CurveTracer::Here() {
                   (y.HasValue() ? solver::WriteNumber(y.value)
                                 : std::string(solver::StatusMessage(y.status))) +
                   "; y=" + expr;
+    const solver::Result<std::int64_t> column = TryValueToColumn(view_, x.value);
+    if (column.HasValue()) {
+        step.column = column.value;
+    }
     if (y.HasValue()) {
-        const solver::Result<std::int64_t> column = TryValueToColumn(view_, x.value);
         const solver::Result<std::int64_t> row = TryValueToRow(view_, y.value);
         if (column.HasValue() && row.HasValue()) {
             step.mark = std::pair{column.value, row.value};

@@ -21,6 +21,9 @@ struct TraceStep {
     // The canvas pixel of the point (ValueToColumn, ValueToRow); nullopt
     // where f fails or the view cannot place it.
     std::optional<std::pair<std::int64_t, std::int64_t>> mark;
+    // The sample's canvas column, also where f fails; nullopt where the view
+    // cannot place it.
+    std::optional<std::int64_t> column;
     int function = 0;  // the table index traced
     int sample = 0;    // 0 ... kSampleCount - 1
 };
