@@ -1,4 +1,4 @@
-// The main window: the canvas in its scroll box, the three pages of controls,
+// The main window: the canvas in its scroll box, the four pages of controls,
 // the status line and the menu. It owns the program's state and wires every
 // control to its command; each command runs inside the application error
 // report's guard (CommandGuard), so no exception leaves a handler.
@@ -15,12 +15,14 @@
 #include "app/app_dialogs.h"
 #include "app/command_guard.h"
 #include "app/crossings_controls.h"
+#include "app/curve_trace.h"
 #include "app/form_geometry.h"
 #include "app/function_list_mirror.h"
 #include "app/help_window.h"
 #include "app/progress_dialog.h"
 #include "app/recent_files_menu.h"
 #include "app/status_line.h"
+#include "app/study_page.h"
 #include "crossings/crossings_page.h"
 #include "function_list/function_commands.h"
 #include "function_list/function_table.h"
@@ -68,6 +70,8 @@ public:
     PlotView& Plot() { return *plot_; }
     const PointerHandler& Pointer() const { return *pointer_; }
     const CrossingsState& Crossings() const { return crossings_; }
+    const AnalysisState& Study() const { return studyPage_->State(); }
+    const CurveTrace& Trace() const { return *trace_; }
     const PictureOutput& Output() const { return output_; }
     HelpWindow* Help() const { return help_; }
 
@@ -93,6 +97,7 @@ private:
     void PlotTypedFunction();
     void DeleteSelectedFunction();
     void EmptyInputLine();
+    void PutDerivativeIntoInputLine();
     void RedrawList();
     void ClearPicture();
     void ApplyEdin();
@@ -131,6 +136,8 @@ private:
     CrossingsState crossings_;
     std::unique_ptr<CrossingsControls> crossingsControls_;
     std::unique_ptr<CrossingsPage> crossingsPage_;
+    std::unique_ptr<StudyPage> studyPage_;
+    std::unique_ptr<CurveTrace> trace_;
     PictureOutput output_;
     std::unique_ptr<RecentFilesMenu> recentFiles_;
     bool formReady_ = false;
