@@ -40,12 +40,29 @@ InputDerivative DerivativeOfInputLine(const std::string& input) {
     return result;
 }
 
-Color DerivativeColor(Color color) {
+Color DerivativeColor(Color color, const FunctionTable& table) {
     const auto at = std::find(kDerivativeColors.begin(), kDerivativeColors.end(), color);
-    if (at == kDerivativeColors.end()) {
-        return clRed;
+    // The place in the round before the first candidate.
+    const std::size_t before = at == kDerivativeColors.end()
+                                   ? 0
+                                   : static_cast<std::size_t>(at - kDerivativeColors.begin());
+    const int listed = std::clamp(table.FuncCount, 0, kFunctionCapacity);
+    const auto taken = [&](Color candidate) {
+        for (int k = 0; k < listed; ++k) {
+            if (table.Functions[static_cast<std::size_t>(k)].Color == candidate) {
+                return true;
+            }
+        }
+        return false;
+    };
+    const std::size_t count = kDerivativeColors.size();
+    for (std::size_t step = 1; step < count; ++step) {
+        const Color candidate = kDerivativeColors[(before + step) % count];
+        if (!taken(candidate)) {
+            return candidate;
+        }
     }
-    return std::next(at) == kDerivativeColors.end() ? kDerivativeColors.front() : *std::next(at);
+    return kDerivativeColors[(before + 1) % count];
 }
 
 void PlotDerivativeOfSelected(const FunctionCommandPorts& ports) {
@@ -69,7 +86,7 @@ void PlotDerivativeOfSelected(const FunctionCommandPorts& ports) {
         return;
     }
     PlotTypedFunction(ports, derivative, std::to_string(entry.Width),
-                      DerivativeColor(static_cast<Color>(entry.Color)));
+                      DerivativeColor(static_cast<Color>(entry.Color), ports.table));
 }
 
 }  // namespace kurvana

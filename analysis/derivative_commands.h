@@ -21,11 +21,12 @@ struct InputDerivative {
 // a formula the engine refuses, gives a status and no text.
 InputDerivative DerivativeOfInputLine(const std::string& input);
 
-// The colour a derivative gets: the next after color in a round of plain
-// colours that show well on white (Black, Red, Blue, Green, Purple, Teal,
-// Maroon, Navy, Olive, Fuchsia), so that it never takes its function's
-// colour; Red after a colour outside the round.
-Color DerivativeColor(Color color);
+// The colour a derivative gets, one of its own: of a round of plain colours
+// that show well on white (Black, Red, Blue, Green, Purple, Teal, Maroon,
+// Navy, Olive, Fuchsia), the first after color (from Red on, for a colour
+// outside the round) that no listed function has; when every one is taken,
+// the next after color. Never its function's colour.
+Color DerivativeColor(Color color, const FunctionTable& table);
 
 // «Построить производную»: plots the derivative of the selected listed
 // function in DerivativeColor of its colour and with its width, and lists

@@ -423,7 +423,7 @@ void TMainForm::PutDerivativeIntoInputLine() {
     if (derivative.text) {
         ui_->InputString->setText(FromCp1251(*derivative.text));
         ui_->FuncColor->SelectColor(
-            DerivativeColor(ui_->FuncColor->SelectedColor().value_or(clBlack)));
+            DerivativeColor(ui_->FuncColor->SelectedColor().value_or(clBlack), table_));
     }
     statusLine_->ShowStatus(derivative.status);
 }

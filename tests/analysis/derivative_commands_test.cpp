@@ -30,14 +30,27 @@ TEST(InputDerivativeTest, PutsTheDerivativeOrSaysWhyNot) {
     solver::SetDecimalSeparator('\0');
 }
 
-TEST(DerivativeColorTest, NeverTheFunctionsOwn) {
+TEST(DerivativeColorTest, TheNextColourNoListedFunctionHas) {
     const Color round[] = {clBlack,  clRed,    clBlue,   0x008000, 0x800080,
                            0x808000, 0x000080, 0x800000, 0x008080, 0xFF00FF};
+    FunctionTable table;
     for (std::size_t k = 0; k < std::size(round); ++k) {
-        EXPECT_EQ(DerivativeColor(round[k]), round[(k + 1) % std::size(round)]) << k;
+        EXPECT_EQ(DerivativeColor(round[k], table), round[(k + 1) % std::size(round)]) << k;
     }
-    EXPECT_EQ(DerivativeColor(clWhite), clRed);
-    EXPECT_EQ(DerivativeColor(clMoneyGreen), clRed);
+    EXPECT_EQ(DerivativeColor(clWhite, table), clRed) << "from Red on";
+    table.Functions[0].Color = clRed;
+    table.Functions[1].Color = clBlue;
+    table.FuncCount = 2;
+    EXPECT_EQ(DerivativeColor(clBlack, table), 0x008000) << "Red and Blue are taken";
+    EXPECT_EQ(DerivativeColor(0xFF00FF, table), clBlack) << "round the end";
+    table.FuncCount = 1;
+    EXPECT_EQ(DerivativeColor(clBlack, table), clBlue);
+    // Every colour of the round taken: the next one all the same.
+    for (std::size_t k = 0; k < std::size(round); ++k) {
+        table.Functions[k].Color = round[k];
+    }
+    table.FuncCount = static_cast<std::int32_t>(std::size(round));
+    EXPECT_EQ(DerivativeColor(clBlue, table), 0x008000);
 }
 
 class PlotDerivativeTest : public ::testing::Test {

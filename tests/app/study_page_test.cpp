@@ -50,8 +50,8 @@ TEST_F(StudyPageTest, AListedFunctionIsStudiedAndAChosenExtremumRinged) {
     selector->setCurrentIndex(1);
     Click("StudyButton");
     EXPECT_EQ(Lines("StudyList"),
-              (QStringList{"Нуль: x = -1,73205080756888", "Максимум: x = -1; y = 2",
-                           "Нуль: x = 0", "Перегиб: x = 0; y = 0", "Минимум: x = 1; y = -2",
+              (QStringList{"Нуль: x = -1,73205080756888", "Максимум: x = -1; y = 2", "Нуль: x = 0",
+                           "Перегиб: x = 0; y = 0", "Минимум: x = 1; y = -2",
                            "Нуль: x = 1,73205080756888"}));
     EXPECT_EQ(StatusText(), "Нулей: 3, экстремумов: 2, перегибов: 1");
 
@@ -85,9 +85,9 @@ TEST_F(StudyPageTest, ATypedFunctionIsStudiedWithEnter) {
     selector->lineEdit()->clear();
     QTest::keyClicks(selector->lineEdit(), "x^2-2");
     QTest::keyClick(selector->lineEdit(), Qt::Key_Return);
-    EXPECT_EQ(Lines("StudyList"), (QStringList{"Нуль: x = -1,4142135623731",
-                                               "Минимум: x = 0; y = -2",
-                                               "Нуль: x = 1,4142135623731"}));
+    EXPECT_EQ(Lines("StudyList"),
+              (QStringList{"Нуль: x = -1,4142135623731", "Минимум: x = 0; y = -2",
+                           "Нуль: x = 1,4142135623731"}));
 }
 
 TEST_F(StudyPageTest, TheTableIsListedCopiedAndSaved) {
