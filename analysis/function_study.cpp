@@ -4,7 +4,9 @@
 #include <cmath>
 #include <optional>
 #include <span>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "analysis/decimal_ordinals.h"
 #include "engine/solver.h"
@@ -45,8 +47,8 @@ private:
     bool stopped_ = false;
 };
 
-// The band's abscissas, as the engine sees them, and a formula's outcomes
-// there. A sample whose abscissa could not be formed fails as that did.
+// The band's abscissas (OffsetToValue of each sample's offset). A sample
+// whose abscissa could not be formed fails as that did.
 struct Band {
     std::vector<solver::Result<double>> abscissa;
 };
