@@ -13,7 +13,8 @@ namespace kurvana::cli {
 namespace {
 
 bool IsCommand(std::string_view word) {
-    return word == "eval" || word == "crossings" || word == "readout" || word == "render";
+    return word == "eval" || word == "crossings" || word == "readout" || word == "render" ||
+           word == "derive" || word == "analyse" || word == "table";
 }
 
 // "WxH" with both sides read by the integer conversion; the split is tried at
@@ -185,6 +186,12 @@ ParseResult ParseArguments(const std::vector<std::string>& words) {
     if (command == "readout" && arguments.operands.size() != 2) {
         return fail("readout: нужны столбец и строка");
     }
+    if ((command == "derive" || command == "analyse") && arguments.operands.size() != 1) {
+        return fail(command + ": нужно одно выражение");
+    }
+    if (command == "table" && arguments.operands.size() != 4) {
+        return fail("table: нужны выражение, начало, конец и шаг");
+    }
     if (command == "render") {
         if (!arguments.operands.empty()) {
             return fail("render: лишние аргументы");
@@ -197,7 +204,9 @@ ParseResult ParseArguments(const std::vector<std::string>& words) {
                                   arguments.fifOutput || arguments.output)) {
         return fail(command + ": параметры сетки и файлов есть только у render");
     }
-    if ((command == "eval" || command == "crossings") && !arguments.functions.empty()) {
+    if ((command == "eval" || command == "crossings" || command == "derive" ||
+         command == "analyse" || command == "table") &&
+        !arguments.functions.empty()) {
         return fail(command + ": параметр -f есть только у readout и render");
     }
     result.arguments = arguments;
@@ -214,6 +223,13 @@ std::string UsageText() {
       точки пересечения двух графиков, как на странице «Пересечения»
   readout [-f ВЫРАЖЕНИЕ]... СТОЛБЕЦ СТРОКА
       строка состояния при указателе на пикселе холста (СТОЛБЕЦ, СТРОКА)
+  derive ВЫРАЖЕНИЕ
+      производная выражения, записанная на том же языке
+  analyse ВЫРАЖЕНИЕ
+      нули, минимумы, максимумы и перегибы, как на странице «Исследование»:
+      вид (zero, min, max, inflection), x и y через табуляцию
+  table ВЫРАЖЕНИЕ ОТ ДО ШАГ
+      таблица значений: x и значение через табуляцию
   render [--grid-style 1|2|4] [--grid-color ИМЯ] [--fif ФАЙЛ]
          [-f ВЫРАЖЕНИЕ[;ЦВЕТ[;ТОЛЩИНА]]]... [--save-fif ФАЙЛ] -o ИЗОБРАЖЕНИЕ
       строит графики и сохраняет холст в ИЗОБРАЖЕНИЕ (.jpg, .png, .svg или .pdf)

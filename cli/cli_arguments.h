@@ -26,7 +26,7 @@ struct FunctionArgument {
 };
 
 struct Arguments {
-    std::string command;  // "eval", "crossings", "readout", "render" or "help"
+    std::string command;  // a command of UsageText(), or "help"
     // The view the command works on, as the settings file would give it:
     // --edin, --zena, --size and --grid-style over the built-in values. Save
     // plays no part.

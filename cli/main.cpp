@@ -15,6 +15,7 @@
 
 #include "cli/cli_arguments.h"
 #include "cli/console_ports.h"
+#include "cli/study_commands.h"
 #include "crossings/crossing_search.h"
 #include "engine/solver.h"
 #include "function_list/function_commands.h"
@@ -256,6 +257,16 @@ int main(int argc, char** argv) {
     if (arguments.command == "eval") {
         try {
             return Eval(arguments);
+        } catch (const std::exception& error) {
+            return Failure(error);
+        }
+    }
+    if (arguments.command == "derive" || arguments.command == "analyse" ||
+        arguments.command == "table") {
+        try {
+            return arguments.command == "derive"    ? cli::Derive(arguments)
+                   : arguments.command == "analyse" ? cli::Analyse(arguments)
+                                                    : cli::Table(arguments);
         } catch (const std::exception& error) {
             return Failure(error);
         }
