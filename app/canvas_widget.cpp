@@ -33,6 +33,13 @@ constexpr int kMarkRadius = 6;
 constexpr int kMarkLine = 2;
 constexpr int kMarkRim = 6;
 
+// The cross of a trace: dark arms on a white rim, open in the middle so
+// that the curve's own pixel shows.
+constexpr int kTraceArm = 9;
+constexpr int kTraceGap = 2;
+constexpr int kTraceLine = 2;
+constexpr int kTraceRim = 4;
+
 }  // namespace
 
 CanvasWidget::CanvasWidget(QWidget* parent) : QWidget(parent) {
@@ -74,6 +81,21 @@ void CanvasWidget::ClearMark() {
     if (mark_) {
         update(MarkArea(*mark_));
         mark_.reset();
+    }
+}
+
+QRect CanvasWidget::TraceMarkerArea(QPoint point) {
+    const int reach = kTraceArm + kTraceRim / 2 + 1;
+    return QRect(point.x() - reach, point.y() - reach, 2 * reach + 1, 2 * reach + 1);
+}
+
+void CanvasWidget::SetTraceMarker(std::optional<QPoint> point) {
+    if (traceMarker_) {
+        update(TraceMarkerArea(*traceMarker_));
+    }
+    traceMarker_ = point;
+    if (traceMarker_) {
+        update(TraceMarkerArea(*traceMarker_));
     }
 }
 
@@ -121,6 +143,9 @@ void CanvasWidget::paintEvent(QPaintEvent* event) {
     if (mark_ && exposed.intersects(MarkArea(*mark_))) {
         PaintMark(painter, *mark_);
     }
+    if (traceMarker_ && exposed.intersects(TraceMarkerArea(*traceMarker_))) {
+        PaintTraceMarker(painter, *traceMarker_);
+    }
 }
 
 // Red dots on white, as the frame that the release will draw.
@@ -147,6 +172,26 @@ void CanvasWidget::PaintMark(QPainter& painter, QPoint point) const {
     painter.drawEllipse(centre, kMarkRadius, kMarkRadius);
     painter.setPen(QPen(QColor(0x80, 0x00, 0x80), kMarkLine));
     painter.drawEllipse(centre, kMarkRadius, kMarkRadius);
+    painter.restore();
+}
+
+void CanvasWidget::PaintTraceMarker(QPainter& painter, QPoint point) const {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    const QPointF centre(point.x() + 0.5, point.y() + 0.5);
+    const QPointF arms[][2] = {
+        {centre + QPointF(-kTraceArm, 0), centre + QPointF(-kTraceGap - 1, 0)},
+        {centre + QPointF(kTraceGap + 1, 0), centre + QPointF(kTraceArm, 0)},
+        {centre + QPointF(0, -kTraceArm), centre + QPointF(0, -kTraceGap - 1)},
+        {centre + QPointF(0, kTraceGap + 1), centre + QPointF(0, kTraceArm)}};
+    for (const QPen& pen :
+         {QPen(Qt::white, kTraceLine + kTraceRim, Qt::SolidLine, Qt::FlatCap),
+          QPen(QColor(0xC0, 0x00, 0x00), kTraceLine, Qt::SolidLine, Qt::FlatCap)}) {
+        painter.setPen(pen);
+        for (const auto& arm : arms) {
+            painter.drawLine(arm[0], arm[1]);
+        }
+    }
     painter.restore();
 }
 

@@ -9,9 +9,10 @@
 // canvas and does not end a double click; a right or middle release counts
 // only over the visible picture.
 //
-// Two overlays are painted over the picture on the widget only, so the
-// canvas, and every file or page made from it, never holds them: the rubber
-// band of a left drag in progress, and a ring that marks one point.
+// Overlays are painted over the picture on the widget only, so the canvas,
+// and every file or page made from it, never holds them: the rubber band of
+// a left drag in progress, a ring that marks one point, and the cross of a
+// trace along a curve.
 #pragma once
 
 #include <optional>
@@ -55,6 +56,12 @@ public:
     // The pixels the ring of a mark at the point may paint.
     static QRect MarkArea(QPoint point);
 
+    // Marks the point a trace stands on with a cross; nullopt takes it off.
+    void SetTraceMarker(std::optional<QPoint> point);
+    std::optional<QPoint> TraceMarker() const { return traceMarker_; }
+    // The pixels the cross at the point may paint.
+    static QRect TraceMarkerArea(QPoint point);
+
 signals:
     void pressed(Qt::MouseButton button, int x, int y);
     void moved(int x, int y);
@@ -75,6 +82,7 @@ private:
     void UpdateBand(const std::optional<QRect>& before);
     void PaintBand(QPainter& painter, const QRect& band) const;
     void PaintMark(QPainter& painter, QPoint point) const;
+    void PaintTraceMarker(QPainter& painter, QPoint point) const;
 
     const QImage* picture_ = nullptr;
     bool leftPressedHere_ = false;
@@ -84,6 +92,7 @@ private:
     QPoint bandEnd_;
     std::optional<QPoint> mark_;
     QPoint panOffset_;
+    std::optional<QPoint> traceMarker_;
 };
 
 }  // namespace kurvana

@@ -16,6 +16,7 @@
 #include <QShortcut>
 #include <QStatusBar>
 
+#include "analysis/derivative_commands.h"
 #include "app/about_box.h"
 #include "app/busy_cursor.h"
 #include "app/caption_fit.h"
@@ -165,6 +166,15 @@ void TMainForm::CreateCommands() {
                 break;
         }
     });
+    studyPage_ = std::make_unique<StudyPage>(
+        StudyWidgets{*ui_->StudyFunc, *ui_->StudyButton, *ui_->StudyList, *ui_->TableFrom,
+                     *ui_->TableTo, *ui_->TableStep, *ui_->TableButton, *ui_->TableList,
+                     *ui_->CopyTable, *ui_->SaveTable, *ui_->Image1, *ui_->MultiPages,
+                     *ui_->PageStudy},
+        commands_, *this, view_, table_, *statusLine_, dialogs_,
+        [this](std::int32_t x, std::int32_t y) { ScrollToPoint(x, y); });
+    trace_ = std::make_unique<CurveTrace>(*ui_->Image1, *ui_->ScrollBox1, *ui_->FunctionList, view_,
+                                          table_, *statusLine_, dialogs_);
 }
 
 // Every control and the command it runs.
@@ -172,6 +182,8 @@ void TMainForm::ConnectControls() {
     const auto clicked = &QAbstractButton::clicked;
     commands_.Connect(ui_->Build, clicked, this, [this] { PlotTypedFunction(); });
     commands_.Connect(ui_->ClearInputLine, clicked, this, [this] { EmptyInputLine(); });
+    commands_.Connect(ui_->DerivativeButton, clicked, this,
+                      [this] { PutDerivativeIntoInputLine(); });
     commands_.Connect(ui_->DeleteSelected, clicked, this, [this] { DeleteSelectedFunction(); });
     commands_.Connect(ui_->ReBuildAll, clicked, this, [this] { RedrawList(); });
     commands_.Connect(ui_->ClearPoleButton, clicked, this, [this] { ClearPicture(); });
@@ -251,6 +263,13 @@ void TMainForm::ConnectControls() {
     commands_.Connect(editMenu_.copyCoordinates, triggered, this, [this] { CopyCoordinates(); });
     AddCopyLineShortcut(*ui_->FunctionList);
     AddCopyLineShortcut(*ui_->CrossingsList);
+    // The list's context menu.
+    ui_->FunctionList->setContextMenuPolicy(Qt::ActionsContextMenu);
+    ui_->FunctionList->addAction(ui_->PlotDerivative);
+    commands_.Connect(ui_->PlotDerivative, triggered, this, [this] {
+        const BusyCursor busy;
+        PlotDerivativeOfSelected(Ports());
+    });
 
     // Enter applies the line it is pressed in, as the button beside it does.
     connect(ui_->InputString, &QLineEdit::returnPressed, ui_->Build, &QPushButton::click);
@@ -499,6 +518,19 @@ void TMainForm::DeleteSelectedFunction() {
 void TMainForm::EmptyInputLine() {
     ui_->InputString->clear();
     ui_->InputString->setFocus();
+}
+
+// The derivative in the input line, in a colour of its own, ready for
+// «Построить график».
+void TMainForm::PutDerivativeIntoInputLine() {
+    const InputDerivative derivative =
+        DerivativeOfInputLine(QStringToCp1251(ui_->InputString->text()));
+    if (derivative.text) {
+        ui_->InputString->setText(FromCp1251(*derivative.text));
+        ui_->FuncColor->SelectColor(
+            DerivativeColor(ui_->FuncColor->SelectedColor().value_or(clBlack), table_));
+    }
+    statusLine_->ShowStatus(derivative.status);
 }
 
 void TMainForm::RedrawList() {

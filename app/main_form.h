@@ -1,4 +1,4 @@
-// The main window: the canvas in its scroll box, the three pages of controls,
+// The main window: the canvas in its scroll box, the four pages of controls,
 // the status line and the menu. It owns the program's state and wires every
 // control to its command; each command runs inside the application error
 // report's guard (CommandGuard), so no exception leaves a handler.
@@ -17,6 +17,7 @@
 #include "app/crossings_controls.h"
 #include "app/edit_history.h"
 #include "app/edit_menu.h"
+#include "app/curve_trace.h"
 #include "app/form_geometry.h"
 #include "app/function_list_mirror.h"
 #include "app/help_window.h"
@@ -26,6 +27,7 @@
 #include "app/scroll_habits.h"
 #include "app/status_line.h"
 #include "app/window_recovery.h"
+#include "app/study_page.h"
 #include "crossings/crossings_page.h"
 #include "function_list/function_commands.h"
 #include "function_list/function_table.h"
@@ -90,6 +92,8 @@ public:
     PlotView& Plot() { return *plot_; }
     const PointerHandler& Pointer() const { return *pointer_; }
     const CrossingsState& Crossings() const { return crossings_; }
+    const AnalysisState& Study() const { return studyPage_->State(); }
+    const CurveTrace& Trace() const { return *trace_; }
     const PictureOutput& Output() const { return output_; }
     const PlaneNavigation& Navigation() const { return navigation_->Logic(); }
     HelpWindow* Help() const { return help_; }
@@ -120,6 +124,7 @@ private:
     void PlotTypedFunction();
     void DeleteSelectedFunction();
     void EmptyInputLine();
+    void PutDerivativeIntoInputLine();
     void RedrawList();
     void ClearPicture();
     void ApplyEdin();
@@ -169,6 +174,8 @@ private:
     std::unique_ptr<CrossingsControls> crossingsControls_;
     std::unique_ptr<CrossingsPage> crossingsPage_;
     std::unique_ptr<PlaneNavigationControls> navigation_;
+    std::unique_ptr<StudyPage> studyPage_;
+    std::unique_ptr<CurveTrace> trace_;
     PictureOutput output_;
     std::unique_ptr<RecentFilesMenu> recentFiles_;
     ListDocument document_;

@@ -305,6 +305,7 @@ static_assert(
 constexpr std::string_view kFunctionStyle = "[;ЦВЕТ[;ТОЛЩИНА]]";
 
 constexpr OptionUse kCrossingsOptions[] = {{Option::Shift, Presence::Optional}};
+constexpr OptionUse kAnalyseOptions[] = {{Option::Shift, Presence::Optional}};
 constexpr OptionUse kReadoutOptions[] = {{Option::Function, Presence::Repeated},
                                          {Option::Shift, Presence::Optional}};
 constexpr OptionUse kRenderOptions[] = {
@@ -317,7 +318,7 @@ constexpr OptionUse kRenderOptions[] = {
 constexpr std::size_t kAnyNumber = std::numeric_limits<std::size_t>::max();
 
 // Every command, in the order the usage text lists them.
-constexpr std::array<CommandRow, 4> kCommands = {{
+constexpr std::array<CommandRow, 7> kCommands = {{
     {.command = Command::Eval,
      .name = "eval",
      .operands = "ВЫРАЖЕНИЕ X...",
@@ -341,6 +342,29 @@ constexpr std::array<CommandRow, 4> kCommands = {{
      .mostOperands = 2,
      .operandRefusal = "нужны столбец и строка",
      .summary = "строка состояния при указателе на пикселе холста (СТОЛБЕЦ, СТРОКА)"},
+    {.command = Command::Derive,
+     .name = "derive",
+     .operands = "ВЫРАЖЕНИЕ",
+     .fewestOperands = 1,
+     .mostOperands = 1,
+     .operandRefusal = "нужно одно выражение",
+     .summary = "производная выражения, записанная на том же языке"},
+    {.command = Command::Analyse,
+     .name = "analyse",
+     .options = kAnalyseOptions,
+     .operands = "ВЫРАЖЕНИЕ",
+     .fewestOperands = 1,
+     .mostOperands = 1,
+     .operandRefusal = "нужно одно выражение",
+     .summary = "нули, минимумы, максимумы и перегибы, как на странице «Исследование»:\n"
+                "      вид (zero, min, max, inflection), x и y через табуляцию"},
+    {.command = Command::Table,
+     .name = "table",
+     .operands = "ВЫРАЖЕНИЕ ОТ ДО ШАГ",
+     .fewestOperands = 4,
+     .mostOperands = 4,
+     .operandRefusal = "нужны выражение, начало, конец и шаг",
+     .summary = "таблица значений: x и значение через табуляцию"},
     {.command = Command::Render,
      .name = "render",
      .options = kRenderOptions,

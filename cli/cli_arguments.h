@@ -29,7 +29,7 @@ struct FunctionArgument {
 };
 
 // Help stands for --help or -h, given anywhere before "--".
-enum class Command { Eval, Crossings, Readout, Render, Help };
+enum class Command { Eval, Crossings, Readout, Derive, Analyse, Table, Render, Help };
 
 struct Arguments {
     Command command = Command::Help;

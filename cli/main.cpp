@@ -16,6 +16,7 @@
 #include "cli/cli_arguments.h"
 #include "cli/console_ports.h"
 #include "cli/typed_refusals.h"
+#include "cli/study_commands.h"
 #include "crossings/crossing_search.h"
 #include "engine/solver.h"
 #include "files/io_error.h"
@@ -301,6 +302,16 @@ int main(int argc, char** argv) {
     if (arguments.command == cli::Command::Eval) {
         try {
             return Eval(arguments);
+        } catch (const std::exception& error) {
+            return Failure(error);
+        }
+    }
+    if (arguments.command == cli::Command::Derive || arguments.command == cli::Command::Analyse ||
+        arguments.command == cli::Command::Table) {
+        try {
+            return arguments.command == cli::Command::Derive    ? cli::Derive(arguments)
+                   : arguments.command == cli::Command::Analyse ? cli::Analyse(arguments)
+                                                                : cli::Table(arguments);
         } catch (const std::exception& error) {
             return Failure(error);
         }

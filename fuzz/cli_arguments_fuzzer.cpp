@@ -53,7 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using kurvana::cli::Command;
     const Command command = arguments.command;
     Check(command == Command::Eval || command == Command::Crossings ||
-              command == Command::Readout || command == Command::Render || command == Command::Help,
+              command == Command::Readout || command == Command::Derive ||
+              command == Command::Analyse || command == Command::Table ||
+              command == Command::Render || command == Command::Help,
           "a known command");
     if (command == Command::Help) {
         return 0;
@@ -73,6 +75,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (command == Command::Crossings || command == Command::Readout) {
         Check(arguments.operands.size() == 2, "two operands");
     }
+    if (command == Command::Derive || command == Command::Analyse) {
+        Check(arguments.operands.size() == 1, "one expression");
+    }
+    if (command == Command::Table) {
+        Check(arguments.operands.size() == 4, "an expression and three numbers");
+    }
     if (command == Command::Render) {
         Check(arguments.output.has_value() && arguments.operands.empty(), "render has -o only");
     } else {
@@ -80,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                   view.PoleStyle == kurvana::Settings{}.PoleStyle && !arguments.gridColor,
               "file and grid options belong to render");
     }
-    if (command == Command::Eval || command == Command::Crossings) {
+    if (command != Command::Readout && command != Command::Render) {
         Check(arguments.functions.empty(), "-f belongs to readout and render");
     }
     if (command != Command::Render) {

@@ -217,7 +217,7 @@ TEST_F(HabitsTest, TheLinesOfASearchOfTwoListedFunctionsFitTheResultList) {
     }
 
     // A line longer than any of those wraps at its blank instead.
-    lines->addItem("-1234.56789012345 ; -0.000123456789012345678901234567");
+    lines->addItem("-1234.56789012345 ; -0.000123456789012345678901234567890123456789");
     QTest::qWait(0);
     EXPECT_FALSE(lines->horizontalScrollBar()->isVisible());
     EXPECT_GT(lines->visualItemRect(lines->item(lines->count() - 1)).height(), lineHeight);

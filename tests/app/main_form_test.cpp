@@ -60,11 +60,12 @@ TEST_F(MainFormTest, StartsWithTheBuiltInSettings) {
     EXPECT_EQ(funcColor->currentText(), "Black");
 
     auto* pages = Find<QTabWidget>("MultiPages");
-    ASSERT_EQ(pages->count(), 3);
+    ASSERT_EQ(pages->count(), 4);
     EXPECT_EQ(pages->currentIndex(), 0);
     EXPECT_EQ(pages->tabText(0), "Построение");
     EXPECT_EQ(pages->tabText(1), "Опции осей");
     EXPECT_EQ(pages->tabText(2), "Пересечения");
+    EXPECT_EQ(pages->tabText(3), "Исследование");
     EXPECT_EQ(Find<QComboBox>("FirstFunc")->currentText(), "Выберите первую функцию");
     EXPECT_EQ(Find<QComboBox>("SecondFunc")->currentText(), "Выберите вторую функцию");
 

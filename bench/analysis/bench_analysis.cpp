@@ -1,0 +1,57 @@
+// The study of sin(x) over the default band, with every zero, extremum and
+// inflection point refined (31 + 32 + 31 points), and, for comparison in the
+// same run, the plain crossing search of sin(x) against 0, which finds the
+// zeros only at the samples' resolution. Run it on one CPU (taskset -c N).
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "analysis/function_study.h"
+#include "crossings/crossing_search.h"
+#include "engine/solver.h"
+
+namespace {
+
+class LastStatus : public kurvana::StatusSink {
+public:
+    void ShowStatus(const std::string& text) override { last = text; }
+    std::string last;
+};
+
+class KeptLines : public kurvana::CrossingLines {
+public:
+    void AppendCrossingLine(const std::string& line) override { lines.push_back(line); }
+    std::vector<std::string> lines;
+};
+
+void BM_StudySine(benchmark::State& state) {
+    solver::SetDecimalSeparator('.');
+    const kurvana::ViewState view;
+    std::size_t points = 0;
+    for (auto _ : state) {
+        const kurvana::StudyResult result = kurvana::StudyFunction("sin(x)", view);
+        points = result.points.size();
+        benchmark::DoNotOptimize(result.points.data());
+    }
+    state.counters["points"] = static_cast<double>(points);
+}
+BENCHMARK(BM_StudySine)->Unit(benchmark::kMillisecond);
+
+void BM_CrossingSearchSineAgainstZero(benchmark::State& state) {
+    solver::SetDecimalSeparator('.');
+    const kurvana::ViewState view;
+    kurvana::CrossingsState crossings;
+    LastStatus status;
+    std::size_t found = 0;
+    for (auto _ : state) {
+        KeptLines list;
+        kurvana::FindCrossings(crossings, view, status, list, "sin(x)", "0");
+        found = list.lines.size();
+        benchmark::DoNotOptimize(list.lines.data());
+    }
+    state.counters["lines"] = static_cast<double>(found);
+}
+BENCHMARK(BM_CrossingSearchSineAgainstZero)->Unit(benchmark::kMillisecond);
+
+}  // namespace
