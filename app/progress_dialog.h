@@ -7,12 +7,11 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <string>
 
-#include <QElapsedTimer>
 #include <QString>
 
+#include "app/delayed_progress.h"
 #include "view/drawing_progress.h"
 
 class QFontMetrics;
@@ -28,9 +27,6 @@ QString CurveCaption(const QString& formula, const QFontMetrics& metrics, int wi
 
 class ProgressDialogPort : public DrawingProgress {
 public:
-    // How long a drawing runs before the dialog appears.
-    static constexpr int kShowAfterMilliseconds = 500;
-
     // The dialog is modal over window; repaint shows the canvas as drawn.
     ProgressDialogPort(QWidget& window, std::function<void()> repaint);
     ~ProgressDialogPort() override;
@@ -41,17 +37,12 @@ public:
     void End() override;
 
 private:
-    void Show();
+    void SetUp(QProgressDialog& dialog) const;
 
-    QWidget& window_;
     std::function<void()> repaint_;
-    QElapsedTimer running_;
-    QElapsedTimer sinceEvents_;
     int curves_ = 0;
     QString formula_;
-    bool cancelled_ = false;
-    bool cursorPushed_ = false;
-    std::unique_ptr<QProgressDialog> dialog_;
+    DelayedProgress progress_;
 };
 
 }  // namespace kurvana

@@ -4,13 +4,9 @@
 // nothing.
 #pragma once
 
-#include <memory>
-
-#include <QElapsedTimer>
-
 #include "analysis/study_progress.h"
+#include "app/delayed_progress.h"
 
-class QProgressDialog;
 class QWidget;
 
 namespace kurvana {
@@ -26,14 +22,7 @@ public:
     void End() override;
 
 private:
-    void Show();
-
-    QWidget& window_;
-    QElapsedTimer running_;
-    QElapsedTimer sinceEvents_;
-    bool cancelled_ = false;
-    bool cursorPushed_ = false;
-    std::unique_ptr<QProgressDialog> dialog_;
+    DelayedProgress progress_;
 };
 
 }  // namespace kurvana
