@@ -2,6 +2,8 @@
 // would run it, and its output, exit code and files are compared.
 #include <gtest/gtest.h>
 
+#include "tests/cli/cli_run.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
@@ -27,29 +29,13 @@ namespace {
 
 using kurvana::testing::ReadBytes;
 
-struct CliRun {
-    std::string output;
-    int exitCode = -1;
-};
+using kurvana::testing::CliRun;
 
 // Runs the program with a shell-quoted argument text, standard error dropped
 // or, with errors, merged into the output.
 CliRun RunCli(const std::string& arguments, bool errors = false) {
-    std::string command =
-        std::string(KURVANA_CLI) + " " + arguments + (errors ? " 2>&1" : " 2>/dev/null");
-    CliRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return run;
-    }
-    char buffer[4096];
-    std::size_t count;
-    while ((count = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        run.output.append(buffer, count);
-    }
-    int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return kurvana::testing::RunCli(
+        arguments, errors ? kurvana::testing::Errors::Merged : kurvana::testing::Errors::Dropped);
 }
 
 class CliTest : public ::testing::Test {

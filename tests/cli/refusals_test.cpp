@@ -3,27 +3,18 @@
 // curve or a refused file for success; eval still evaluates what it is given.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
+#include "tests/cli/cli_run.h"
+
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace {
 
-struct CliRun {
-    std::string output;
-    std::string errors;
-    int exitCode = -1;
-};
-
-std::string ReadText(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
+using kurvana::testing::CliRun;
+using kurvana::testing::Errors;
 
 class CliRefusalTest : public ::testing::Test {
 protected:
@@ -44,23 +35,8 @@ protected:
         std::filesystem::create_directories(runtime);
         std::filesystem::permissions(runtime, std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::replace);
-        const std::string errors = Path("errors.txt");
-        const std::string command = "XDG_RUNTIME_DIR=" + runtime.string() + " " +
-                                    std::string(KURVANA_CLI) + " " + arguments + " 2>" + errors;
-        CliRun run;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (pipe == nullptr) {
-            return run;
-        }
-        char buffer[4096];
-        std::size_t count;
-        while ((count = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-            run.output.append(buffer, count);
-        }
-        const int status = pclose(pipe);
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.errors = ReadText(errors);
-        return run;
+        return kurvana::testing::RunCli(arguments, Errors::Apart,
+                                        "XDG_RUNTIME_DIR=" + runtime.string() + " ");
     }
 
     void Write(const std::string& name, const std::string& bytes) {

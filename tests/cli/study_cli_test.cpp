@@ -3,7 +3,8 @@
 // error apart.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
+#include "tests/cli/cli_run.h"
+
 
 #include <algorithm>
 #include <cstdio>
@@ -11,38 +12,11 @@
 
 namespace {
 
-struct CliRun {
-    std::string output;
-    std::string errors;
-    int exitCode = -1;
-};
+using kurvana::testing::CliRun;
 
-// Runs the program with a shell-quoted argument text; standard error goes
-// to a file of its own.
+// Runs the program with a shell-quoted argument text; standard error apart.
 CliRun RunCli(const std::string& arguments) {
-    const std::string errorsPath =
-        ::testing::TempDir() + "kurvana-study-cli-errors-" + std::to_string(::getpid()) + ".txt";
-    const std::string command = std::string(KURVANA_CLI) + " " + arguments + " 2>" + errorsPath;
-    CliRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return run;
-    }
-    char buffer[4096];
-    std::size_t count;
-    while ((count = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        run.output.append(buffer, count);
-    }
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    if (FILE* errors = std::fopen(errorsPath.c_str(), "r")) {
-        while ((count = fread(buffer, 1, sizeof buffer, errors)) > 0) {
-            run.errors.append(buffer, count);
-        }
-        std::fclose(errors);
-    }
-    std::remove(errorsPath.c_str());
-    return run;
+    return kurvana::testing::RunCli(arguments, kurvana::testing::Errors::Apart);
 }
 
 std::size_t LineCount(const std::string& text) {
