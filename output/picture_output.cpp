@@ -8,8 +8,6 @@
 #include <stdexcept>
 
 #include <QBuffer>
-#include <QPainter>
-#include <QPrinter>
 
 #include "files/extended_name.h"
 #include "files/io_error.h"
@@ -23,7 +21,6 @@
 namespace kurvana {
 namespace {
 
-constexpr const char* kEmptyRegionText = "Выделенная область пуста.";
 constexpr const char* kReplaceQuestion = " уже существует.\nХотите заменить его?";
 
 // Every picture format, in the order of the save dialog's filters: the
@@ -62,11 +59,6 @@ QByteArray EncodePng(const QImage& picture) {
         throw InOutErrorFromErrno(EIO);
     }
     return bytes;
-}
-
-// The picture of the region, without copying when it is the whole canvas.
-QImage OutputPicture(const QImage& canvas, const SelectionFrame& selection, const QRect& rect) {
-    return selection.active ? RegionPicture(canvas, rect) : canvas;
 }
 
 }  // namespace
@@ -175,6 +167,10 @@ PictureContent WriteCanvasFile(const QImage& canvas, const DisplayList* drawing,
     return file.vectors ? PictureContent::Vectors : PictureContent::PixelsInVectorFile;
 }
 
+std::string EmptyRegionText() {
+    return ToCp1251("Выделенная область пуста.");
+}
+
 std::string PixelsInVectorFileText() {
     return ToCp1251(
         "Рисунок слишком сложен для векторного вида и записан в файл как растровое "
@@ -200,24 +196,6 @@ QRect FitTopLeft(QSize picture, QSize area) {
     return QRect(0, 0, static_cast<int>(std::max<std::int64_t>(width, 1)), area.height());
 }
 
-void PrintPicture(QPrinter& printer, const QImage& picture) {
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        throw PrintError("Printer selected is not valid");
-    }
-    try {
-        // The painter's origin is the top-left of the printable area.
-        painter.drawImage(FitTopLeft(picture.size(), QSize(printer.width(), printer.height())),
-                          picture);
-    } catch (...) {
-        painter.end();
-        throw;
-    }
-    if (!painter.end()) {
-        throw PrintError("Printer is not currently printing");
-    }
-}
-
 void PictureOutput::SavePicture(const Canvas& canvas, const SelectionFrame& selection,
                                 DialogPort& dialogs) {
     Save(canvas.Image(), &canvas.Drawing(), selection, dialogs);
@@ -232,7 +210,7 @@ void PictureOutput::Save(const QImage& canvas, const DisplayList* drawing,
                          const SelectionFrame& selection, DialogPort& dialogs) {
     const std::optional<QRect> rect = OutputRect(selection, canvas.size());
     if (!rect) {
-        dialogs.ShowInformation(ToCp1251(kEmptyRegionText));
+        dialogs.ShowInformation(EmptyRegionText());
         return;
     }
     FileDialogRequest request;
@@ -259,22 +237,6 @@ void PictureOutput::Save(const QImage& canvas, const DisplayList* drawing,
         drawing != nullptr) {
         dialogs.ShowInformation(PixelsInVectorFileText());
     }
-}
-
-void PictureOutput::Print(const QImage& canvas, const SelectionFrame& selection,
-                          PrintPort& printers, DialogPort& dialogs) {
-    const std::optional<QRect> rect = OutputRect(selection, canvas.size());
-    if (!rect) {
-        dialogs.ShowInformation(ToCp1251(kEmptyRegionText));
-        return;
-    }
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setCopyCount(1);
-    printer.setDocName(QString());
-    if (!printers.RunPrintDialog(printer)) {
-        return;
-    }
-    PrintPicture(printer, OutputPicture(canvas, selection, *rect));
 }
 
 }  // namespace kurvana
