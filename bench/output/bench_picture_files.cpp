@@ -72,9 +72,9 @@ void ReportPeak(benchmark::State& state) {
 
 // Arguments: width, height, functions.
 void WriteFile(benchmark::State& state, PictureFormat format, const char* name) {
-    const kurvana::Canvas& canvas = PlottedCanvas(static_cast<int>(state.range(0)),
-                                                  static_cast<int>(state.range(1)),
-                                                  static_cast<int>(state.range(2)));
+    const kurvana::Canvas& canvas =
+        PlottedCanvas(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                      static_cast<int>(state.range(2)));
     QTemporaryDir directory;
     const QString path = directory.filePath(QString::fromLatin1(name));
     for (auto _ : state) {
