@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QRect>
 
+#include "raster/raster_memory.h"
 #include "raster/segment_clip.h"
 #include "text/codepage.h"
 
@@ -60,10 +61,7 @@ QFont Canvas::TextFont() {
     return CanvasFont();
 }
 
-Canvas::Canvas(int width, int height)
-    : image_(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32) {
-    image_.fill(kWhitePixel);
-}
+Canvas::Canvas(int width, int height) : image_(NewWhiteRaster(width, height)) {}
 
 void Canvas::MoveTo(std::int64_t x, std::int64_t y) {
     penX_ = x;
