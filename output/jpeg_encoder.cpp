@@ -2,6 +2,7 @@
 
 #include <csetjmp>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -12,6 +13,7 @@
 // After jpeglib.h: the message codes.
 #include <jerror.h>
 
+#include "output/region_rows.h"
 #include "text/errors.h"
 
 namespace kurvana {
@@ -84,8 +86,11 @@ void TermDestination(j_compress_ptr info) {
     destination->size = destination->capacity - destination->pub.free_in_buffer;
 }
 
-// Returns 0 on success, otherwise the library's message code.
-int Compress(const QImage& image, MemoryDestination& destination, unsigned char* row) {
+// Returns 0 on success, otherwise the library's message code. The rows go
+// to the library as they lie in the raster: 0xFFRRGGBB words are the bytes
+// B, G, R, X in memory, one of the library's own input layouts, which it
+// converts to YCbCr exactly as it converts RGB bytes.
+int Compress(const RegionRows& rows, MemoryDestination& destination, std::uint32_t* scratch) {
     jpeg_compress_struct info;
     ErrorManager errors;
     info.err = jpeg_std_error(&errors.pub);
@@ -102,28 +107,19 @@ int Compress(const QImage& image, MemoryDestination& destination, unsigned char*
     destination.pub.empty_output_buffer = EmptyDestination;
     destination.pub.term_destination = TermDestination;
 
-    info.image_width = static_cast<JDIMENSION>(image.width());
-    info.image_height = static_cast<JDIMENSION>(image.height());
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
+    info.image_width = static_cast<JDIMENSION>(rows.Width());
+    info.image_height = static_cast<JDIMENSION>(rows.Height());
+    info.input_components = 4;
+    info.in_color_space = JCS_EXT_BGRX;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, kQuality, TRUE);
     jpeg_start_compress(&info, TRUE);
 
-    const int width = image.width();
     while (info.next_scanline < info.image_height) {
-        const auto* source = reinterpret_cast<const QRgb*>(
-            image.constScanLine(static_cast<int>(info.next_scanline)));
-        unsigned char* target = row;
-        for (int x = 0; x < width; ++x) {
-            const QRgb pixel = source[x];
-            target[0] = static_cast<unsigned char>(qRed(pixel));
-            target[1] = static_cast<unsigned char>(qGreen(pixel));
-            target[2] = static_cast<unsigned char>(qBlue(pixel));
-            target += 3;
-        }
-        JSAMPROW rows[1] = {row};
-        jpeg_write_scanlines(&info, rows, 1);
+        // The library only reads the rows it is given.
+        JSAMPROW row[1] = {reinterpret_cast<JSAMPROW>(
+            const_cast<std::uint32_t*>(rows.Row(static_cast<int>(info.next_scanline), scratch)))};
+        jpeg_write_scanlines(&info, row, 1);
     }
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
@@ -133,11 +129,15 @@ int Compress(const QImage& image, MemoryDestination& destination, unsigned char*
 }  // namespace
 
 QByteArray EncodeJpeg(const QImage& picture) {
-    const QImage image = picture.format() == QImage::Format_RGB32
-                             ? picture
-                             : picture.convertToFormat(QImage::Format_RGB32);
-    // A line of 24-bit pixels; at least one byte so the pointer is never null.
-    std::vector<unsigned char> row(static_cast<std::size_t>(image.width()) * 3 + 1);
+    if (picture.format() != QImage::Format_RGB32) {
+        return EncodeJpeg(picture.convertToFormat(QImage::Format_RGB32), picture.rect());
+    }
+    return EncodeJpeg(picture, picture.rect());
+}
+
+QByteArray EncodeJpeg(const QImage& canvas, const QRect& region) {
+    const RegionRows rows(canvas, region);
+    std::vector<std::uint32_t> scratch = rows.ScratchRow();
 
     MemoryDestination destination;
     destination.capacity = 64 * 1024;
@@ -148,7 +148,7 @@ QByteArray EncodeJpeg(const QImage& picture) {
         ~FreeOnExit() { std::free(destination.data); }
     } freeOnExit{destination};
 
-    const int code = Compress(image, destination, row.data());
+    const int code = Compress(rows, destination, scratch.data());
     if (code != 0) {
         throw InOutError("JPEG error #" + std::to_string(code));
     }

@@ -153,9 +153,14 @@ void WritePictureFile(const QImage& picture, const QString& path, PictureFormat 
 PictureContent WriteCanvasFile(const QImage& canvas, const DisplayList* drawing, const QRect& rect,
                                const QString& path, PictureFormat format) {
     if (format == PictureFormat::Jpeg || format == PictureFormat::Png) {
-        const QImage picture = rect == canvas.rect() ? canvas : RegionPicture(canvas, rect);
+        // The encoders read the rows from the raster itself.
+        const QImage source = canvas.format() == QImage::Format_RGB32
+                                  ? canvas
+                                  : canvas.convertToFormat(QImage::Format_RGB32);
         const QByteArray bytes =
-            format == PictureFormat::Png ? EncodePng(picture) : EncodeJpeg(picture);
+            format == PictureFormat::Png
+                ? EncodePng(rect == source.rect() ? source : RegionPicture(source, rect))
+                : EncodeJpeg(source, rect);
         ReplaceFile(path,
                     std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
         return PictureContent::Pixels;

@@ -11,7 +11,7 @@ packages=(
   libjpeg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth poppler-utils
+  xvfb xauth poppler-utils libjpeg-turbo-progs
   openbox xdotool imagemagick
   fonts-dejavu-core
 )
