@@ -1,18 +1,17 @@
 #include "output/picture_output.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <iterator>
 #include <limits>
 #include <stdexcept>
 
-#include <QBuffer>
 
 #include "files/extended_name.h"
 #include "files/io_error.h"
 #include "files/replace_file.h"
 #include "output/jpeg_encoder.h"
+#include "output/png_encoder.h"
 #include "output/vector_export.h"
 #include "raster/canvas.h"
 #include "text/codepage.h"
@@ -49,16 +48,6 @@ const FormatName& NameOf(PictureFormat format) {
 
 bool EndsWithIgnoringCase(const QString& text, const char* suffix) {
     return text.endsWith(QLatin1String(suffix), Qt::CaseInsensitive);
-}
-
-QByteArray EncodePng(const QImage& picture) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!picture.save(&buffer, "PNG")) {
-        throw InOutErrorFromErrno(EIO);
-    }
-    return bytes;
 }
 
 }  // namespace
@@ -158,9 +147,7 @@ PictureContent WriteCanvasFile(const QImage& canvas, const DisplayList* drawing,
                                   ? canvas
                                   : canvas.convertToFormat(QImage::Format_RGB32);
         const QByteArray bytes =
-            format == PictureFormat::Png
-                ? EncodePng(rect == source.rect() ? source : RegionPicture(source, rect))
-                : EncodeJpeg(source, rect);
+            format == PictureFormat::Png ? EncodePng(source, rect) : EncodeJpeg(source, rect);
         ReplaceFile(path,
                     std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
         return PictureContent::Pixels;

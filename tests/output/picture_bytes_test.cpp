@@ -3,9 +3,11 @@
 // for the same pixels, and a PNG file decodes to the very pixels, for a
 // table of pictures: planes drawn by the plot itself (empty, and a full list
 // of 257 curves), regions of them (a frame's interior, one reaching beyond
-// the canvas, a single pixel), noise of odd sizes, and the largest canvas
-// where the machine has the memory for it.
+// the canvas, a single pixel), pictures of 2, 4, 16, 256 and 257 colours
+// (every way a PNG file holds them), noise of odd sizes, and the largest
+// canvas where the machine has the memory for it.
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <array>
 #include <cstdint>
@@ -34,7 +36,18 @@ namespace {
 
 using kurvana::testing::PrintTo;
 
-enum class Source { EmptyPlane, FullList, Noise, OddNoise, LargestFullList };
+enum class Source {
+    EmptyPlane,
+    FullList,
+    TwoColours,
+    FourColours,
+    SixteenColours,
+    ManyColours,
+    TooManyColours,
+    Noise,
+    OddNoise,
+    LargestFullList
+};
 
 // A plane drawn by the plot: the axes and grid, and the given number of
 // curves in several colours and widths 1 to 3.
@@ -74,6 +87,19 @@ QImage Noise(int width, int height) {
     return picture;
 }
 
+// Diagonal stripes of the given number of colours, three pixels wide, over
+// runs of rows that repeat the row above.
+QImage Stripes(int colours, int width, int height) {
+    QImage picture(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int k = (x / 3 + y / 4 * 5) % colours;
+            picture.setPixel(x, y, qRgb(k * 37 % 256, k * 11 % 256, k % 3 * 100));
+        }
+    }
+    return picture;
+}
+
 // The pictures are made once: the planes take a while to draw.
 const QImage& Picture(Source source) {
     static std::map<Source, std::unique_ptr<Plane>> planes;
@@ -91,6 +117,16 @@ const QImage& Picture(Source source) {
         case Source::LargestFullList:
             planes[source] = std::make_unique<Plane>(20000, 5000, kFunctionCapacity);
             break;
+        case Source::TwoColours:
+            return pictures[source] = Stripes(2, 37, 23);
+        case Source::FourColours:
+            return pictures[source] = Stripes(4, 29, 11);
+        case Source::SixteenColours:
+            return pictures[source] = Stripes(16, 45, 9);
+        case Source::ManyColours:
+            return pictures[source] = Stripes(256, 301, 203);
+        case Source::TooManyColours:
+            return pictures[source] = Stripes(257, 301, 203);
         case Source::Noise:
             return pictures[source] = Noise(301, 203);
         case Source::OddNoise:
@@ -212,10 +248,47 @@ INSTANTIATE_TEST_SUITE_P(
                       PictureCase{"RegionBeyondTheCanvas", Source::FullList,
                                   QRect(1900, -30, 150, 77)},
                       PictureCase{"OnePixel", Source::FullList, QRect(1000, 1000, 1, 1)},
+                      PictureCase{"TwoColours", Source::TwoColours, QRect()},
+                      PictureCase{"FourColours", Source::FourColours, QRect()},
+                      PictureCase{"SixteenColours", Source::SixteenColours, QRect()},
+                      PictureCase{"TwoHundredFiftySixColours", Source::ManyColours, QRect()},
+                      PictureCase{"TwoHundredFiftySevenColours", Source::TooManyColours, QRect()},
                       PictureCase{"Noise", Source::Noise, QRect()},
                       PictureCase{"NoiseOfOddSize", Source::OddNoise, QRect()},
                       PictureCase{"LargestCanvas", Source::LargestFullList, QRect()}),
     kurvana::testing::CaseName{});
+
+// The bands of a PNG file are compressed on as many threads as the process
+// may run on; the file does not depend on how many there were.
+TEST(PngThreads, TheFileIsTheSameOnOneCpuAsOnAll) {
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    if (CPU_COUNT(&all) < 2) {
+        GTEST_SKIP() << "one CPU only";
+    }
+    const QImage& canvas = Picture(Source::FullList);
+    QTemporaryDir directory;
+    const auto written = [&](const char* name) {
+        const QString path = directory.filePath(QString::fromLatin1(name));
+        WriteCanvasFile(canvas, nullptr, canvas.rect(), path, PictureFormat::Png);
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray onAll = written("all.png");
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (CPU_ISSET(cpu, &all)) {
+            CPU_SET(cpu, &one);
+            break;
+        }
+    }
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    const QByteArray onOne = written("one.png");
+    ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+    ASSERT_FALSE(onAll.isEmpty());
+    EXPECT_TRUE(onOne == onAll) << FirstDifference(onOne, onAll);
+}
 
 }  // namespace
 }  // namespace kurvana
