@@ -4,21 +4,16 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <exception>
-#include <string>
-#include <thread>
+#include <span>
 #include <vector>
 
-#include <QThread>
-
 #include "files/io_error.h"
+#include "output/parallel_deflate.h"
 #include "output/region_rows.h"
-#include "text/errors.h"
 
 namespace kurvana {
 namespace {
@@ -33,7 +28,6 @@ constexpr int kRgbLevel = 6;
 // the 32 KB before it costs little, small enough that the default canvas
 // makes a few bands for the threads.
 constexpr std::size_t kBandBytes = 256 * 1024;
-constexpr std::size_t kWindowBytes = 32 * 1024;
 constexpr int kMaxPaletteColors = 256;
 constexpr std::uint8_t kUpFilter = 2;
 constexpr std::uint32_t kWhite = 0xFFFFFF;
@@ -129,39 +123,6 @@ bool EightOf(const std::uint32_t* row, std::uint32_t color) {
     return (differing & 0xFFFFFFu) == 0;
 }
 
-// Runs work(band) for every band, on up to the CPUs the process may use;
-// the first exception a band throws is thrown here once all have stopped.
-template <class Work>
-void ForEachBand(std::size_t bands, Work&& work) {
-    const std::size_t threads = std::min<std::size_t>(
-        bands, static_cast<std::size_t>(std::max(1, QThread::idealThreadCount())));
-    std::atomic<std::size_t> next{0};
-    std::vector<std::exception_ptr> failures(threads);
-    auto run = [&](std::size_t thread) {
-        try {
-            for (std::size_t band = next++; band < bands; band = next++) {
-                work(band);
-            }
-        } catch (...) {
-            failures[thread] = std::current_exception();
-            next = bands;
-        }
-    };
-    std::vector<std::thread> helpers;
-    for (std::size_t thread = 1; thread < threads; ++thread) {
-        helpers.emplace_back(run, thread);
-    }
-    run(0);
-    for (std::thread& helper : helpers) {
-        helper.join();
-    }
-    for (const std::exception_ptr& failure : failures) {
-        if (failure) {
-            std::rethrow_exception(failure);
-        }
-    }
-}
-
 // Bands of whole rows, about the given number of bytes each at the given
 // bytes per row; they depend on the picture alone, never on the threads.
 struct Bands {
@@ -209,7 +170,7 @@ bool SameEight(const std::uint32_t* a, const std::uint32_t* b) {
 std::vector<std::uint32_t> PaletteOf(const RegionRows& rows) {
     const Bands bands(rows.Height(), static_cast<std::size_t>(rows.Width()) * 4, kBandBytes * 4);
     std::vector<ColorSet> sets(bands.count);
-    ForEachBand(bands.count, [&](std::size_t band) {
+    ForEachPiece(bands.count, [&](std::size_t band) {
         RowWalk walk(rows);
         ColorSet& set = sets[band];
         const int first = bands.First(band);
@@ -376,17 +337,10 @@ private:
     const std::uint8_t* packed_ = nullptr;
 };
 
-// One band of rows, compressed: the deflate blocks, ending on a byte
-// boundary (the last band's with the final block), and the Adler-32 of the
-// band's filtered bytes.
-struct Band {
-    std::vector<std::uint8_t> deflated;
-    std::uint32_t adler = 1;
-    std::size_t filteredBytes = 0;
-};
-
-void CompressBand(const RegionRows& rows, const Layout& layout, const Bands& bands,
-                  std::size_t band, Band& result) {
+// The band's rows filtered and compressed, primed with the filtered rows
+// before it.
+DeflatedPiece CompressBand(const RegionRows& rows, const Layout& layout, const Bands& bands,
+                           std::size_t band) {
     const bool last = band + 1 == bands.count;
     const int first = bands.First(band);
     const int end = bands.End(band);
@@ -396,7 +350,7 @@ void CompressBand(const RegionRows& rows, const Layout& layout, const Bands& ban
     const int windowRows =
         first == 0 ? 0
                    : std::min<int>(
-                         first, static_cast<int>((kWindowBytes + filteredRow - 1) / filteredRow));
+                         first, static_cast<int>((kDeflateWindow + filteredRow - 1) / filteredRow));
     const int start = first - windowRows;
     std::vector<std::uint8_t> filtered(static_cast<std::size_t>(end - start) * filteredRow);
     std::vector<std::uint8_t> above(layout.rowBytes, 0);
@@ -415,35 +369,9 @@ void CompressBand(const RegionRows& rows, const Layout& layout, const Bands& ban
         above.swap(current);
     }
     const std::size_t windowBytes = static_cast<std::size_t>(windowRows) * filteredRow;
-    const std::uint8_t* input = filtered.data() + windowBytes;
-    const std::size_t inputBytes = filtered.size() - windowBytes;
-
-    z_stream stream{};
-    if (deflateInit2(&stream, layout.palette.empty() ? kRgbLevel : kPaletteLevel, Z_DEFLATED, -15,
-                     9, Z_DEFAULT_STRATEGY) != Z_OK) {
-        throw InOutError("PNG error: " + std::string(stream.msg != nullptr ? stream.msg : "zlib"));
-    }
-    struct EndOnExit {
-        z_stream& stream;
-        ~EndOnExit() { deflateEnd(&stream); }
-    } endOnExit{stream};
-    if (windowBytes > 0) {
-        const std::size_t dictionary = std::min(windowBytes, kWindowBytes);
-        deflateSetDictionary(&stream, filtered.data() + windowBytes - dictionary,
-                             static_cast<uInt>(dictionary));
-    }
-    result.deflated.resize(deflateBound(&stream, static_cast<uLong>(inputBytes)) + 16);
-    stream.next_in = const_cast<Bytef*>(input);
-    stream.avail_in = static_cast<uInt>(inputBytes);
-    stream.next_out = result.deflated.data();
-    stream.avail_out = static_cast<uInt>(result.deflated.size());
-    const int status = deflate(&stream, last ? Z_FINISH : Z_SYNC_FLUSH);
-    if (status != (last ? Z_STREAM_END : Z_OK) || stream.avail_in != 0) {
-        throw InOutError("PNG error: deflate " + std::to_string(status));
-    }
-    result.deflated.resize(result.deflated.size() - stream.avail_out);
-    result.adler = static_cast<std::uint32_t>(adler32(1, input, static_cast<uInt>(inputBytes)));
-    result.filteredBytes = inputBytes;
+    const std::span<const std::uint8_t> all(filtered);
+    return DeflatePiece(all.first(windowBytes), all.subspan(windowBytes),
+                        layout.palette.empty() ? kRgbLevel : kPaletteLevel, last);
 }
 
 void PutWord(QByteArray& out, std::uint32_t value) {
@@ -494,9 +422,9 @@ QByteArray EncodePng(const QImage& canvas, const QRect& region) {
     }
 
     const Bands bands(height, layout.rowBytes + 1, kBandBytes);
-    std::vector<Band> compressed(bands.count);
-    ForEachBand(bands.count, [&](std::size_t band) {
-        CompressBand(rows, layout, bands, band, compressed[band]);
+    std::vector<DeflatedPiece> compressed(bands.count);
+    ForEachPiece(bands.count, [&](std::size_t band) {
+        compressed[band] = CompressBand(rows, layout, bands, band);
     });
 
     QByteArray png;
@@ -527,15 +455,15 @@ QByteArray EncodePng(const QImage& canvas, const QRect& region) {
     }
     // The zlib stream: its header, the bands' blocks in order, the Adler-32
     // of everything they hold.
-    const std::vector<std::uint8_t> zlibHeader = {0x78, 0x01};
-    PutData(png, zlibHeader);
-    uLong adler = 1;
-    for (const Band& band : compressed) {
-        PutData(png, band.deflated);
-        adler = adler32_combine(adler, band.adler, static_cast<z_off_t>(band.filteredBytes));
+    QByteArray zlibHeader;
+    AppendZlibHeader(zlibHeader);
+    PutChunk(png, "IDAT", reinterpret_cast<const std::uint8_t*>(zlibHeader.constData()),
+             static_cast<std::size_t>(zlibHeader.size()));
+    for (const DeflatedPiece& band : compressed) {
+        PutData(png, band.bytes);
     }
     std::uint8_t trailer[4];
-    put(trailer, static_cast<std::uint32_t>(adler));
+    put(trailer, StreamAdler(compressed));
     PutChunk(png, "IDAT", trailer, sizeof trailer);
     PutChunk(png, "IEND", nullptr, 0);
     return png;
