@@ -6,7 +6,6 @@
 #include <limits>
 #include <stdexcept>
 
-
 #include "files/extended_name.h"
 #include "files/io_error.h"
 #include "files/replace_file.h"
