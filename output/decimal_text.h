@@ -5,7 +5,6 @@
 #pragma once
 
 #include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -17,12 +16,18 @@ namespace kurvana {
 inline void AppendDecimal(std::string& out, double value, int decimals) {
     static constexpr std::int64_t kScales[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
     const std::int64_t scale = kScales[decimals];
-    std::int64_t scaled = std::llround(value * static_cast<double>(scale));
+    const double scaledValue = value * static_cast<double>(scale);
+    std::int64_t scaled =
+        static_cast<std::int64_t>(scaledValue < 0 ? scaledValue - 0.5 : scaledValue + 0.5);
+    char digits[24];
+    if (scaled % scale == 0) {  // the usual whole number
+        out.append(digits, std::to_chars(digits, digits + sizeof digits, scaled / scale).ptr);
+        return;
+    }
     if (scaled < 0) {
         out += '-';
         scaled = -scaled;
     }
-    char digits[24];
     const std::int64_t whole = scaled / scale;
     std::int64_t fraction = scaled % scale;
     out.append(digits, std::to_chars(digits, digits + sizeof digits, whole).ptr);

@@ -15,6 +15,7 @@
 #include <QRegion>
 
 #include "files/io_error.h"
+#include "output/pdf_writer.h"
 #include "output/vector_geometry.h"
 #include "raster/canvas.h"
 #include "raster/display_list.h"
@@ -111,6 +112,14 @@ bool PaintCanvasRegion(QPainter& painter, const QImage& raster, const DisplayLis
 }
 
 VectorFile EncodePdf(const QImage& raster, const DisplayList* drawing, const QRect& region) {
+    if (drawing != nullptr && drawing->Complete()) {
+        if (std::optional<QByteArray> pdf =
+                DrawingPdf(*drawing, region.intersected(raster.rect()), region)) {
+            return VectorFile{*pdf, true};
+        }
+    }
+    // The pixels, or a drawing whose texts need more than the file writer's
+    // font holds, through Qt's PDF engine.
     VectorFile file;
     QBuffer buffer(&file.bytes);
     buffer.open(QIODevice::WriteOnly);
