@@ -47,12 +47,30 @@ bool In32BitRange(std::int64_t value) {
     return value >= INT32_MIN && value <= INT32_MAX;
 }
 
-QFont CanvasFont() {
+QFont MakeCanvasFont() {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(11);  // 8 points at 96 dots per inch
     font.setStyleStrategy(QFont::NoAntialias);
     return font;
+}
+
+// The font and its metrics, looked up once per process: finding the font
+// and measuring with it again for every label costs more than drawing it.
+// Both are made on first use, once the application's font database is
+// there, and kept to the end (not destroyed after the application).
+struct CanvasFontCache {
+    QFont font = MakeCanvasFont();
+    QFontMetrics metrics{font};
+};
+
+const CanvasFontCache& CachedFont() {
+    static const CanvasFontCache* const cache = new CanvasFontCache;
+    return *cache;
+}
+
+const QFont& CanvasFont() {
+    return CachedFont().font;
 }
 
 }  // namespace
@@ -280,7 +298,7 @@ void Canvas::FillWhite(std::int64_t left, std::int64_t top, std::int64_t right,
 }
 
 QSize Canvas::TextExtent(const std::string& text) {
-    const QFontMetrics metrics(CanvasFont());
+    const QFontMetrics& metrics = CachedFont().metrics;
     return QSize(metrics.horizontalAdvance(FromCp1251(text)), metrics.ascent() + metrics.descent());
 }
 
@@ -288,8 +306,8 @@ void Canvas::TextOut(std::int64_t x, std::int64_t y, const std::string& text) {
     if (text.empty() || image_.isNull()) {
         return;
     }
-    const QFont font = CanvasFont();
-    const QFontMetrics metrics(font);
+    const QFont& font = CanvasFont();
+    const QFontMetrics& metrics = CachedFont().metrics;
     const QString unicode = FromCp1251(text);
     const std::int64_t boxWidth = metrics.horizontalAdvance(unicode);
     const std::int64_t boxHeight = metrics.ascent() + metrics.descent();
