@@ -2,17 +2,12 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <string>
-
-#include <QThread>
 
 #include "text/errors.h"
 
 namespace kurvana {
-
-int UsableThreads() {
-    return std::max(1, QThread::idealThreadCount());
-}
 
 DeflatedPiece DeflatePiece(std::span<const std::uint8_t> window,
                            std::span<const std::uint8_t> input, int level, bool last) {

@@ -128,7 +128,9 @@ const QImage& Picture(Source source) {
         case Source::TooManyColours:
             return pictures[source] = Stripes(257, 301, 203);
         case Source::Noise:
-            return pictures[source] = Noise(301, 203);
+            // Several bands of the JPEG encoder, the last one short, and an
+            // MCU column cut by the right edge.
+            return pictures[source] = Noise(1001, 777);
         case Source::OddNoise:
             return pictures[source] = Noise(37, 23);
     }
@@ -258,9 +260,11 @@ INSTANTIATE_TEST_SUITE_P(
                       PictureCase{"LargestCanvas", Source::LargestFullList, QRect()}),
     kurvana::testing::CaseName{});
 
-// The bands of a PNG file are compressed on as many threads as the process
-// may run on; the file does not depend on how many there were.
-TEST(PngThreads, TheFileIsTheSameOnOneCpuAsOnAll) {
+// The raster files are encoded on as many threads as the process may run
+// on; the file does not depend on how many there were.
+class OnOneCpu : public ::testing::TestWithParam<PictureFormat> {};
+
+TEST_P(OnOneCpu, TheFileIsTheSameAsOnAll) {
     cpu_set_t all;
     ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
     if (CPU_COUNT(&all) < 2) {
@@ -270,11 +274,11 @@ TEST(PngThreads, TheFileIsTheSameOnOneCpuAsOnAll) {
     QTemporaryDir directory;
     const auto written = [&](const char* name) {
         const QString path = directory.filePath(QString::fromLatin1(name));
-        WriteCanvasFile(canvas, nullptr, canvas.rect(), path, PictureFormat::Png);
+        WriteCanvasFile(canvas, nullptr, canvas.rect(), path, GetParam());
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     };
-    const QByteArray onAll = written("all.png");
+    const QByteArray onAll = written("all");
     cpu_set_t one;
     CPU_ZERO(&one);
     for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
@@ -284,11 +288,17 @@ TEST(PngThreads, TheFileIsTheSameOnOneCpuAsOnAll) {
         }
     }
     ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
-    const QByteArray onOne = written("one.png");
+    const QByteArray onOne = written("one");
     ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
     ASSERT_FALSE(onAll.isEmpty());
     EXPECT_TRUE(onOne == onAll) << FirstDifference(onOne, onAll);
 }
+
+INSTANTIATE_TEST_SUITE_P(Formats, OnOneCpu,
+                         ::testing::Values(PictureFormat::Jpeg, PictureFormat::Png),
+                         [](const ::testing::TestParamInfo<PictureFormat>& info) {
+                             return std::string(info.param == PictureFormat::Jpeg ? "Jpeg" : "Png");
+                         });
 
 }  // namespace
 }  // namespace kurvana
