@@ -17,6 +17,7 @@
 #include "cli/console_ports.h"
 #include "cli/typed_refusals.h"
 #include "cli/study_commands.h"
+#include "cli/font_warm_up.h"
 #include "crossings/crossing_search.h"
 #include "engine/solver.h"
 #include "files/io_error.h"
@@ -317,19 +318,27 @@ int main(int argc, char** argv) {
         }
     }
 
-    // Fonts and pictures need a GUI application; no window is ever shown.
+    if (arguments.command == cli::Command::Crossings) {
+        try {
+            return Crossings(arguments);
+        } catch (const std::exception& error) {
+            return Failure(error);
+        }
+    }
+
+    // The canvas writes its labels with Qt's fonts, which need a GUI
+    // application (offscreen: no window is ever shown).
+    cli::FontWarmUp fonts;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     QGuiApplication application(qtArgc, qtArgv);
+    fonts.Wait();
     // The application object sets the C library's locale; the separator
     // stays the one chosen above.
     solver::SetDecimalSeparator(separator);
 
     try {
-        if (arguments.command == cli::Command::Crossings) {
-            return Crossings(arguments);
-        }
         if (arguments.command == cli::Command::Readout) {
             return Readout(arguments);
         }

@@ -4,11 +4,16 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QRect>
 
 namespace kurvana {
 
 // The JPEG file contents of the picture. An encoder failure throws
 // InOutError "JPEG error #<code>" with the library's message code.
 QByteArray EncodeJpeg(const QImage& picture);
+
+// The JPEG file of a rectangle of a Format_RGB32 canvas, read row by row
+// from the raster; pixels of the rectangle beyond the raster are white.
+QByteArray EncodeJpeg(const QImage& canvas, const QRect& region);
 
 }  // namespace kurvana

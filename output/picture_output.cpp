@@ -1,20 +1,16 @@
 #include "output/picture_output.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <iterator>
 #include <limits>
 #include <stdexcept>
 
-#include <QBuffer>
-#include <QPainter>
-#include <QPrinter>
-
 #include "files/extended_name.h"
 #include "files/io_error.h"
 #include "files/replace_file.h"
 #include "output/jpeg_encoder.h"
+#include "output/png_encoder.h"
 #include "output/scaled_picture.h"
 #include "output/vector_export.h"
 #include "raster/canvas.h"
@@ -24,7 +20,6 @@
 namespace kurvana {
 namespace {
 
-constexpr const char* kEmptyRegionText = "Выделенная область пуста.";
 constexpr const char* kReplaceQuestion = " уже существует.\nХотите заменить его?";
 
 // Every picture format, in the order of the save dialog's filters: the
@@ -53,21 +48,6 @@ const FormatName& NameOf(PictureFormat format) {
 
 bool EndsWithIgnoringCase(const QString& text, const char* suffix) {
     return text.endsWith(QLatin1String(suffix), Qt::CaseInsensitive);
-}
-
-QByteArray EncodePng(const QImage& picture) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!picture.save(&buffer, "PNG")) {
-        throw InOutErrorFromErrno(EIO);
-    }
-    return bytes;
-}
-
-// The picture of the region, without copying when it is the whole canvas.
-QImage OutputPicture(const QImage& canvas, const SelectionFrame& selection, const QRect& rect) {
-    return selection.active ? RegionPicture(canvas, rect) : canvas;
 }
 
 }  // namespace
@@ -166,15 +146,21 @@ PictureContent WriteCanvasFile(const QImage& canvas, const DisplayList* drawing,
     }
     if (scale != 1) {
         const ScaledPicture picture = DrawScaledPicture(canvas, drawing, rect, scale);
-        const QByteArray bytes = EncodePng(picture.image);
+        const QImage image = picture.image.format() == QImage::Format_RGB32
+                                 ? picture.image
+                                 : picture.image.convertToFormat(QImage::Format_RGB32);
+        const QByteArray bytes = EncodePng(image, image.rect());
         ReplaceFile(path,
                     std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
         return picture.redrawn ? PictureContent::Pixels : PictureContent::MagnifiedPixels;
     }
     if (format == PictureFormat::Jpeg || format == PictureFormat::Png) {
-        const QImage picture = rect == canvas.rect() ? canvas : RegionPicture(canvas, rect);
+        // The encoders read the rows from the raster itself.
+        const QImage source = canvas.format() == QImage::Format_RGB32
+                                  ? canvas
+                                  : canvas.convertToFormat(QImage::Format_RGB32);
         const QByteArray bytes =
-            format == PictureFormat::Png ? EncodePng(picture) : EncodeJpeg(picture);
+            format == PictureFormat::Png ? EncodePng(source, rect) : EncodeJpeg(source, rect);
         ReplaceFile(path,
                     std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
         return PictureContent::Pixels;
@@ -187,7 +173,7 @@ PictureContent WriteCanvasFile(const QImage& canvas, const DisplayList* drawing,
 }
 
 std::string EmptyRegionText() {
-    return ToCp1251(kEmptyRegionText);
+    return ToCp1251("Выделенная область пуста.");
 }
 
 std::string PixelsInVectorFileText() {
@@ -215,24 +201,6 @@ QRect FitTopLeft(QSize picture, QSize area) {
     return QRect(0, 0, static_cast<int>(std::max<std::int64_t>(width, 1)), area.height());
 }
 
-void PrintPicture(QPrinter& printer, const QImage& picture) {
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        throw PrintError("Printer selected is not valid");
-    }
-    try {
-        // The painter's origin is the top-left of the printable area.
-        painter.drawImage(FitTopLeft(picture.size(), QSize(printer.width(), printer.height())),
-                          picture);
-    } catch (...) {
-        painter.end();
-        throw;
-    }
-    if (!painter.end()) {
-        throw PrintError("Printer is not currently printing");
-    }
-}
-
 std::optional<QString> PictureOutput::SavePicture(const Canvas& canvas,
                                                   const SelectionFrame& selection,
                                                   DialogPort& dialogs) {
@@ -249,7 +217,7 @@ std::optional<QString> PictureOutput::Save(const QImage& canvas, const DisplayLi
                                            const SelectionFrame& selection, DialogPort& dialogs) {
     const std::optional<QRect> rect = OutputRect(selection, canvas.size());
     if (!rect) {
-        dialogs.ShowInformation(ToCp1251(kEmptyRegionText));
+        dialogs.ShowInformation(EmptyRegionText());
         return std::nullopt;
     }
     FileDialogRequest request;
@@ -287,23 +255,6 @@ std::optional<QString> PictureOutput::Save(const QImage& canvas, const DisplayLi
         dialogs.ShowInformation(MagnifiedPixelsText());
     }
     return path;
-}
-
-bool PictureOutput::Print(const QImage& canvas, const SelectionFrame& selection,
-                          PrintPort& printers, DialogPort& dialogs) {
-    const std::optional<QRect> rect = OutputRect(selection, canvas.size());
-    if (!rect) {
-        dialogs.ShowInformation(ToCp1251(kEmptyRegionText));
-        return false;
-    }
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setCopyCount(1);
-    printer.setDocName(QString());
-    if (!printers.RunPrintDialog(printer)) {
-        return false;
-    }
-    PrintPicture(printer, OutputPicture(canvas, selection, *rect));
-    return true;
 }
 
 }  // namespace kurvana

@@ -72,6 +72,9 @@ PictureContent WriteCanvasFile(const QImage& canvas, const DisplayList* drawing,
 // (Windows-1251).
 std::string EmptyRegionText();
 
+// The note for a selection whose interior holds no pixel, Windows-1251.
+std::string EmptyRegionText();
+
 // The note for a vector file that had to carry pixels, Windows-1251.
 std::string PixelsInVectorFileText();
 
@@ -80,7 +83,9 @@ std::string PixelsInVectorFileText();
 QRect FitTopLeft(QSize picture, QSize area);
 
 // Draws the picture on one page of the printer, scaled to fit its printable
-// area; the document is ended whatever happens. Throws PrintError.
+// area; the document is ended whatever happens. Throws PrintError. (Printing
+// lives in picture_print.cpp, so that a program that never prints does not
+// load the printing library.)
 void PrintPicture(QPrinter& printer, const QImage& picture);
 
 // The two menu commands. The object keeps the save dialog's last chosen name

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QRect>
 
+#include "raster/raster_memory.h"
 #include "raster/segment_clip.h"
 #include "text/codepage.h"
 
@@ -46,12 +47,30 @@ bool In32BitRange(std::int64_t value) {
     return value >= INT32_MIN && value <= INT32_MAX;
 }
 
-QFont CanvasFont() {
+QFont MakeCanvasFont() {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(11);  // 8 points at 96 dots per inch
     font.setStyleStrategy(QFont::NoAntialias);
     return font;
+}
+
+// The font and its metrics, looked up once per process: finding the font
+// and measuring with it again for every label costs more than drawing it.
+// Both are made on first use, once the application's font database is
+// there, and kept to the end (not destroyed after the application).
+struct CanvasFontCache {
+    QFont font = MakeCanvasFont();
+    QFontMetrics metrics{font};
+};
+
+const CanvasFontCache& CachedFont() {
+    static const CanvasFontCache* const cache = new CanvasFontCache;
+    return *cache;
+}
+
+const QFont& CanvasFont() {
+    return CachedFont().font;
 }
 
 }  // namespace
@@ -60,10 +79,7 @@ QFont Canvas::TextFont() {
     return CanvasFont();
 }
 
-Canvas::Canvas(int width, int height)
-    : image_(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32) {
-    image_.fill(kWhitePixel);
-}
+Canvas::Canvas(int width, int height) : image_(NewWhiteRaster(width, height)) {}
 
 void Canvas::MoveTo(std::int64_t x, std::int64_t y) {
     penX_ = x;
@@ -282,7 +298,7 @@ void Canvas::FillWhite(std::int64_t left, std::int64_t top, std::int64_t right,
 }
 
 QSize Canvas::TextExtent(const std::string& text) {
-    const QFontMetrics metrics(CanvasFont());
+    const QFontMetrics& metrics = CachedFont().metrics;
     return QSize(metrics.horizontalAdvance(FromCp1251(text)), metrics.ascent() + metrics.descent());
 }
 
@@ -290,8 +306,8 @@ void Canvas::TextOut(std::int64_t x, std::int64_t y, const std::string& text) {
     if (text.empty() || image_.isNull()) {
         return;
     }
-    const QFont font = CanvasFont();
-    const QFontMetrics metrics(font);
+    const QFont& font = CanvasFont();
+    const QFontMetrics& metrics = CachedFont().metrics;
     const QString unicode = FromCp1251(text);
     const std::int64_t boxWidth = metrics.horizontalAdvance(unicode);
     const std::int64_t boxHeight = metrics.ascent() + metrics.descent();

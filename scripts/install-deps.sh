@@ -8,10 +8,10 @@ packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n qt6-svg-dev
   libgl-dev
-  libjpeg-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libjpeg-dev zlib1g-dev libfontconfig-dev
+  libgtest-dev libgmock-dev libbenchmark-dev python3
   clang libclang-rt-14-dev
-  xvfb xauth poppler-utils
+  xvfb xauth poppler-utils libjpeg-turbo-progs
   openbox xdotool x11-utils imagemagick
   fonts-dejavu-core
   dpkg-dev librsvg2-bin man-db lintian desktop-file-utils appstream mmdebstrap

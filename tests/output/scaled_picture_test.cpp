@@ -2,6 +2,7 @@
 // line one pixel wide is two (or four) pixels wide, sharp, and the texts are
 // drawn larger rather than magnified; ×1 is the canvas's file as it was.
 #include "output/scaled_picture.h"
+#include "output/png_encoder.h"
 
 #include <gtest/gtest.h>
 
@@ -162,11 +163,10 @@ TEST(ScaledPicture, AtOneItIsTheCanvasAndItsFileIsTheFileOfBefore) {
     ASSERT_EQ(WriteCanvasFile(plane.Raster(), &plane.Picture().Drawing(), plane.Raster().rect(),
                               path, PictureFormat::Png, 1),
               PictureContent::Pixels);
-    QByteArray canvasFile;
-    QBuffer buffer(&canvasFile);
-    buffer.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(plane.Raster().save(&buffer, "PNG"));
+    const QByteArray canvasFile = EncodePng(plane.Raster(), plane.Raster().rect());
     EXPECT_EQ(ReadBytes(path), canvasFile.toStdString()) << "byte for byte the raster's PNG";
+    EXPECT_EQ(QImage(path).convertToFormat(QImage::Format_RGB32), plane.Raster())
+        << "the raster's very pixels";
 
     const ScaledPicture one =
         DrawScaledPicture(plane.Raster(), &plane.Picture().Drawing(), QRect(10, 20, 30, 40), 1);
