@@ -1,25 +1,33 @@
 // The list of plotted functions as the mirror of the function table: line i
-// of the list widget is entry i.
+// of the list widget is entry i. Each line carries a check box, ticked while
+// its entry is shown; the line's text is "y=" and the expression alone.
 #pragma once
 
 #include <optional>
 #include <string>
 
 #include "function_list/function_table.h"
+#include "function_list/list_arrangement.h"
 
 class QListWidget;
 
 namespace kurvana {
 
-class FunctionListMirror : public ListMirror {
+class FunctionListMirror : public ListMirror, public ListArrangement {
 public:
     explicit FunctionListMirror(QListWidget& list) : list_(list) {}
 
+    // A new line is ticked: a new entry is shown.
     void AppendLine(const std::string& line) override;
     // Removing a line leaves no line selected, as in a list box of the
     // original platform.
     void RemoveLine(int index) override;
     std::optional<int> SelectedIndex() const override;
+
+    void ReplaceLine(int index, const std::string& line) override;
+    // The moved line keeps its check box and its selection.
+    void MoveLine(int from, int to) override;
+    void SetLineShown(int index, bool shown) override;
 
 private:
     QListWidget& list_;

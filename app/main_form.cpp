@@ -39,7 +39,12 @@ TMainForm::TMainForm(AppDialogs& dialogs, QString settingsPath, QWidget* parent)
       ui_(std::make_unique<Ui::MainForm>()),
       dialogs_(dialogs),
       settingsPath_(std::move(settingsPath)),
-      commands_(dialogs_, [this] { ui_->Image1->update(); }) {
+      commands_(dialogs_, [this] {
+          ui_->Image1->update();
+          if (listControls_) {
+              listControls_->AfterCommand();
+          }
+      }) {
     InitAppResources();
     ui_->setupUi(this);
     BuildControls();
@@ -130,6 +135,10 @@ void TMainForm::CreateCommands() {
         [this](std::int32_t x, std::int32_t y) { ScrollToPoint(x, y); });
     crossingsPage_ = std::make_unique<CrossingsPage>(crossings_, view_, table_, *statusLine_,
                                                      *crossingsControls_);
+    listControls_ = std::make_unique<FunctionListControls>(
+        FunctionListControls::Widgets{*ui_->FunctionList, *ui_->Build, *ui_->InputString,
+                                      *ui_->FuncColor, *ui_->FuncWidth, *ui_->Image1, *this},
+        table_, view_, commands_, [this] { return Ports(); }, *listMirror_);
 }
 
 // Every control and the command it runs.
@@ -389,6 +398,10 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TMainForm::PlotTypedFunction() {
+    if (listControls_->Editing()) {  // the button reads «Изменить график»
+        listControls_->ApplyEdit();
+        return;
+    }
     const BusyCursor busy;
     kurvana::PlotTypedFunction(Ports(), QStringToCp1251(ui_->InputString->text()),
                                QStringToCp1251(ui_->FuncWidth->text()),
@@ -500,11 +513,13 @@ SelectionFrame TMainForm::CurrentSelection() const {
 }
 
 void TMainForm::SavePicture() {
-    output_.SavePicture(plot_->GetCanvas(), CurrentSelection(), dialogs_);
+    output_.SavePicture(plot_->GetCanvas(), CurrentSelection(), dialogs_,
+                        listControls_->LegendRows());
 }
 
 void TMainForm::Print() {
-    output_.Print(plot_->GetCanvas().Image(), CurrentSelection(), dialogs_, dialogs_);
+    output_.Print(plot_->GetCanvas().Image(), CurrentSelection(), dialogs_, dialogs_,
+                  listControls_->LegendRows());
 }
 
 void TMainForm::FollowCurrentPage(int index) {

@@ -16,6 +16,7 @@
 #include "app/command_guard.h"
 #include "app/crossings_controls.h"
 #include "app/form_geometry.h"
+#include "app/function_list_controls.h"
 #include "app/function_list_mirror.h"
 #include "app/help_window.h"
 #include "app/progress_dialog.h"
@@ -72,6 +73,7 @@ public:
     PlotView& Plot() { return *plot_; }
     const PointerHandler& Pointer() const { return *pointer_; }
     const CrossingsState& Crossings() const { return crossings_; }
+    FunctionListControls& ListControls() { return *listControls_; }
     const PictureOutput& Output() const { return output_; }
     HelpWindow* Help() const { return help_; }
 
@@ -135,6 +137,7 @@ private:
     CrossingsState crossings_;
     std::unique_ptr<CrossingsControls> crossingsControls_;
     std::unique_ptr<CrossingsPage> crossingsPage_;
+    std::unique_ptr<FunctionListControls> listControls_;
     PictureOutput output_;
     std::unique_ptr<RecentFilesMenu> recentFiles_;
     bool formReady_ = false;

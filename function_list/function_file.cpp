@@ -93,6 +93,7 @@ FunctionFileReader::ReadResult FunctionFileReader::ReadInto(FunctionTable& table
             std::memcpy(&slot, buffer.data() + result.loaded * kRecordSize, kRecordSize);
             slot.Name[0] = std::min(slot.Name[0], kMaxTextLength);
             slot.Expr[0] = std::min(slot.Expr[0], kMaxTextLength);
+            table.Hidden[static_cast<std::size_t>(table.FuncCount)] = false;
             list.AppendLine("y=" + GetRecordText(slot.Expr));
             ++table.FuncCount;
             ++result.loaded;

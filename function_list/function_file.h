@@ -42,8 +42,8 @@ public:
         std::int64_t notRead = 0;  // records left in the file for want of free slots
     };
 
-    // Appends the unread records to the table's free slots, each with its list
-    // line "y=" + Expr, and stops when the table is full. A text count byte
+    // Appends the unread records to the table's free slots, each shown and
+    // with its list line "y=" + Expr, and stops when the table is full. A text count byte
     // above 100 is stored as 100, so every entry holds at most 100 characters;
     // all other bytes are kept as read. On a failure (InOutError) the records
     // read completely before it stay in the table.

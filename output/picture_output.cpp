@@ -219,17 +219,18 @@ void PrintPicture(QPrinter& printer, const QImage& picture) {
 }
 
 void PictureOutput::SavePicture(const Canvas& canvas, const SelectionFrame& selection,
-                                DialogPort& dialogs) {
-    Save(canvas.Image(), &canvas.Drawing(), selection, dialogs);
+                                DialogPort& dialogs, std::span<const LegendRow> legend) {
+    Save(canvas.Image(), &canvas.Drawing(), selection, dialogs, legend);
 }
 
 void PictureOutput::SavePicture(const QImage& canvas, const SelectionFrame& selection,
-                                DialogPort& dialogs) {
-    Save(canvas, nullptr, selection, dialogs);
+                                DialogPort& dialogs, std::span<const LegendRow> legend) {
+    Save(canvas, nullptr, selection, dialogs, legend);
 }
 
 void PictureOutput::Save(const QImage& canvas, const DisplayList* drawing,
-                         const SelectionFrame& selection, DialogPort& dialogs) {
+                         const SelectionFrame& selection, DialogPort& dialogs,
+                         std::span<const LegendRow> legend) {
     const std::optional<QRect> rect = OutputRect(selection, canvas.size());
     if (!rect) {
         dialogs.ShowInformation(ToCp1251(kEmptyRegionText));
@@ -239,6 +240,7 @@ void PictureOutput::Save(const QImage& canvas, const DisplayList* drawing,
     request.filters = PictureFilters();
     request.confirmOverwrite = true;
     request.initialPath = lastPath_;
+    request.offerLegend = !legend.empty();
     const std::optional<FileChoice> choice = dialogs.ChooseSaveFile(request);
     if (!choice || choice->path.isEmpty()) {
         return;
@@ -254,7 +256,13 @@ void PictureOutput::Save(const QImage& canvas, const DisplayList* drawing,
         })) {
         return;
     }
-    if (WriteCanvasFile(canvas, drawing, *rect, path, format) ==
+    std::optional<PictureWithLegend> withLegend;
+    if (choice->legend && !legend.empty()) {
+        withLegend.emplace(canvas, drawing, *rect, legend);
+    }
+    const QImage& raster = withLegend ? withLegend->Raster() : canvas;
+    const DisplayList* vectors = withLegend ? withLegend->Drawing() : drawing;
+    if (WriteCanvasFile(raster, vectors, *rect, path, format) ==
             PictureContent::PixelsInVectorFile &&
         drawing != nullptr) {
         dialogs.ShowInformation(PixelsInVectorFileText());
@@ -262,7 +270,8 @@ void PictureOutput::Save(const QImage& canvas, const DisplayList* drawing,
 }
 
 void PictureOutput::Print(const QImage& canvas, const SelectionFrame& selection,
-                          PrintPort& printers, DialogPort& dialogs) {
+                          PrintPort& printers, DialogPort& dialogs,
+                          std::span<const LegendRow> legend) {
     const std::optional<QRect> rect = OutputRect(selection, canvas.size());
     if (!rect) {
         dialogs.ShowInformation(ToCp1251(kEmptyRegionText));
@@ -271,10 +280,24 @@ void PictureOutput::Print(const QImage& canvas, const SelectionFrame& selection,
     QPrinter printer(QPrinter::HighResolution);
     printer.setCopyCount(1);
     printer.setDocName(QString());
-    if (!printers.RunPrintDialog(printer)) {
+    if (legend.empty()) {
+        if (!printers.RunPrintDialog(printer)) {
+            return;
+        }
+        PrintPicture(printer, OutputPicture(canvas, selection, *rect));
         return;
     }
-    PrintPicture(printer, OutputPicture(canvas, selection, *rect));
+    const std::optional<PrintPort::PrintChoice> choice =
+        printers.RunPrintDialogOfferingLegend(printer);
+    if (!choice) {
+        return;
+    }
+    if (!choice->legend) {
+        PrintPicture(printer, OutputPicture(canvas, selection, *rect));
+        return;
+    }
+    const PictureWithLegend withLegend(canvas, nullptr, *rect, legend);
+    PrintPicture(printer, OutputPicture(withLegend.Raster(), selection, *rect));
 }
 
 }  // namespace kurvana

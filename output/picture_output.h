@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 #include <QImage>
@@ -14,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "output/legend.h"
 #include "output/print_port.h"
 #include "ports/dialog_port.h"
 
@@ -88,25 +90,30 @@ QRect FitTopLeft(QSize picture, QSize area);
 void PrintPicture(QPrinter& printer, const QImage& picture);
 
 // The two menu commands. The object keeps the save dialog's last chosen name
-// between uses; the window owns one for its whole life.
+// between uses; the window owns one for its whole life. Given legend rows,
+// each dialog offers «Добавить легенду»; ticked, the output shows the legend
+// (legend.h) in its top-left corner. Without it, the output is the picture
+// alone, exactly as it would be without rows.
 class PictureOutput {
 public:
     // «Сохранить изображение»: asks for a file name and writes the picture,
     // an SVG or PDF file from the canvas's drawing. A cancelled dialog does
     // nothing. No message on success, but for a vector file that had to
     // carry pixels.
-    void SavePicture(const Canvas& canvas, const SelectionFrame& selection, DialogPort& dialogs);
+    void SavePicture(const Canvas& canvas, const SelectionFrame& selection, DialogPort& dialogs,
+                     std::span<const LegendRow> legend = {});
     // The same for a bare picture, whose SVG or PDF file carries its pixels.
-    void SavePicture(const QImage& canvas, const SelectionFrame& selection, DialogPort& dialogs);
+    void SavePicture(const QImage& canvas, const SelectionFrame& selection, DialogPort& dialogs,
+                     std::span<const LegendRow> legend = {});
     // «Печать»: runs the print dialog and prints the picture on one page.
     void Print(const QImage& canvas, const SelectionFrame& selection, PrintPort& printers,
-               DialogPort& dialogs);
+               DialogPort& dialogs, std::span<const LegendRow> legend = {});
 
     const QString& LastChosenPath() const { return lastPath_; }
 
 private:
     void Save(const QImage& canvas, const DisplayList* drawing, const SelectionFrame& selection,
-              DialogPort& dialogs);
+              DialogPort& dialogs, std::span<const LegendRow> legend);
 
     QString lastPath_;
 };

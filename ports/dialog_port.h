@@ -20,11 +20,13 @@ struct FileDialogRequest {
     bool mustExist = false;         // open: the path and the file must exist
     bool confirmOverwrite = false;  // save: ask before replacing a file
     QString initialPath;            // the file name the dialog starts with
+    bool offerLegend = false;       // save: a check box «Добавить легенду»
 };
 
 struct FileChoice {
     QString path;
     int filterIndex = 0;  // index into FileDialogRequest::filters
+    bool legend = false;  // «Добавить легенду» was offered and ticked
 };
 
 class DialogPort {
