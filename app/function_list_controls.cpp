@@ -212,19 +212,17 @@ int FunctionListControls::DropRow(const QListWidget& list, int from, QPoint posi
 }
 
 // A line dropped on the list is moved by the reorder command, the table with
-// it; Qt's own move of the line is not wanted, nor, by the drop's answer of
-// a copy, the drag's removal of the line it started from.
+// it. Neither Qt's own move of the line is wanted nor the removal of the
+// dragged line that a drag ending in a move makes at its source, so the drop
+// is answered as refused: the drag ends without an action.
 bool FunctionListControls::eventFilter(QObject* watched, QEvent* event) {
     if (watched == widgets_.list.viewport() && event->type() == QEvent::Drop) {
         auto* drop = static_cast<QDropEvent*>(event);
-        if (drop->source() != &widgets_.list) {
-            drop->ignore();
-            return true;
+        drop->ignore();
+        if (drop->source() == &widgets_.list) {
+            const QPoint position = drop->position().toPoint();
+            commands_.Run([this, position] { DropSelected(position); });
         }
-        drop->setDropAction(Qt::CopyAction);
-        drop->accept();
-        const QPoint position = drop->position().toPoint();
-        commands_.Run([this, position] { DropSelected(position); });
         return true;
     }
     return QObject::eventFilter(watched, event);

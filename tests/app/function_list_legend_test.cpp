@@ -186,6 +186,31 @@ TEST_F(FunctionListLegendTest, ARefusedEditKeepsTheEntryAndEscapeGivesTheControl
     EXPECT_EQ(ListLines(), (QStringList{"y=x", "y=x+1", "y=x+5"}));
 }
 
+// A record from a file may hold a colour the colour box does not offer; the
+// edit keeps it unless another is chosen.
+TEST_F(FunctionListLegendTest, AnEditKeepsAColourTheBoxDoesNotOffer) {
+    Start();
+    TFuncRec record{};
+    SetRecordText(record.Name, "function");
+    SetRecordText(record.Expr, "x");
+    record.Color = 0x123456;
+    record.Width = 2;
+    const QString path = directory_.filePath("odd.fif");
+    WriteBytes(FileSystemPath(path),
+               std::string(reinterpret_cast<const char*>(&record), sizeof record));
+    form_->OpenFunctionFile(path);
+    ASSERT_EQ(ListLines(), QStringList{"y=x"});
+
+    ClickLine(0);
+    QTest::keyClick(List(), Qt::Key_F2);
+    EXPECT_EQ(Find<ColorBox>("FuncColor")->SelectedColor(), std::nullopt);
+    Type("InputString", "x+1");
+    Click("Build");
+    EXPECT_EQ(ListLines(), QStringList{"y=x+1"});
+    EXPECT_EQ(form_->Table().Functions[0].Color, 0x123456);
+    EXPECT_EQ(form_->Table().Functions[0].Width, 2);
+}
+
 TEST_F(FunctionListLegendTest, TheLinesMenuOffersTheEditAndTheMoves) {
     Start();
     Build("x");
@@ -349,6 +374,10 @@ TEST_F(FunctionListLegendTest, ADropLandsBeforeOrAfterTheLineUnderIt) {
     QDropEvent drop(QPointF(upper(3)), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(List()->viewport(), &drop);
     EXPECT_EQ(ListLines(), (QStringList{"y=x", "y=x+1", "y=x+2", "y=x+3"}));
+    // Every drop is answered as refused, the list's own too, once its command
+    // has moved the line: a drag that ended in a move would remove the line
+    // it started from.
+    EXPECT_FALSE(drop.isAccepted());
 }
 
 TEST_F(FunctionListLegendTest, AnExportedPictureCarriesTheLegendOfTheDrawnCurvesWhenChosen) {
