@@ -96,6 +96,10 @@ ParseResult ParseArguments(const std::vector<std::string>& words) {
                 valued = valued || name == option;
             }
         }
+        if (!optionsEnded && word == "--legend") {
+            arguments.legend = true;
+            continue;
+        }
         if (!valued) {
             if (!optionsEnded && word.rfind("--", 0) == 0) {
                 return fail("неизвестный параметр: " + word);
@@ -194,7 +198,7 @@ ParseResult ParseArguments(const std::vector<std::string>& words) {
         }
     }
     if ((command != "render") && (gridStyleGiven || arguments.gridColor || arguments.fifInput ||
-                                  arguments.fifOutput || arguments.output)) {
+                                  arguments.fifOutput || arguments.output || arguments.legend)) {
         return fail(command + ": параметры сетки и файлов есть только у render");
     }
     if ((command == "eval" || command == "crossings") && !arguments.functions.empty()) {
@@ -215,8 +219,9 @@ std::string UsageText() {
   readout [-f ВЫРАЖЕНИЕ]... СТОЛБЕЦ СТРОКА
       строка состояния при указателе на пикселе холста (СТОЛБЕЦ, СТРОКА)
   render [--grid-style 1|2|4] [--grid-color ИМЯ] [--fif ФАЙЛ]
-         [-f ВЫРАЖЕНИЕ[;ЦВЕТ[;ТОЛЩИНА]]]... [--save-fif ФАЙЛ] -o ИЗОБРАЖЕНИЕ
-      строит графики и сохраняет холст в ИЗОБРАЖЕНИЕ (.jpg, .png, .svg или .pdf)
+         [-f ВЫРАЖЕНИЕ[;ЦВЕТ[;ТОЛЩИНА]]]... [--save-fif ФАЙЛ] [--legend] -o ИЗОБРАЖЕНИЕ
+      строит графики и сохраняет холст в ИЗОБРАЖЕНИЕ (.jpg, .png, .svg или .pdf);
+      с --legend в левом верхнем углу — легенда построенных графиков
 
 Общие параметры:
   --edin N          единичный отрезок в пикселях (20; не 0)

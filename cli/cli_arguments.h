@@ -36,6 +36,7 @@ struct Arguments {
     std::optional<std::string> fifInput;   // a path, as given
     std::optional<std::string> fifOutput;  // a path, as given
     std::optional<std::string> output;     // a path, as given
+    bool legend = false;                   // render --legend
     std::vector<FunctionArgument> functions;
     std::vector<std::string> operands;  // Windows-1251
 };

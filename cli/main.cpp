@@ -15,6 +15,7 @@
 
 #include "cli/cli_arguments.h"
 #include "cli/console_ports.h"
+#include "cli/render_legend.h"
 #include "crossings/crossing_search.h"
 #include "engine/solver.h"
 #include "files/io_error.h"
@@ -242,9 +243,8 @@ int Render(const Arguments& arguments) {
             session.dialogs.saveChoice = *fifOutput;
             SaveFunctionFile(session.Ports());
         }
-        const Canvas& canvas = session.plot->GetCanvas();
-        if (WriteCanvasFile(canvas.Image(), &canvas.Drawing(), canvas.Image().rect(), outputPath,
-                            *format) == PictureContent::PixelsInVectorFile) {
+        if (cli::WriteRenderedPicture(session.plot->GetCanvas(), session.table, arguments.legend,
+                                      outputPath, *format) == PictureContent::PixelsInVectorFile) {
             PrintLine(PixelsInVectorFileText());
         }
     } catch (const std::exception& error) {
