@@ -175,6 +175,10 @@ void TMainForm::CreateCommands() {
         [this](std::int32_t x, std::int32_t y) { ScrollToPoint(x, y); });
     trace_ = std::make_unique<CurveTrace>(*ui_->Image1, *ui_->ScrollBox1, *ui_->FunctionList, view_,
                                           table_, *statusLine_, dialogs_);
+    listControls_ = std::make_unique<FunctionListControls>(
+        FunctionListControls::Widgets{*ui_->FunctionList, *ui_->Build, *ui_->InputString,
+                                      *ui_->FuncColor, *ui_->FuncWidth, *ui_->Image1, *this},
+        table_, view_, commands_, [this] { return Ports(); }, *listMirror_);
 }
 
 // Every control and the command it runs.
@@ -484,6 +488,10 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
 
 // The line is built as the list shows it too: "y=sin(x)" is sin(x).
 void TMainForm::PlotTypedFunction() {
+    if (listControls_->Editing()) {  // the button reads «Изменить график»
+        listControls_->ApplyEdit();
+        return;
+    }
     const BusyCursor busy;
     const std::string input = WithoutListPrefix(QStringToCp1251(ui_->InputString->text()));
     const std::string width = QStringToCp1251(ui_->FuncWidth->text());
@@ -681,6 +689,9 @@ void TMainForm::OfferRecovery() {
 // the list is its file's, and the list goes to the recovery file.
 void TMainForm::AfterCommand() {
     ui_->Image1->update();
+    if (listControls_) {
+        listControls_->AfterCommand();
+    }
     ShowDocumentTitle();
     recovery_.AfterCommand();
 }
@@ -708,7 +719,8 @@ void TMainForm::OpenRecentFile(const QString& path) {
 
 void TMainForm::SavePicture() {
     if (const std::optional<QString> written =
-            output_.SavePicture(plot_->GetCanvas(), pointer_->Selection, dialogs_)) {
+            output_.SavePicture(plot_->GetCanvas(), pointer_->Selection, dialogs_,
+                                listControls_->LegendRows())) {
         ShowStatus(ToCp1251("Рисунок сохранён: ") +
                    QStringToCp1251(QFileInfo(*written).fileName()));
     }
@@ -726,7 +738,8 @@ void TMainForm::CopyCoordinates() {
 }
 
 void TMainForm::Print() {
-    if (output_.Print(plot_->GetCanvas().Image(), pointer_->Selection, dialogs_, dialogs_)) {
+    if (output_.Print(plot_->GetCanvas().Image(), pointer_->Selection, dialogs_, dialogs_,
+                      listControls_->LegendRows())) {
         ShowStatus(ToCp1251("Отправлено на печать"));
     }
 }

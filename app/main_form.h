@@ -19,6 +19,7 @@
 #include "app/edit_menu.h"
 #include "app/curve_trace.h"
 #include "app/form_geometry.h"
+#include "app/function_list_controls.h"
 #include "app/function_list_mirror.h"
 #include "app/help_window.h"
 #include "app/plane_navigation.h"
@@ -94,6 +95,7 @@ public:
     const CrossingsState& Crossings() const { return crossings_; }
     const AnalysisState& Study() const { return studyPage_->State(); }
     const CurveTrace& Trace() const { return *trace_; }
+    FunctionListControls& ListControls() { return *listControls_; }
     const PictureOutput& Output() const { return output_; }
     const PlaneNavigation& Navigation() const { return navigation_->Logic(); }
     HelpWindow* Help() const { return help_; }
@@ -176,6 +178,7 @@ private:
     std::unique_ptr<PlaneNavigationControls> navigation_;
     std::unique_ptr<StudyPage> studyPage_;
     std::unique_ptr<CurveTrace> trace_;
+    std::unique_ptr<FunctionListControls> listControls_;
     PictureOutput output_;
     std::unique_ptr<RecentFilesMenu> recentFiles_;
     ListDocument document_;

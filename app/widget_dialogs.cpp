@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFontMetrics>
@@ -13,6 +14,7 @@
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QSpacerItem>
+#include <QVBoxLayout>
 
 #include "app/application_title.h"
 #include "app/busy_cursor.h"
@@ -97,6 +99,23 @@ QComboBox* AddScaleChoice(QFileDialog& dialog, const FileDialogRequest& request)
     QObject::connect(&dialog, &QFileDialog::filterSelected, scales, follow);
     follow(dialog.selectedNameFilter());
     return scales;
+}
+
+QString LegendChoiceText() {
+    return QStringLiteral("Добавить легенду");
+}
+
+// The check box «Добавить легенду» under the file list of Qt's own file
+// dialog, clear at first.
+QCheckBox* AddLegendChoice(QFileDialog& dialog) {
+    auto* layout = qobject_cast<QGridLayout*>(dialog.layout());
+    if (layout == nullptr) {
+        return nullptr;
+    }
+    auto* choice = new QCheckBox(LegendChoiceText(), &dialog);
+    choice->setObjectName(QStringLiteral("AddLegend"));
+    layout->addWidget(choice, layout->rowCount(), 0, 1, layout->columnCount());
+    return choice;
 }
 
 // A box with the text as it is: reports quote what the user typed, which
@@ -200,6 +219,11 @@ std::optional<FileChoice> WidgetDialogs::ChooseFile(const FileDialogRequest& req
         dialog.setOption(QFileDialog::DontUseNativeDialog, true);
         AddPicturePreview(dialog);
     }
+    QCheckBox* legend = nullptr;
+    if (request.offerLegend && save) {
+        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+        legend = AddLegendChoice(dialog);
+    }
     const QString key = request.filters.join(QStringLiteral(";;"));
     // The type first: choosing it in a save dialog would change the
     // extension of a name already given.
@@ -223,6 +247,7 @@ std::optional<FileChoice> WidgetDialogs::ChooseFile(const FileDialogRequest& req
     if (scales != nullptr && choice.filterIndex == request.scaleFilter) {
         choice.scale = scales->currentData().toInt();
     }
+    choice.legend = legend != nullptr && legend->isChecked();
     lastFilters_.insert(key, filter);
     return choice;
 }
@@ -232,6 +257,27 @@ bool WidgetDialogs::RunPrintDialog(QPrinter& printer) {
     printer.setCopyCount(1);
     QPrintDialog dialog(&printer, parent_);
     return dialog.exec() == QDialog::Accepted;
+}
+
+// The check box on a page of its own among the dialog's option pages.
+std::optional<PrintPort::PrintChoice> WidgetDialogs::RunPrintDialogOfferingLegend(
+    QPrinter& printer) {
+    const ArrowWhileAsking arrow;
+    printer.setCopyCount(1);
+    QPrintDialog dialog(&printer, parent_);
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("LegendPage"));
+    page->setWindowTitle(QStringLiteral("Легенда"));
+    auto* legend = new QCheckBox(LegendChoiceText(), page);
+    legend->setObjectName(QStringLiteral("AddLegend"));
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(legend);
+    layout->addStretch();
+    dialog.setOptionTabs({page});
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return PrintChoice{legend->isChecked()};
 }
 
 }  // namespace kurvana

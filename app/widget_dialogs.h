@@ -36,6 +36,7 @@ public:
     std::optional<FileChoice> ChooseSaveFile(const FileDialogRequest& request) override;
     void ReportError(const std::string& text) override;
     bool RunPrintDialog(QPrinter& printer) override;
+    std::optional<PrintChoice> RunPrintDialogOfferingLegend(QPrinter& printer) override;
 
 private:
     std::optional<FileChoice> ChooseFile(const FileDialogRequest& request, bool save);

@@ -29,6 +29,8 @@ struct Reading {
 
 // Reads an option's value, as given on the command line, into the reading.
 using ReadValue = Refusal (*)(const std::string& value, Reading& reading);
+// Notes a flag, an option without a value, in the reading.
+using SetFlag = void (*)(Reading& reading);
 
 enum class Option {
     Edin,
@@ -43,6 +45,7 @@ enum class Option {
     Function,
     Scale,
     Shift,
+    Legend,
     Help
 };
 
@@ -61,6 +64,7 @@ struct OptionRow {
     std::string_view refusedAs = {};
     std::string_view missingAs = {};
     ReadValue read = nullptr;  // none for a flag
+    SetFlag set = nullptr;     // a flag's, but for --help
 };
 
 // How a command takes one of its own options.
@@ -213,11 +217,15 @@ Refusal ReadShift(const std::string& value, Reading& reading) {
     return std::nullopt;
 }
 
+void SetLegend(Reading& reading) {
+    reading.arguments.legend = true;
+}
+
 constexpr std::string_view kGridAndFiles = "параметры сетки и файлов";
 
 // Every option, in the order of Option, which is also the order a command's
 // wrong options are refused in.
-constexpr std::array<OptionRow, 13> kOptions = {{
+constexpr std::array<OptionRow, 14> kOptions = {{
     {.option = Option::Edin,
      .name = "--edin",
      .valueName = "N",
@@ -283,6 +291,10 @@ constexpr std::array<OptionRow, 13> kOptions = {{
      .valueName = "KX,KY",
      .refusedAs = "параметр --shift",
      .read = ReadShift},
+    {.option = Option::Legend,
+     .name = "--legend",
+     .refusedAs = kGridAndFiles,
+     .set = SetLegend},
     {.option = Option::Help,
      .name = "--help",
      .alias = "-h",
@@ -313,6 +325,7 @@ constexpr OptionUse kRenderOptions[] = {
     {Option::Fif, Presence::Optional},       {Option::Function, Presence::Repeated},
     {Option::SaveFif, Presence::Optional},   {Option::Output, Presence::Required},
     {Option::Scale, Presence::Optional},     {Option::Shift, Presence::Optional},
+    {Option::Legend, Presence::Optional},
 };
 
 constexpr std::size_t kAnyNumber = std::numeric_limits<std::size_t>::max();
@@ -558,6 +571,11 @@ ParseResult ParseArguments(const std::vector<std::string>& words) {
                 arguments.command = Command::Help;
                 result.arguments = arguments;
                 return result;
+            }
+            if (option != nullptr && option->set != nullptr && !inlineValue) {
+                option->set(reading);
+                given[static_cast<std::size_t>(option->option)] = true;
+                continue;
             }
             if (option != nullptr && option->read != nullptr) {
                 std::string value;

@@ -47,6 +47,7 @@ struct Arguments {
     std::optional<std::string> fifOutput;  // a path, as given
     std::optional<std::string> output;     // a path, as given
     int scale = 1;                         // --scale: 1, 2 or 4, for a PNG picture
+    bool legend = false;                   // render --legend
     std::vector<FunctionArgument> functions;
     std::vector<std::string> operands;  // Windows-1251
 };

@@ -18,6 +18,7 @@
 #include "cli/typed_refusals.h"
 #include "cli/study_commands.h"
 #include "cli/font_warm_up.h"
+#include "cli/render_legend.h"
 #include "crossings/crossing_search.h"
 #include "engine/solver.h"
 #include "files/io_error.h"
@@ -266,10 +267,9 @@ int Render(const Arguments& arguments) {
             session.dialogs.saveChoice = *fifOutput;
             SaveFunctionFile(session.Ports());
         }
-        const Canvas& canvas = session.plot->GetCanvas();
-        const PictureContent content =
-            WriteCanvasFile(canvas.Image(), &canvas.Drawing(), canvas.Image().rect(), outputPath,
-                            *format, arguments.scale);
+        const PictureContent content = cli::WriteRenderedPicture(
+            session.plot->GetCanvas(), session.table, arguments.legend, outputPath, *format,
+            arguments.scale);
         if (content == PictureContent::PixelsInVectorFile) {
             PrintLine(PixelsInVectorFileText());
         }

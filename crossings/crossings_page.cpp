@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
+#include "function_list/list_arrangement.h"
 #include "raster/nearest.h"
 #include "text/codepage.h"
 
@@ -61,7 +63,9 @@ void CrossingsPage::OpenCrossingsPage() {
 }
 
 void CrossingsPage::FillSelectors() {
-    FillCrossingLists(state_, port_, table_.FuncCount, table_.Functions);
+    // The selectors offer the curves of the picture: hidden entries stay out.
+    const auto shown = std::make_unique<FunctionTable>(ShownEntries(table_));
+    FillCrossingLists(state_, port_, shown->FuncCount, shown->Functions);
 }
 
 void CrossingsPage::ResetPage() {

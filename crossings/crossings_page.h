@@ -69,8 +69,8 @@ public:
 
     // "Найти точки пересечений" on the first page: opens this page.
     void OpenCrossingsPage();
-    // The page has become current: the snapshot of the table, and its
-    // expressions in both selectors (FillCrossingLists).
+    // The page has become current: the snapshot of the table's shown
+    // entries, and their expressions in both selectors (FillCrossingLists).
     void FillSelectors();
     // The page has stopped being current: ResetCrossings.
     void ResetPage();

@@ -146,6 +146,7 @@ AppendResult AppendRecords(FunctionTable& table, ListMirror& list,
     for (std::int64_t k = 0; k < appended; ++k) {
         TFuncRec& slot = table.Functions[static_cast<std::size_t>(table.FuncCount)];
         slot = contents.records[static_cast<std::size_t>(k)];
+        table.Hidden[static_cast<std::size_t>(table.FuncCount)] = false;
         list.AppendLine("y=" + GetRecordText(slot.Expr));
         ++table.FuncCount;
         ++result.loaded;

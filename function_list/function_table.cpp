@@ -48,6 +48,7 @@ bool AddFunction(FunctionTable& table, ListMirror& list, const std::string& name
     SetRecordText(slot.Expr, expr);
     slot.Color = color;
     slot.Width = width;
+    table.Hidden[static_cast<std::size_t>(table.FuncCount)] = false;
     list.AppendLine("y=" + expr);
     ++table.FuncCount;
     return true;
@@ -67,10 +68,12 @@ void DeleteFunction(FunctionTable& table, ListMirror& list, StatusSink& status, 
         CopyRecordText(target.Expr, source.Expr);
         target.Color = source.Color;
         target.Width = source.Width;
+        table.Hidden[k - 1] = table.Hidden[k];
     }
     TFuncRec& last = table.Functions[table.FuncCount - 1];
     last.Name[0] = 0;
     last.Expr[0] = 0;
+    table.Hidden[table.FuncCount - 1] = false;
     --table.FuncCount;
 }
 

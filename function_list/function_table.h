@@ -54,20 +54,26 @@ public:
 struct FunctionTable {
     std::array<TFuncRec, kFunctionCapacity> Functions{};  // all zero at start
     std::int32_t FuncCount = 0;
+    // Entries the user has hidden: kept and saved, but left out of the
+    // picture, the pointer readout and the crossing selectors. Beside the
+    // records, never in them, so the function file does not hold it. Every
+    // entry is shown when it joins the table.
+    std::array<bool, kFunctionCapacity> Hidden{};
 };
 
 // The information box text when the table is full.
 std::string TableFullMessage();
 
-// Appends an entry at index FuncCount and its line "y=" + expr (the whole
-// text). Returns false and changes nothing when the table is full.
+// Appends an entry at index FuncCount, shown, and its line "y=" + expr (the
+// whole text). Returns false and changes nothing when the table is full.
 bool AddFunction(FunctionTable& table, ListMirror& list, const std::string& name,
                  const std::string& expr, Color color, std::int32_t width);
 
 // Removes entry index and its line, closing the gap, and reports
 // "функция <Expr> удалена". No redraw. Name, Expr, Color and Width move down;
 // the padding and Reserved bytes stay with their slot; the slot that was last
-// keeps its Color and Width with empty texts. An index outside
+// keeps its Color and Width with empty texts. Whether an entry is hidden
+// moves with it. An index outside
 // 0..FuncCount-1 throws std::out_of_range and changes nothing.
 void DeleteFunction(FunctionTable& table, ListMirror& list, StatusSink& status, int index);
 

@@ -29,6 +29,10 @@ ListSnapshot CaptureList(const FunctionTable& table, const RestorableListMirror&
     snapshot.Slots.assign(table.Functions.begin(),
                           table.Functions.begin() + static_cast<std::ptrdiff_t>(kept));
     snapshot.FuncCount = table.FuncCount;
+    snapshot.Shown.resize(used);
+    for (std::size_t k = 0; k < used; ++k) {
+        snapshot.Shown[k] = !table.Hidden[k];
+    }
     snapshot.Lines = list.Lines();
     snapshot.Selected = list.SelectedIndex();
     return snapshot;
@@ -40,11 +44,15 @@ void RestoreList(const ListSnapshot& snapshot, FunctionTable& table, RestorableL
     std::fill(table.Functions.begin() + static_cast<std::ptrdiff_t>(kept), table.Functions.end(),
               TFuncRec{});
     table.FuncCount = snapshot.FuncCount;
-    list.SetLines(snapshot.Lines, snapshot.Selected);
+    for (std::size_t k = 0; k < table.Hidden.size(); ++k) {
+        table.Hidden[k] = k < snapshot.Shown.size() && !snapshot.Shown[k];
+    }
+    list.SetLines(snapshot.Lines, snapshot.Shown, snapshot.Selected);
 }
 
 bool SameList(const ListSnapshot& first, const ListSnapshot& second) {
     return first.FuncCount == second.FuncCount && first.Lines == second.Lines &&
+           first.Shown == second.Shown &&
            std::equal(first.Slots.begin(), first.Slots.end(), second.Slots.begin(),
                       second.Slots.end(), SameBytes);
 }

@@ -21,6 +21,7 @@ struct ListSnapshot {
     std::vector<TFuncRec> Slots;
     std::int32_t FuncCount = 0;
     std::vector<std::string> Lines;  // Windows-1251
+    std::vector<bool> Shown;         // entry by entry, whether its curve is shown
     std::optional<int> Selected;
 };
 
@@ -29,8 +30,10 @@ struct ListSnapshot {
 class RestorableListMirror : public ListMirror {
 public:
     virtual std::vector<std::string> Lines() const = 0;
-    // Replaces every line and selects line `selected` (none for nullopt).
-    virtual void SetLines(const std::vector<std::string>& lines, std::optional<int> selected) = 0;
+    // Replaces every line, each ticked where shown says so (a line beyond
+    // it is), and selects line `selected` (none for nullopt).
+    virtual void SetLines(const std::vector<std::string>& lines, const std::vector<bool>& shown,
+                          std::optional<int> selected) = 0;
 };
 
 ListSnapshot CaptureList(const FunctionTable& table, const RestorableListMirror& list);
@@ -38,7 +41,8 @@ ListSnapshot CaptureList(const FunctionTable& table, const RestorableListMirror&
 // Puts table and list back as the snapshot holds them.
 void RestoreList(const ListSnapshot& snapshot, FunctionTable& table, RestorableListMirror& list);
 
-// Whether the two hold the same list: records, count and lines. The
+// Whether the two hold the same list: records, count, lines and which are
+// shown. The
 // selection alone is no change of the list.
 bool SameList(const ListSnapshot& first, const ListSnapshot& second);
 

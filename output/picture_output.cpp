@@ -203,18 +203,21 @@ QRect FitTopLeft(QSize picture, QSize area) {
 
 std::optional<QString> PictureOutput::SavePicture(const Canvas& canvas,
                                                   const SelectionFrame& selection,
-                                                  DialogPort& dialogs) {
-    return Save(canvas.Image(), &canvas.Drawing(), selection, dialogs);
+                                                  DialogPort& dialogs,
+                                                  std::span<const LegendRow> legend) {
+    return Save(canvas.Image(), &canvas.Drawing(), selection, dialogs, legend);
 }
 
 std::optional<QString> PictureOutput::SavePicture(const QImage& canvas,
                                                   const SelectionFrame& selection,
-                                                  DialogPort& dialogs) {
-    return Save(canvas, nullptr, selection, dialogs);
+                                                  DialogPort& dialogs,
+                                                  std::span<const LegendRow> legend) {
+    return Save(canvas, nullptr, selection, dialogs, legend);
 }
 
 std::optional<QString> PictureOutput::Save(const QImage& canvas, const DisplayList* drawing,
-                                           const SelectionFrame& selection, DialogPort& dialogs) {
+                                           const SelectionFrame& selection, DialogPort& dialogs,
+                                           std::span<const LegendRow> legend) {
     const std::optional<QRect> rect = OutputRect(selection, canvas.size());
     if (!rect) {
         dialogs.ShowInformation(EmptyRegionText());
@@ -227,6 +230,7 @@ std::optional<QString> PictureOutput::Save(const QImage& canvas, const DisplayLi
     request.scales.assign(std::begin(kPictureScales), std::end(kPictureScales));
     request.scaleFilter = static_cast<int>(PictureFormat::Png);
     request.initialScale = lastScale_;
+    request.offerLegend = !legend.empty();
     const std::optional<FileChoice> choice = dialogs.ChooseSaveFile(request);
     if (!choice || choice->path.isEmpty()) {
         return std::nullopt;
@@ -247,7 +251,13 @@ std::optional<QString> PictureOutput::Save(const QImage& canvas, const DisplayLi
         })) {
         return std::nullopt;
     }
-    const PictureContent content = WriteCanvasFile(canvas, drawing, *rect, path, format, scale);
+    std::optional<PictureWithLegend> withLegend;
+    if (choice->legend && !legend.empty()) {
+        withLegend.emplace(canvas, drawing, *rect, legend);
+    }
+    const QImage& raster = withLegend ? withLegend->Raster() : canvas;
+    const DisplayList* vectors = withLegend ? withLegend->Drawing() : drawing;
+    const PictureContent content = WriteCanvasFile(raster, vectors, *rect, path, format, scale);
     if (content == PictureContent::PixelsInVectorFile && drawing != nullptr) {
         dialogs.ShowInformation(PixelsInVectorFileText());
     }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 
 #include <QImage>
@@ -13,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "output/legend.h"
 #include "output/print_port.h"
 #include "ports/dialog_port.h"
 #include "raster/selection_frame.h"
@@ -89,24 +91,30 @@ QRect FitTopLeft(QSize picture, QSize area);
 void PrintPicture(QPrinter& printer, const QImage& picture);
 
 // The two menu commands. The object keeps the save dialog's last chosen name
-// between uses; the window owns one for its whole life.
+// between uses; the window owns one for its whole life. Given legend rows,
+// each dialog offers «Добавить легенду»; ticked, the output shows the legend
+// (legend.h) in its top-left corner. Without it, the output is the picture
+// alone, exactly as it would be without rows.
 class PictureOutput {
 public:
     // «Сохранить изображение»: asks for a file name and writes the picture,
     // an SVG or PDF file from the canvas's drawing; a PNG file in the scale
-    // chosen beside the file types (kPictureScales). A cancelled dialog does
-    // nothing. No message on success, but for a file that had to carry
-    // pixels in place of the drawing. Returns the path written, nullopt
-    // when nothing was.
+    // chosen beside the file types (kPictureScales); with legend rows, the
+    // dialog offers «Добавить легенду». A cancelled dialog does nothing. No
+    // message on success, but for a file that had to carry pixels in place
+    // of the drawing. Returns the path written, nullopt when nothing was.
     std::optional<QString> SavePicture(const Canvas& canvas, const SelectionFrame& selection,
-                                       DialogPort& dialogs);
+                                       DialogPort& dialogs,
+                                       std::span<const LegendRow> legend = {});
     // The same for a bare picture, whose SVG or PDF file carries its pixels.
     std::optional<QString> SavePicture(const QImage& canvas, const SelectionFrame& selection,
-                                       DialogPort& dialogs);
-    // «Печать»: runs the print dialog and prints the picture on one page.
-    // Returns whether the page went to the printer.
+                                       DialogPort& dialogs,
+                                       std::span<const LegendRow> legend = {});
+    // «Печать»: runs the print dialog (offering the legend where there are
+    // rows) and prints the picture on one page. Returns whether the page
+    // went to the printer.
     bool Print(const QImage& canvas, const SelectionFrame& selection, PrintPort& printers,
-               DialogPort& dialogs);
+               DialogPort& dialogs, std::span<const LegendRow> legend = {});
 
     const QString& LastChosenPath() const { return lastPath_; }
     // The scale a PNG file was last written in, offered first the next time.
@@ -114,7 +122,8 @@ public:
 
 private:
     std::optional<QString> Save(const QImage& canvas, const DisplayList* drawing,
-                                const SelectionFrame& selection, DialogPort& dialogs);
+                                const SelectionFrame& selection, DialogPort& dialogs,
+                                std::span<const LegendRow> legend);
 
     QString lastPath_;
     int lastScale_ = 1;

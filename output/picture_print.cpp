@@ -35,7 +35,8 @@ void PrintPicture(QPrinter& printer, const QImage& picture) {
 }
 
 bool PictureOutput::Print(const QImage& canvas, const SelectionFrame& selection,
-                          PrintPort& printers, DialogPort& dialogs) {
+                          PrintPort& printers, DialogPort& dialogs,
+                          std::span<const LegendRow> legend) {
     const std::optional<QRect> rect = OutputRect(selection, canvas.size());
     if (!rect) {
         dialogs.ShowInformation(EmptyRegionText());
@@ -44,10 +45,25 @@ bool PictureOutput::Print(const QImage& canvas, const SelectionFrame& selection,
     QPrinter printer(QPrinter::HighResolution);
     printer.setCopyCount(1);
     printer.setDocName(QString());
-    if (!printers.RunPrintDialog(printer)) {
-        return false;
+    bool withLegend = false;
+    if (legend.empty()) {
+        if (!printers.RunPrintDialog(printer)) {
+            return false;
+        }
+    } else {
+        const std::optional<PrintPort::PrintChoice> choice =
+            printers.RunPrintDialogOfferingLegend(printer);
+        if (!choice) {
+            return false;
+        }
+        withLegend = choice->legend;
     }
-    PrintPicture(printer, OutputPicture(canvas, selection, *rect));
+    if (withLegend) {
+        const PictureWithLegend picture(canvas, nullptr, *rect, legend);
+        PrintPicture(printer, OutputPicture(picture.Raster(), selection, *rect));
+    } else {
+        PrintPicture(printer, OutputPicture(canvas, selection, *rect));
+    }
     return true;
 }
 

@@ -27,12 +27,14 @@ struct FileDialogRequest {
     std::vector<int> scales;
     int scaleFilter = -1;
     int initialScale = 1;
+    bool offerLegend = false;       // save: a check box «Добавить легенду»
 };
 
 struct FileChoice {
     QString path;
     int filterIndex = 0;  // index into FileDialogRequest::filters
     int scale = 1;        // the scale chosen, for the filter of scaleFilter
+    bool legend = false;  // «Добавить легенду» was offered and ticked
 };
 
 class DialogPort {

@@ -168,6 +168,9 @@ void PlotView::DrawAllFunctions(bool report) {
     entries.reserve(static_cast<std::size_t>(count));
     exprs.reserve(static_cast<std::size_t>(count));
     for (int k = 0; k < count; ++k) {
+        if (table_.Hidden[k]) {
+            continue;  // kept in the list, left out of the picture
+        }
         const TFuncRec& record = table_.Functions[k];
         entries.push_back({GetRecordText(record.Expr), record.Color, record.Width});
         exprs.push_back(entries.back().expr);

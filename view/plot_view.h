@@ -52,9 +52,9 @@ public:
     // sample's own ends the plot and reaches the caller.
     bool DrawFunction(const std::string& expr, Color color, std::int32_t width,
                       bool report) override;
-    // Plots every table entry in table order over the current picture. An
-    // entry that fails does not stop the others: the first failure reaches
-    // the caller after the last entry, with every curve drawn kept.
+    // Plots every shown table entry in table order over the current picture.
+    // An entry that fails does not stop the others: the first failure
+    // reaches the caller after the last entry, with every curve drawn kept.
     void DrawAllFunctions(bool report) override;
 
     // "Перестроить список": the empty plane, then every curve with progress.

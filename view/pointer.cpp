@@ -42,6 +42,9 @@ void PointerHandler::ShowValuesAtPointer(std::int32_t x, std::int32_t y,
     // has a value here.
     const solver::Result<double> a = TryOffsetToValue(view, ColumnOffset(view, x));
     for (int k = 0; k < count && a.HasValue(); ++k) {
+        if (table.Hidden[k]) {
+            continue;  // not on the picture, so not under the pointer
+        }
         try {
             const std::string expr = GetRecordText(table.Functions[k].Expr);
             const solver::Result<long double> v =

@@ -17,7 +17,7 @@ class PointerHandler {
 public:
     explicit PointerHandler(PlotView& plot) : plot_(plot) {}
 
-    // Shows the pointer's coordinates and, with a non-empty list, the
+    // Shows the pointer's coordinates and, with a non-empty list, the shown
     // functions whose row at the pointer's column is the pointer's row. A
     // function that cannot be evaluated or mapped there is left out; nothing
     // here raises.

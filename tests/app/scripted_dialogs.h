@@ -69,8 +69,19 @@ public:
         return true;
     }
 
+    // The print dialog with «Добавить легенду», ticked as printLegend says.
+    std::optional<PrintChoice> RunPrintDialogOfferingLegend(QPrinter& printer) override {
+        ++legendOffers;
+        if (!RunPrintDialog(printer)) {
+            return std::nullopt;
+        }
+        return PrintChoice{printLegend};
+    }
+
     std::vector<int> printedCopies;
     std::vector<std::string> reports;
+    bool printLegend = false;
+    int legendOffers = 0;  // print dialogs that offered the legend
 
 private:
     std::deque<ExitAnswer> exitAnswers_;

@@ -221,6 +221,30 @@ TEST_F(CliTest, RenderScalesAPngPicture) {
     EXPECT_EQ(RunCli("--scale 2 readout 1 1").exitCode, 2);
 }
 
+TEST_F(CliTest, RenderWithTheLegendShowsEveryFunctionsRowAsText) {
+    const std::string svg = Path("legend.svg");
+    CliRun run = RunCli("--size 300x200 render --legend -f 'sin(x)' -f 'x^2;clRed;3' -o " + svg);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("functions: 2\n"), std::string::npos);
+    const std::string text = ReadBytes(svg);
+    EXPECT_NE(text.find(">y=sin(x)<"), std::string::npos);
+    EXPECT_NE(text.find(">y=x^2<"), std::string::npos);
+
+    // Without the option the picture is the canvas alone, byte for byte.
+    const std::string png = Path("plain.png");
+    const std::string legendPng = Path("legend.png");
+    ASSERT_EQ(RunCli("--size 300x200 render -f 'x^2;clRed;3' -o " + png).exitCode, 0);
+    ASSERT_EQ(RunCli("--size 300x200 render -f 'x^2;clRed;3' --legend -o " + legendPng).exitCode,
+              0);
+    const QImage plain(QString::fromStdString(png));
+    const QImage legend(QString::fromStdString(legendPng));
+    ASSERT_EQ(plain.size(), QSize(300, 200));
+    EXPECT_EQ(plain.pixelColor(8, 8), QColor(Qt::white));
+    EXPECT_EQ(legend.pixelColor(8, 8), QColor(Qt::black)) << "the box's corner";
+    EXPECT_EQ(plain.copy(QRect(0, 100, 300, 100)), legend.copy(QRect(0, 100, 300, 100)));
+    EXPECT_EQ(RunCli("eval x 1 --legend").exitCode, 2) << "an option of render alone";
+}
+
 TEST_F(CliTest, RenderReportsAFunctionWithoutPointsAndGoesOn) {
     CliRun run = RunCli("render -f 'ln(0)' -f 'x;clBlue;3' -o " + Path("a.png"));
     EXPECT_EQ(run.exitCode, 0);

@@ -90,6 +90,18 @@ TEST_F(PageTest, SelectorsShowTheSnapshotTakenOnShowing) {
     EXPECT_EQ(state.CrossingFuncCount, 2);
 }
 
+TEST_F(PageTest, HiddenFunctionsAreNotOffered) {
+    Add("x");
+    Add("sin(x)");
+    Add("cos(x)");
+    table.Hidden[1] = true;
+    page.OpenCrossingsPage();
+    EXPECT_EQ(port.first.items, (Strings{"x", "cos(x)"}));
+    EXPECT_EQ(port.second.items, (Strings{"x", "cos(x)"}));
+    EXPECT_EQ(state.CrossingFuncCount, 2);
+    EXPECT_EQ(table.FuncCount, 3) << "the table keeps the hidden entry";
+}
+
 TEST_F(PageTest, SearchingTwiceListsTheLinesOnce) {
     page.OpenCrossingsPage();  // an empty table: typed texts are searched
     EXPECT_TRUE(port.first.items.empty());

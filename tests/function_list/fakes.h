@@ -4,10 +4,12 @@
 
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "function_list/function_commands.h"
 #include "function_list/function_table.h"
+#include "function_list/list_arrangement.h"
 #include "tests/support/scripted_dialogs.h"
 #include "text/codepage.h"
 
@@ -15,13 +17,38 @@ namespace kurvana::testing {
 
 using Log = std::vector<std::string>;
 
-class FakeList : public ListMirror {
+class FakeList : public ListMirror, public ListArrangement {
 public:
-    void AppendLine(const std::string& line) override { lines.push_back(Cp1251ToUtf8(line)); }
-    void RemoveLine(int index) override { lines.erase(lines.begin() + index); }
+    void AppendLine(const std::string& line) override {
+        lines.push_back(Cp1251ToUtf8(line));
+        ticked.push_back(true);
+    }
+    void RemoveLine(int index) override {
+        lines.erase(lines.begin() + index);
+        ticked.erase(ticked.begin() + index);
+    }
     std::optional<int> SelectedIndex() const override { return selected; }
 
+    void ReplaceLine(int index, const std::string& line) override {
+        lines.at(static_cast<std::size_t>(index)) = Cp1251ToUtf8(line);
+    }
+    void MoveLine(int from, int to) override {
+        const auto move = [&](auto& items) {
+            // A copy, not vector<bool>'s proxy into the vector.
+            const typename std::decay_t<decltype(items)>::value_type item =
+                items.at(static_cast<std::size_t>(from));
+            items.erase(items.begin() + from);
+            items.insert(items.begin() + to, item);
+        };
+        move(lines);
+        move(ticked);
+    }
+    void SetLineShown(int index, bool shown) override {
+        ticked.at(static_cast<std::size_t>(index)) = shown;
+    }
+
     std::vector<std::string> lines;  // UTF-8
+    std::vector<bool> ticked;        // each line's check box
     std::optional<int> selected;
 };
 

@@ -21,7 +21,8 @@ public:
     }
     std::optional<int> SelectedIndex() const override { return selected; }
     std::vector<std::string> Lines() const override { return lines; }
-    void SetLines(const std::vector<std::string>& newLines, std::optional<int> row) override {
+    void SetLines(const std::vector<std::string>& newLines, const std::vector<bool>&,
+                  std::optional<int> row) override {
         lines = newLines;
         selected = row;
     }

@@ -1,0 +1,201 @@
+// Not a test: «Список графиков» as the picture's legend on a real X display
+// under a window manager, driven with the real pointer and keyboard through
+// xdotool and captured with ImageMagick's import, for looking at it by eye.
+//   legend_screenshot <folder>
+// Writes the list with its swatches and a hidden curve, an edit in progress,
+// a marked curve, a line dragged to the top, the save dialog with «Добавить
+// легенду», and the picture it saves (exported-legend.png).
+#include <cstdio>
+#include <cstdlib>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "app/application_title.h"
+#include "app/main_form.h"
+#include "app/widget_dialogs.h"
+#include "engine/solver.h"
+
+using namespace kurvana;
+
+namespace {
+
+bool Run(const QString& program, const QStringList& arguments) {
+    const int code = QProcess::execute(program, arguments);
+    if (code != 0) {
+        std::fprintf(stderr, "%s %s failed (%d)\n", qPrintable(program),
+                     qPrintable(arguments.join(' ')), code);
+    }
+    return code == 0;
+}
+
+void Settle(int milliseconds = 400) {
+    QTest::qWait(milliseconds);
+}
+
+bool Xdotool(const QStringList& arguments) {
+    const bool done = Run(QStringLiteral("xdotool"), arguments);
+    Settle();
+    return done;
+}
+
+bool MoveTo(QPoint global) {
+    return Xdotool(
+        {"mousemove", "--sync", QString::number(global.x()), QString::number(global.y())});
+}
+
+bool ClickAt(QPoint global, const QString& repeat = QStringLiteral("1")) {
+    return MoveTo(global) && Xdotool({"click", "--repeat", repeat, "1"});
+}
+
+bool TypeInto(QWidget& field, const QString& text) {
+    return ClickAt(field.mapToGlobal(field.rect().center())) && Xdotool({"key", "ctrl+a"}) &&
+           Xdotool({"type", "--delay", "20", text});
+}
+
+bool Shot(const QDir& folder, const QString& name) {
+    Settle();
+    const QString path = folder.filePath(name + QStringLiteral(".png"));
+    const bool saved = Run(QStringLiteral("import"), {"-window", "root", path});
+    if (saved) {
+        std::printf("wrote %s\n", qPrintable(path));
+    }
+    return saved;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    SetApplicationTitle();
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: legend_screenshot <folder>\n");
+        return 2;
+    }
+    const QDir folder(QString::fromLocal8Bit(argv[1]));
+    solver::SetDecimalSeparator('.');
+    QTemporaryDir settings;
+    WidgetDialogs dialogs;
+    TMainForm form(dialogs, settings.filePath(QStringLiteral("Kurvana3options.ini")));
+    dialogs.SetParent(&form);
+    form.showMaximized();
+    if (!QTest::qWaitForWindowExposed(&form)) {
+        return 1;
+    }
+    Settle(1000);
+    const auto find = [&](const char* name) {
+        QWidget* widget = form.findChild<QWidget*>(QString::fromLatin1(name));
+        if (widget == nullptr) {
+            std::fprintf(stderr, "no control %s\n", name);
+            std::exit(1);
+        }
+        return widget;
+    };
+    auto& input = *static_cast<QLineEdit*>(find("InputString"));
+    auto& width = *static_cast<QLineEdit*>(find("FuncWidth"));
+    auto& colors = *static_cast<QComboBox*>(find("FuncColor"));
+    auto& list = *static_cast<QListWidget*>(find("FunctionList"));
+
+    // Four curves, each typed and built with Enter in its colour and width.
+    const struct {
+        const char* expr;
+        int color;  // FuncColor's entry
+        const char* width;
+    } curves[] = {{"sin(x)*3", 9, "3"}, {"x^2/4", 12, "2"}, {"cos(x)", 2, "1"}, {"2-x", 5, "4"}};
+    bool ok = true;
+    for (const auto& curve : curves) {
+        colors.setCurrentIndex(curve.color);
+        ok = ok && TypeInto(width, curve.width) && TypeInto(input, curve.expr) &&
+             Xdotool({"key", "Return"});
+    }
+    const auto line = [&](int row) { return list.visualItemRect(list.item(row)); };
+    const auto onList = [&](QPoint point) { return list.viewport()->mapToGlobal(point); };
+
+    // The third curve hidden by its check box.
+    ok = ok && ClickAt(onList(QPoint(line(2).left() + 10, line(2).center().y())));
+    ok = ok && Shot(folder, "1-swatches-and-a-hidden-curve");
+
+    // The second line edited in place: a double click, a new text typed.
+    ok = ok && ClickAt(onList(line(1).center()), QStringLiteral("2"));
+    ok = ok && Xdotool({"key", "End"}) && Xdotool({"type", "--delay", "20", "+1"});
+    ok = ok && Shot(folder, "2-edit-in-progress");
+    ok = ok && Xdotool({"key", "Return"});
+
+    // The first line selected: its curve marked on the picture.
+    ok = ok && ClickAt(onList(line(0).center()));
+    ok = ok && Shot(folder, "3-marked-curve");
+
+    // The last line dragged to the top with the real pointer. The drag runs
+    // its own event loop from the first moves on, so the whole gesture goes
+    // to xdotool at once and runs on while the program takes it in.
+    {
+        const QPoint from = onList(line(3).center());
+        const QPoint to = onList(QPoint(line(0).center().x(), line(0).top() + 2));
+        QStringList gesture{"mousemove", QString::number(from.x()), QString::number(from.y()),
+                            "mousedown", "1"};
+        for (int step = 1; step <= 6; ++step) {
+            const QPoint at = from + (to - from) * step / 6;
+            gesture << "sleep"
+                    << "0.2"
+                    << "mousemove" << QString::number(at.x()) << QString::number(at.y());
+        }
+        gesture << "sleep"
+                << "0.3"
+                << "mouseup"
+                << "1";
+        ok = ok && QProcess::startDetached(QStringLiteral("xdotool"), gesture);
+        Settle(3500);
+    }
+    QStringList order;
+    for (int row = 0; row < list.count(); ++row) {
+        order << list.item(row)->text();
+    }
+    std::printf("after the drag: %s\n", qPrintable(order.join(QStringLiteral(", "))));
+    QStringList table;
+    for (int k = 0; k < form.Table().FuncCount; ++k) {
+        table << QString::fromStdString(GetRecordText(form.Table().Functions[k].Expr));
+    }
+    std::printf("the table: %s\n", qPrintable(table.join(QStringLiteral(", "))));
+    ok = ok && Shot(folder, "5-dragged-to-the-top");
+
+    // «Сохранить изображение» with «Добавить легенду», as a PNG file.
+    const QString exported = folder.filePath(QStringLiteral("exported-legend"));
+    QFile::remove(exported + ".png");  // no question about replacing it
+    QTimer answerer;
+    bool answered = false;
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || answered) {
+            return;
+        }
+        answered = true;
+        answerer.stop();
+        dialog->selectNameFilter(dialog->nameFilters().value(1));  // PNG
+        dialog->findChild<QCheckBox*>(QStringLiteral("AddLegend"))->setChecked(true);
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        name->setText(exported);
+        Shot(folder, "4-save-dialog-with-the-legend");
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    answerer.start(200);
+    form.findChild<QAction*>(QStringLiteral("SaveImage"))->trigger();
+    Settle();
+    std::printf("exported %s: %s\n", qPrintable(exported),
+                QFile::exists(exported + ".png") ? "yes" : "no");
+
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        window->hide();
+    }
+    return ok && answered ? 0 : 1;
+}
