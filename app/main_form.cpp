@@ -39,7 +39,12 @@ TMainForm::TMainForm(AppDialogs& dialogs, QString settingsPath, QWidget* parent)
       ui_(std::make_unique<Ui::MainForm>()),
       dialogs_(dialogs),
       settingsPath_(std::move(settingsPath)),
-      commands_(dialogs_, [this] { ui_->Image1->update(); }) {
+      commands_(dialogs_, [this] {
+          ui_->Image1->update();
+          if (accessibility_ != nullptr) {
+              accessibility_->Refresh();
+          }
+      }) {
     InitAppResources();
     ui_->setupUi(this);
     BuildControls();
@@ -47,6 +52,9 @@ TMainForm::TMainForm(AppDialogs& dialogs, QString settingsPath, QWidget* parent)
     ConnectControls();
     RunGuarded(dialogs_, [this] { StartUp(); });
     recentFiles_->Load();
+    accessibility_ = new WindowAccessibility(*this, [this] {
+        return PictureFacts{view_.Edin, view_.Zena, table_.FuncCount};
+    });
 }
 
 TMainForm::~TMainForm() {
@@ -282,6 +290,7 @@ void TMainForm::SetupCanvas(std::int32_t height, std::int32_t width) {
         drawingError = std::current_exception();
     }
     ui_->Image1->SetPicture(plot_->HasCanvas() ? &plot_->GetCanvas().Image() : nullptr);
+    ui_->Image1->SetDrawing(plot_->HasCanvas() ? &plot_->GetCanvas().Drawing() : nullptr);
     ui_->Image1->move(0, 0);
 
     const QWidget* viewport = ui_->ScrollBox1->viewport();
@@ -498,7 +507,7 @@ void TMainForm::SavePicture() {
 }
 
 void TMainForm::Print() {
-    output_.Print(plot_->GetCanvas().Image(), pointer_->Selection, dialogs_, dialogs_);
+    output_.Print(plot_->GetCanvas(), pointer_->Selection, dialogs_, dialogs_);
 }
 
 void TMainForm::FollowCurrentPage(int index) {

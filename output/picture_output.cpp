@@ -64,11 +64,6 @@ QByteArray EncodePng(const QImage& picture) {
     return bytes;
 }
 
-// The picture of the region, without copying when it is the whole canvas.
-QImage OutputPicture(const QImage& canvas, const SelectionFrame& selection, const QRect& rect) {
-    return selection.active ? RegionPicture(canvas, rect) : canvas;
-}
-
 }  // namespace
 
 QStringList PictureFilters() {
@@ -218,6 +213,35 @@ void PrintPicture(QPrinter& printer, const QImage& picture) {
     }
 }
 
+void PrintCanvasPart(QPrinter& printer, const QImage& canvas, const DisplayList* drawing,
+                     const QRect& rect) {
+    if (drawing == nullptr || !drawing->Complete()) {
+        PrintPicture(printer, rect == canvas.rect() ? canvas : RegionPicture(canvas, rect));
+        return;
+    }
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        throw PrintError("Printer selected is not valid");
+    }
+    try {
+        // The painter's origin is the top-left of the printable area; one
+        // canvas pixel becomes the share of the page its picture would get.
+        const QRect page = FitTopLeft(rect.size(), QSize(printer.width(), printer.height()));
+        painter.translate(page.topLeft());
+        painter.scale(static_cast<double>(page.width()) / rect.width(),
+                      static_cast<double>(page.height()) / rect.height());
+        // The replay's lines reach a little beyond the region they serve.
+        painter.setClipRect(QRect(QPoint(0, 0), rect.size()));
+        PaintCanvasRegion(painter, canvas, drawing, rect);
+    } catch (...) {
+        painter.end();
+        throw;
+    }
+    if (!painter.end()) {
+        throw PrintError("Printer is not currently printing");
+    }
+}
+
 void PictureOutput::SavePicture(const Canvas& canvas, const SelectionFrame& selection,
                                 DialogPort& dialogs) {
     Save(canvas.Image(), &canvas.Drawing(), selection, dialogs);
@@ -261,8 +285,19 @@ void PictureOutput::Save(const QImage& canvas, const DisplayList* drawing,
     }
 }
 
+void PictureOutput::Print(const Canvas& canvas, const SelectionFrame& selection,
+                          PrintPort& printers, DialogPort& dialogs) {
+    PrintRegion(canvas.Image(), &canvas.Drawing(), selection, printers, dialogs);
+}
+
 void PictureOutput::Print(const QImage& canvas, const SelectionFrame& selection,
                           PrintPort& printers, DialogPort& dialogs) {
+    PrintRegion(canvas, nullptr, selection, printers, dialogs);
+}
+
+void PictureOutput::PrintRegion(const QImage& canvas, const DisplayList* drawing,
+                                const SelectionFrame& selection, PrintPort& printers,
+                                DialogPort& dialogs) {
     const std::optional<QRect> rect = OutputRect(selection, canvas.size());
     if (!rect) {
         dialogs.ShowInformation(ToCp1251(kEmptyRegionText));
@@ -274,7 +309,7 @@ void PictureOutput::Print(const QImage& canvas, const SelectionFrame& selection,
     if (!printers.RunPrintDialog(printer)) {
         return;
     }
-    PrintPicture(printer, OutputPicture(canvas, selection, *rect));
+    PrintCanvasPart(printer, canvas, drawing, *rect);
 }
 
 }  // namespace kurvana

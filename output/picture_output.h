@@ -76,6 +76,14 @@ QRect FitTopLeft(QSize picture, QSize area);
 // area; the document is ended whatever happens. Throws PrintError.
 void PrintPicture(QPrinter& printer, const QImage& picture);
 
+// Draws the rectangle of the canvas (white beyond it) on one page of the
+// printer, placed and scaled as PrintPicture places its picture: from the
+// drawing's vectors when there is a complete drawing, so that lines and
+// labels are as sharp as the printer makes them, else the raster's pixels.
+// The document is ended whatever happens. Throws PrintError.
+void PrintCanvasPart(QPrinter& printer, const QImage& canvas, const DisplayList* drawing,
+                     const QRect& rect);
+
 // The two menu commands. The object keeps the save dialog's last chosen name
 // between uses; the window owns one for its whole life.
 class PictureOutput {
@@ -87,7 +95,11 @@ public:
     void SavePicture(const Canvas& canvas, const SelectionFrame& selection, DialogPort& dialogs);
     // The same for a bare picture, whose SVG or PDF file carries its pixels.
     void SavePicture(const QImage& canvas, const SelectionFrame& selection, DialogPort& dialogs);
-    // «Печать»: runs the print dialog and prints the picture on one page.
+    // «Печать»: runs the print dialog and prints the picture on one page,
+    // from the canvas's drawing.
+    void Print(const Canvas& canvas, const SelectionFrame& selection, PrintPort& printers,
+               DialogPort& dialogs);
+    // The same for a bare picture, printed as its pixels.
     void Print(const QImage& canvas, const SelectionFrame& selection, PrintPort& printers,
                DialogPort& dialogs);
 
@@ -96,6 +108,8 @@ public:
 private:
     void Save(const QImage& canvas, const DisplayList* drawing, const SelectionFrame& selection,
               DialogPort& dialogs);
+    void PrintRegion(const QImage& canvas, const DisplayList* drawing,
+                     const SelectionFrame& selection, PrintPort& printers, DialogPort& dialogs);
 
     QString lastPath_;
 };

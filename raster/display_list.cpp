@@ -43,6 +43,7 @@ std::int64_t Join64(std::int32_t low, std::int32_t high) {
 }  // namespace
 
 void DisplayList::Clear() {
+    ++revision_;
     words_.clear();
     complete_ = recording_;
     penRecorded_ = false;
@@ -58,6 +59,7 @@ void DisplayList::SetRecording(bool recording) {
 
 void DisplayList::GiveUp() {
     std::vector<std::int32_t>().swap(words_);
+    ++revision_;
     complete_ = false;
     penRecorded_ = false;
     EndRun();
@@ -137,6 +139,7 @@ void DisplayList::StartLine(const Pen& pen, int dotPhase, std::int64_t x0, std::
         if (!Reserve(9)) {
             return;
         }
+        ++revision_;
         PushHead(kFarLine, static_cast<std::uint32_t>(dotPhase));
         for (const std::int64_t value : {x0, y0, x1, y1}) {
             Push(static_cast<std::int32_t>(static_cast<std::uint32_t>(value)));
@@ -164,6 +167,7 @@ void DisplayList::Fill(const QRect& rect) {
     if (rect.isEmpty() || !Reserve(5)) {
         return;
     }
+    ++revision_;
     PushHead(kFill, 0);
     Push(rect.left());
     Push(rect.top());
@@ -177,6 +181,7 @@ void DisplayList::Text(std::int32_t x, std::int32_t y, std::string_view text) {
     if (text.size() > kWordLimit * 4 || !Reserve(4 + textWords)) {
         return;
     }
+    ++revision_;
     PushHead(kText, 0);
     Push(x);
     Push(y);

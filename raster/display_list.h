@@ -61,6 +61,10 @@ public:
     bool Recording() const { return recording_; }
     // Whether replaying the list gives everything drawn since the last Clear.
     bool Complete() const { return complete_; }
+    // Changes whenever what a replay gives changes (an item added, the list
+    // cleared or given up), so that a picture made from the list can tell
+    // whether it is still up to date.
+    std::uint64_t Revision() const { return revision_; }
 
     // One LineTo that drew something (a visible pen, two distinct ends), with
     // the dot pattern's position at its start. Joins the open run when it
@@ -109,6 +113,7 @@ private:
     void AppendToRun(std::int32_t x, std::int32_t y) {
         words_.push_back(x);
         words_.push_back(y);
+        ++revision_;
         ++runCount_;
         words_[runHead_] = static_cast<std::int32_t>(
             (((runCount_ << 3) | static_cast<std::uint32_t>(runStartPhase_)) << 8) | kRun);
@@ -119,6 +124,7 @@ private:
     std::vector<std::int32_t> words_;
     bool recording_ = true;
     bool complete_ = true;
+    std::uint64_t revision_ = 0;
     bool penRecorded_ = false;
     Pen pen_;
     // The head of the run that the next segment may join, with its last

@@ -263,5 +263,35 @@ TEST(DisplayListBoundTest, BeyondTheBoundTheListGivesUpAndFreesItsMemory) {
     EXPECT_EQ(Replayed(list), (Items{"line 0/1/solid phase 0: 1,1 2,2"}));
 }
 
+// Every change of what a replay gives changes the revision, so that pictures
+// made from the list (the screen's tiles) know when they are out of date;
+// a replay alone changes nothing.
+TEST(DisplayListTest, TheRevisionChangesWithEveryChangeOfTheReplay) {
+    DisplayList list;
+    const Pen pen;
+    std::vector<std::uint64_t> seen = {list.Revision()};
+    const auto changed = [&] {
+        const bool fresh = list.Revision() != seen.back();
+        seen.push_back(list.Revision());
+        return fresh;
+    };
+    list.Line(pen, 0, 0, 0, 5, 5);
+    EXPECT_TRUE(changed()) << "a new run";
+    list.Line(pen, 0, 5, 5, 9, 7);
+    EXPECT_TRUE(changed()) << "a point more on the run";
+    list.Line(pen, 0, 0, 0, std::int64_t{1} << 40, 3);
+    EXPECT_TRUE(changed()) << "a far line";
+    list.Fill(QRect(1, 1, 2, 2));
+    EXPECT_TRUE(changed()) << "a fill";
+    list.Text(3, 3, "7");
+    EXPECT_TRUE(changed()) << "a text";
+    Replayed(list);
+    EXPECT_FALSE(changed()) << "a replay";
+    list.Clear();
+    EXPECT_TRUE(changed()) << "a clear";
+    list.SetRecording(false);
+    EXPECT_TRUE(changed()) << "given up";
+}
+
 }  // namespace
 }  // namespace kurvana
