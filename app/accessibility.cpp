@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTabWidget>
 #include <QWidget>
@@ -121,6 +123,20 @@ void SetControlTexts(QMainWindow& window) {
     }
 }
 
+// The parts of the picture's box and of the page control, which Qt leaves
+// without names: the scroll bars, and each page, named as its tab.
+void NameParts(QMainWindow& window) {
+    if (auto* box = window.findChild<QScrollArea*>(QString::fromLatin1(kPictureBox))) {
+        box->horizontalScrollBar()->setAccessibleName(QStringLiteral("Прокрутка по горизонтали"));
+        box->verticalScrollBar()->setAccessibleName(QStringLiteral("Прокрутка по вертикали"));
+    }
+    if (auto* pages = window.findChild<QTabWidget*>(QStringLiteral("MultiPages"))) {
+        for (int page = 0; page < pages->count(); ++page) {
+            pages->widget(page)->setAccessibleName(pages->tabText(page).remove(QLatin1Char('&')));
+        }
+    }
+}
+
 // The captions beside the fields they name: screen readers take the field's
 // label from its buddy (a combo box on Linux is named by its value and
 // labelled only so).
@@ -184,6 +200,7 @@ WindowAccessibility::WindowAccessibility(QMainWindow& window, std::function<Pict
     (void)installed;
     SetControlTexts(window);
     SetBuddies(window);
+    NameParts(window);
     SetMnemonics(window);
     SetPageKeys(window);
     SetToolTips(window);

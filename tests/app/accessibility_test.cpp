@@ -16,6 +16,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 
 #include "app/accessibility.h"
@@ -253,6 +254,22 @@ TEST_F(AccessibilityTest, CtrlTabTurnsThePagesFromAnywhereInTheWindow) {
     QTest::keyClick(scroll, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(pages->currentIndex(), 2);
     EXPECT_EQ(StatusText(), "Готово") << "turning the pages is no command";
+}
+
+// What the picture's box promises in its description.
+TEST_F(AccessibilityTest, ThePictureScrollsFromTheKeyboard) {
+    Start();
+    auto* box = Find<QScrollArea>("ScrollBox1");
+    box->setFocus();
+    const int column = box->horizontalScrollBar()->value();
+    const int row = box->verticalScrollBar()->value();
+    QTest::keyClick(box, Qt::Key_Right);
+    QTest::keyClick(box, Qt::Key_PageDown);
+    EXPECT_GT(box->horizontalScrollBar()->value(), column);
+    EXPECT_GT(box->verticalScrollBar()->value(), row + 100);
+    EXPECT_FALSE(NameOf(box->horizontalScrollBar()).isEmpty());
+    EXPECT_FALSE(NameOf(box->verticalScrollBar()).isEmpty());
+    EXPECT_EQ(NameOf(Find<QWidget>("SetkaOptions")), "Опции осей");
 }
 
 TEST_F(AccessibilityTest, EveryButtonAndFieldHasATooltipWithItsKey) {

@@ -85,6 +85,7 @@ int main(int argc, char** argv) {
     ok = Save(about, folder.filePath(QStringLiteral("dark-about.png"))) && ok;
     form.findChild<QAction*>(QStringLiteral("Mhelp"))->trigger();
     if (form.Help() != nullptr) {
+        ok = Save(*form.Help(), folder.filePath(QStringLiteral("dark-help-contents.png"))) && ok;
         form.Help()->Contents()->setCurrentRow(1);
         ok = Save(*form.Help(), folder.filePath(QStringLiteral("dark-help.png"))) && ok;
     }
