@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -45,14 +46,16 @@ QRect CanvasTiles::TileRect(Key key) const {
 
 void CanvasTiles::Paint(QPainter& painter, const QImage& raster, const DisplayList& drawing,
                         const QRect& exposed, qreal ratio) {
-    if (&drawing != drawing_ || drawing.Revision() != revision_ || ratio != ratio_ ||
-        raster.size() != rasterSize_) {
+    if (&drawing != drawing_ || ratio != ratio_ || raster.size() != rasterSize_) {
         Forget();
         drawing_ = &drawing;
-        revision_ = drawing.Revision();
         ratio_ = ratio;
         rasterSize_ = raster.size();
+    } else if (drawing.Revision() != revision_ && !BringUpToDate(raster, drawing)) {
+        Forget();
     }
+    revision_ = drawing.Revision();
+    mark_ = drawing.End();
     ++paints_;
     const QRect inside = exposed.intersected(raster.rect());
     if (inside != exposed) {
@@ -76,12 +79,19 @@ void CanvasTiles::Paint(QPainter& painter, const QImage& raster, const DisplayLi
     if (!missing.empty()) {
         ReplayMissing(raster, drawing, missing);
     }
+    // Each tile at a whole device pixel, rounded the same way everywhere: a
+    // widget at a fractional device position would otherwise have its tiles
+    // rounded apart, one device column left unpainted between them.
+    const QTransform toDevice = painter.deviceTransform();
+    const QTransform fromDevice = toDevice.inverted();
     for (int row = firstRow; row <= lastRow; ++row) {
         for (int column = firstColumn; column <= lastColumn; ++column) {
             const Key key(row, column);
             Tile& tile = tiles_[key];
             tile.lastPaint = paints_;
-            painter.drawImage(TileRect(key).topLeft(), tile.image);
+            const QPointF device = toDevice.map(QPointF(TileRect(key).topLeft()));
+            const QPointF snapped(std::floor(device.x() + 0.5), std::floor(device.y() + 0.5));
+            painter.drawImage(fromDevice.map(snapped), tile.image);
         }
     }
     Evict();
@@ -181,6 +191,22 @@ void CanvasTiles::ReplayMissing(const QImage& raster, const DisplayList& drawing
             ++replayed_;
         }
     }
+}
+
+bool CanvasTiles::BringUpToDate(const QImage& raster, const DisplayList& drawing) {
+    const std::optional<std::size_t> added = drawing.WordsSince(mark_);
+    if (!added || *added > kMostWordsToBringUpToDate) {
+        return false;
+    }
+    for (auto& [key, tile] : tiles_) {
+        const QRect tileRect = TileRect(key);
+        QPainter painter(&tile.image);
+        painter.setClipRect(QRect(QPoint(0, 0), tileRect.size()));
+        if (!PaintCanvasRegionSince(painter, raster, drawing, mark_, tileRect)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void CanvasTiles::Evict() {

@@ -3,7 +3,10 @@
 // than a frame, so the replayed pixels are kept, square by square of the
 // canvas, for as long as the list and the pixel ratio stay the same. A paint
 // replays only the tiles it lacks (all of them in one replay) and copies
-// the rest; any change of the list (its Revision) drops every tile.
+// the rest. When the list has changed (its Revision), what it gained since
+// the tiles were made is painted onto them (a curve plotted, a frame drawn);
+// a list cleared or given up since, or grown by more than
+// kMostWordsToBringUpToDate, drops every tile.
 //
 // Tiles are kTileSize canvas pixels square and hold whole device pixels,
 // which needs a ratio that makes kTileSize * ratio a whole number (1.25,
@@ -23,11 +26,11 @@
 #include <QRect>
 #include <QtGlobal>
 
+#include "raster/display_list.h"
+
 class QPainter;
 
 namespace kurvana {
-
-class DisplayList;
 
 class CanvasTiles {
 public:
@@ -35,6 +38,8 @@ public:
     // Replays of missing tiles run on at most this many threads.
     static constexpr int kMostThreads = 8;
     static constexpr std::size_t kByteBudget = std::size_t{96} << 20;
+    // About a dozen curves; more is replayed afresh where it is shown.
+    static constexpr std::size_t kMostWordsToBringUpToDate = std::size_t{64} << 10;
 
     static bool Tiles(qreal ratio);
 
@@ -64,12 +69,16 @@ private:
     void ReplayMissing(const QImage& raster, const DisplayList& drawing,
                        const std::vector<Key>& missing);
     void Evict();
+    // Paints what the drawing gained since the tiles were made onto every
+    // tile kept; false where that cannot be done.
+    bool BringUpToDate(const QImage& raster, const DisplayList& drawing);
 
     std::map<Key, Tile> tiles_;
     std::size_t bytes_ = 0;
     const DisplayList* drawing_ = nullptr;
     QSize rasterSize_;
     std::uint64_t revision_ = 0;
+    DisplayList::Mark mark_;  // where the drawing stood when the tiles were made
     qreal ratio_ = 0;
     std::uint64_t paints_ = 0;
     std::uint64_t replayed_ = 0;

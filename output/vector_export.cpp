@@ -256,6 +256,24 @@ bool PaintCanvasRegion(QPainter& painter, const QImage& raster, const DisplayLis
     return vectors;
 }
 
+bool PaintCanvasRegionSince(QPainter& painter, const QImage& raster, const DisplayList& drawing,
+                            const DisplayList::Mark& mark, const QRect& region) {
+    const QRect visible = region.intersected(raster.rect());
+    if (!drawing.WordsSince(mark)) {
+        return false;
+    }
+    if (visible.isEmpty()) {
+        return true;
+    }
+    painter.save();
+    painter.translate(-region.topLeft());
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    VectorReplay replay(painter, visible);
+    const bool followed = drawing.ReplaySince(mark, replay);
+    painter.restore();
+    return followed;
+}
+
 namespace {
 
 // The generator gives the document's size in millimetres, which viewers

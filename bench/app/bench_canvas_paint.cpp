@@ -7,6 +7,7 @@
 // maximised window on a screen of 1280 x 800 and of 1920 x 1080 logical
 // pixels). Runs offscreen unless a platform is set.
 #include <array>
+#include <string>
 
 #include <benchmark/benchmark.h>
 
@@ -45,6 +46,11 @@ struct FullPlane {
     kurvana::PlotView plot{view, grid, table, status};
 };
 
+FullPlane& ThePlane() {
+    static FullPlane plane;
+    return plane;
+}
+
 // A viewport of the canvas as the widget shows it at a ratio.
 struct Screen {
     explicit Screen(const benchmark::State& state)
@@ -67,8 +73,7 @@ struct Screen {
 
 // The widget showing the full plane, or nothing when its list gave up.
 bool ShowPlane(kurvana::CanvasWidget& widget, benchmark::State& state) {
-    static FullPlane plane;
-    const kurvana::Canvas& canvas = plane.plot.GetCanvas();
+    const kurvana::Canvas& canvas = ThePlane().plot.GetCanvas();
     if (!canvas.Drawing().Complete()) {
         state.SkipWithError("the display list of 257 curves is not complete");
         return false;
@@ -107,6 +112,29 @@ void BM_FirstPaintAfterAChange257(benchmark::State& state) {
     }
 }
 
+// The paint after one more curve plotted over the 257 (as «Построить
+// график» does): the kept tiles are brought up to date with the new curve.
+void BM_PaintAfterOneMorePlot257(benchmark::State& state) {
+    FullPlane& plane = ThePlane();
+    kurvana::Canvas& canvas = plane.plot.GetCanvas();
+    kurvana::CanvasWidget widget;
+    widget.SetPicture(&canvas.Image());
+    widget.SetDrawing(&canvas.Drawing());
+    Screen screen(state);
+    screen.Paint(widget, screen.shown);
+    int curve = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        plane.plot.DrawFunction("sin(x)*" + std::to_string(++curve % 9 + 1), 0x008000, 2, false);
+        state.ResumeTiming();
+        screen.Paint(widget, screen.shown);
+    }
+    if (!canvas.Drawing().Complete()) {
+        state.SkipWithError("the display list gave up");
+    }
+    plane.plot.RedrawList();  // the plane as the other benchmarks take it
+}
+
 // Scrolling: the viewport moved 16 canvas pixels right and down at every
 // paint, as a scroll bar dragged steadily; the whole viewport is painted
 // each time, new tiles replayed as they come into view.
@@ -143,6 +171,10 @@ BENCHMARK(BM_FirstPaintAfterAChange257)
     ->Apply(ScreenSizes)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
+BENCHMARK(BM_PaintAfterOneMorePlot257)
+    ->Apply(ScreenSizes)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 BENCHMARK(BM_ScrollStep257)->Apply(ScreenSizes)->Unit(benchmark::kMillisecond);
 
 }  // namespace

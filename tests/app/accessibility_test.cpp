@@ -175,8 +175,8 @@ TEST_F(AccessibilityTest, TheTabOrderFollowsEachPageFromTopToBottom) {
          "FindCrossingsButton"},
         {"ScrollBox1", "qt_tabwidget_tabbar", "EdinEdit", "EdinRefresh", "ZenaEdit", "ZenaRefresh",
          "style1", "GridColor", "SaveOptions"},
-        {"ScrollBox1", "qt_tabwidget_tabbar", "FirstFunc", "SecondFunc", "Button1",
-         "CrossingsList"},
+        {"ScrollBox1", "qt_tabwidget_tabbar", "FirstFunc", "SecondFunc", "Button1", "CrossingsList",
+         "EndCrossing"},
     };
     const std::vector<std::vector<QWidget*>> stops = TabStopsByPage();
     ASSERT_EQ(stops.size(), expected.size());

@@ -228,9 +228,10 @@ TEST(CanvasPaintingTest, ADrawingThatGaveUpShowsTheRasterSmoothlyMagnified) {
     EXPECT_GT(blended, 200);
 }
 
-// The replay is kept between paints while the list stays the same, and a
-// change of the picture is never shown from the old tiles.
-TEST(CanvasPaintingTest, TilesServeRepaintsUntilThePictureChanges) {
+// The replay is kept between paints while the list stays the same; what
+// the list gains is painted onto the kept tiles, which then show what a
+// fresh replay shows; a cleared picture is replayed afresh.
+TEST(CanvasPaintingTest, TilesServeRepaintsAndFollowThePicture) {
     SmallCanvas small;
     CanvasPainting painting;
     const QRect rect(0, 0, 240, 120);
@@ -242,6 +243,7 @@ TEST(CanvasPaintingTest, TilesServeRepaintsUntilThePictureChanges) {
               first.copy(200, 20, 100, 100));
     EXPECT_EQ(painting.Tiles().ReplayedTiles(), replayed) << "repaints come from the tiles";
 
+    // A dot, then a curve that goes on from it over both tiles.
     small.canvas.SetPenWidth(1);
     small.canvas.SetPenColor(clBlack);
     small.canvas.MoveTo(20, 110);
@@ -249,12 +251,55 @@ TEST(CanvasPaintingTest, TilesServeRepaintsUntilThePictureChanges) {
     const QImage second = PaintedAt(painting, small.canvas, 2, rect);
     EXPECT_GT(Ink(second.pixel(41, 221)), 0.9) << "the new dot is shown";
     EXPECT_LT(Ink(first.pixel(41, 221)), 0.1);
-    EXPECT_EQ(painting.Tiles().ReplayedTiles(), replayed + 2);
+    CanvasPainting fresh;
+    EXPECT_EQ(second, PaintedAt(fresh, small.canvas, 2, rect));
+    small.canvas.LineTo(200, 90);
+    small.canvas.LineTo(230, 115);
+    const QImage third = PaintedAt(painting, small.canvas, 2, rect);
+    const QImage afresh = PaintedAt(fresh, small.canvas, 2, rect);
+    int differing = 0;
+    for (int y = 0; y < third.height(); ++y) {
+        for (int x = 0; x < third.width(); ++x) {
+            differing += std::abs(Ink(third.pixel(x, y)) - Ink(afresh.pixel(x, y))) > 0.1 ? 1 : 0;
+        }
+    }
+    EXPECT_LE(differing, 4) << "only the smoothing where the curve went on may differ";
+    EXPECT_GT(Ink(third.pixel(400, 180)), 0.4) << "the curve's new part is shown";
+    EXPECT_EQ(painting.Tiles().ReplayedTiles(), replayed) << "the tiles were brought up to date";
 
     small.canvas.FillRect(0, 0, 240, 120);
     const QImage cleared = PaintedAt(painting, small.canvas, 2, rect);
     EXPECT_LT(Ink(cleared.pixel(41, 221)), 0.1) << "a cleared picture is white again";
+    EXPECT_EQ(painting.Tiles().ReplayedTiles(), replayed + 2);
     EXPECT_EQ(PaintedAt(painting, small.canvas, 3, rect).size(), QSize(720, 360));
+}
+
+// A widget scrolled to an odd column lies half a device pixel off the grid
+// at ratio 1.5; its tiles must still meet without a column between them.
+TEST(CanvasPaintingTest, TilesMeetAtAFractionalDevicePosition) {
+    Canvas canvas(600, 600);
+    canvas.MoveTo(0, 350);
+    canvas.LineTo(600, 350);
+    CanvasPainting painting;
+    const qreal ratio = 1.5;
+    const QPoint scrolled(301, 301);  // canvas (301, 301) at the screen's corner
+    QImage screen(300, 300, QImage::Format_RGB32);
+    screen.setDevicePixelRatio(ratio);
+    screen.fill(Qt::magenta);
+    {
+        QPainter painter(&screen);
+        painter.translate(-scrolled);
+        painting.Paint(painter, &canvas.Image(), &canvas.Drawing(),
+                       QRect(scrolled, QSize(200, 200)));
+    }
+    int unpainted = 0;
+    for (int y = 0; y < screen.height(); ++y) {
+        for (int x = 0; x < screen.width(); ++x) {
+            unpainted += screen.pixel(x, y) == qRgb(255, 0, 255) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(unpainted, 0);
+    EXPECT_GT(painting.Tiles().ReplayedTiles(), 1u) << "the rectangle spans tiles";
 }
 
 // The window's own picture: at ratio 1 exactly the canvas; rendered at
