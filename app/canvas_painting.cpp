@@ -31,6 +31,9 @@ CanvasPaintMode CanvasPainting::Paint(QPainter& painter, const QImage* raster,
     }
     const qreal ratio = DevicePixelRatioOf(painter);
     const CanvasPaintMode mode = PaintModeFor(ratio, drawing);
+    if (mode != CanvasPaintMode::Vectors && tiles_.KeptTiles() > 0) {
+        tiles_.Forget();  // the window went to a screen that needs none
+    }
     switch (mode) {
         case CanvasPaintMode::RasterPixels:
             painter.drawImage(exposed.topLeft(), *raster, exposed);
