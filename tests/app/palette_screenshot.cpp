@@ -2,7 +2,8 @@
 // dark palette with the Fusion style, on whatever display the environment
 // names, for looking by eye that every text stays readable. The window is
 // left open for a screen grab (import -window root) until it is closed or
-// the given seconds have passed; its own pictures are written as well.
+// the given seconds have passed, the other two closed; its own pictures of
+// all three are written as well.
 //   palette_screenshot <folder> [seconds] [function file]
 #include <cstdio>
 
@@ -90,6 +91,11 @@ int main(int argc, char** argv) {
         ok = Save(*form.Help(), folder.filePath(QStringLiteral("dark-help.png"))) && ok;
     }
     if (seconds > 0) {
+        // The main window alone on the screen for the grab.
+        about.hide();
+        if (form.Help() != nullptr) {
+            form.Help()->close();
+        }
         QTimer::singleShot(seconds * 1000, &application, &QApplication::quit);
         QApplication::exec();
     }
