@@ -21,7 +21,11 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui
     // where the picture's place ends.
     constexpr int kLogoGap = 8;
     ui_->Image1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    ui_->Image1->setPixmap(PaintLogo(ui_->Image1->size() - QSize(kLogoGap, 0)));
+    // Painted at the screen's pixel ratio, so that it is sharp on every screen.
+    const qreal ratio = devicePixelRatioF();
+    QPixmap logo = PaintLogo((QSizeF(ui_->Image1->size() - QSize(kLogoGap, 0)) * ratio).toSize());
+    logo.setDevicePixelRatio(ratio);
+    ui_->Image1->setPixmap(logo);
     // The description was laid out for a narrower face: where it would be cut
     // off, it takes the width of the panel.
     QLabel* comments = ui_->Comments;

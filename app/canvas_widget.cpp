@@ -55,6 +55,12 @@ void CanvasWidget::SetPicture(const QImage* picture) {
     update();
 }
 
+void CanvasWidget::SetDrawing(const DisplayList* drawing) {
+    drawing_ = drawing;
+    painting_.Forget();
+    update();
+}
+
 std::optional<QRect> CanvasWidget::RubberBand() const {
     if (!banding_ || bandEnd_ == bandStart_) {
         return std::nullopt;
@@ -131,11 +137,7 @@ void CanvasWidget::paintEvent(QPaintEvent* event) {
         }
         return;
     }
-    if (picture_ == nullptr) {
-        painter.fillRect(exposed, Qt::white);
-    } else {
-        painter.drawImage(exposed.topLeft(), *picture_, exposed);
-    }
+    painting_.Paint(painter, picture_, drawing_, exposed);
     painter.setClipRegion(event->region());
     if (const std::optional<QRect> band = RubberBand()) {
         PaintBand(painter, *band);
@@ -158,8 +160,16 @@ void CanvasWidget::PaintBand(QPainter& painter, const QRect& band) const {
     painter.setBrush(Qt::NoBrush);
     painter.setBackground(Qt::white);
     painter.setBackgroundMode(Qt::OpaqueMode);
-    // drawRect's outline with a cosmetic pen covers width + 1 columns.
-    painter.drawRect(band.left(), band.top(), band.width() - 1, band.height() - 1);
+    const qreal ratio = DevicePixelRatioOf(painter);
+    if (ratio == 1) {
+        // drawRect's outline with a cosmetic pen covers width + 1 columns.
+        painter.drawRect(band.left(), band.top(), band.width() - 1, band.height() - 1);
+    } else {
+        // One canvas pixel wide, through the middles of the edge pixels.
+        pen.setWidthF(ratio);
+        painter.setPen(pen);
+        painter.drawRect(QRectF(band).adjusted(0.5, 0.5, -0.5, -0.5));
+    }
     painter.restore();
 }
 

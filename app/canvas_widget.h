@@ -22,10 +22,14 @@
 #include <QRect>
 #include <QWidget>
 
+#include "app/canvas_painting.h"
+
 class QPainter;
 class QRegion;
 
 namespace kurvana {
+
+class DisplayList;
 
 class CanvasWidget : public QWidget {
     Q_OBJECT
@@ -36,6 +40,9 @@ public:
     // The picture shown; the widget takes its size. nullptr shows white.
     void SetPicture(const QImage* picture);
     const QImage* Picture() const { return picture_; }
+    // The display list of the picture, from which a screen of another pixel
+    // ratio than 1 is painted (canvas_painting.h); nullptr: the raster only.
+    void SetDrawing(const DisplayList* drawing);
 
     // The dotted rectangle from the press corner to the pointer while the
     // left button, pressed here, is held and the pointer has left the press
@@ -85,6 +92,8 @@ private:
     void PaintTraceMarker(QPainter& painter, QPoint point) const;
 
     const QImage* picture_ = nullptr;
+    const DisplayList* drawing_ = nullptr;
+    CanvasPainting painting_;
     bool leftPressedHere_ = false;
     bool leftPressEndsDoubleClick_ = false;
     bool banding_ = false;  // a left drag from here is under way

@@ -1,5 +1,6 @@
 // A colour box: each entry a swatch with the colour's readable name, the
-// colour value kept with the entry.
+// colour value kept with the entry. The swatches are framed in the palette's
+// text colour.
 #pragma once
 
 #include <optional>
@@ -24,6 +25,13 @@ public:
     // Selects the entry of a colour; a colour the box does not offer leaves
     // no entry selected. Raises no change of the user's.
     void SelectColor(Color color);
+
+protected:
+    // A new palette gives the swatches' frames its text colour.
+    void changeEvent(QEvent* event) override;
+
+private:
+    QColor FrameColor() const;
 };
 
 }  // namespace kurvana

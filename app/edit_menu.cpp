@@ -17,10 +17,10 @@ EditMenu AddEditMenu(QMenuBar& bar, QAction* before, QUndoStack& stack, QWidget&
     edit.menu = new QMenu(QStringLiteral("Правка"), &bar);
     edit.menu->setObjectName(QStringLiteral("MEditMenu"));
 
-    edit.undo = stack.createUndoAction(edit.menu, QStringLiteral("Отменить"));
+    edit.undo = stack.createUndoAction(edit.menu, QStringLiteral("&Отменить"));
     edit.undo->setObjectName(QStringLiteral("MUndo"));
     edit.undo->setShortcut(QKeySequence(QStringLiteral("Ctrl+Z")));
-    edit.redo = stack.createRedoAction(edit.menu, QStringLiteral("Повторить"));
+    edit.redo = stack.createRedoAction(edit.menu, QStringLiteral("&Повторить"));
     edit.redo->setObjectName(QStringLiteral("MRedo"));
     edit.redo->setShortcuts(
         {QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))});

@@ -54,6 +54,9 @@ TMainForm::TMainForm(AppDialogs& dialogs, QString settingsPath, QWidget* parent)
     ConnectControls();
     RunGuarded(dialogs_, [this] { StartUp(); });
     recentFiles_->Load();
+    accessibility_ = new WindowAccessibility(*this, [this] {
+        return PictureFacts{view_.Edin, view_.Zena, table_.FuncCount};
+    });
 }
 
 TMainForm::~TMainForm() {
@@ -357,6 +360,7 @@ void TMainForm::SetupCanvas(std::int32_t height, std::int32_t width) {
         drawingError = std::current_exception();
     }
     ui_->Image1->SetPicture(plot_->HasCanvas() ? &plot_->GetCanvas().Image() : nullptr);
+    ui_->Image1->SetDrawing(plot_->HasCanvas() ? &plot_->GetCanvas().Drawing() : nullptr);
     ui_->Image1->move(0, 0);
 
     const QWidget* viewport = ui_->ScrollBox1->viewport();
@@ -692,6 +696,9 @@ void TMainForm::AfterCommand() {
     if (listControls_) {
         listControls_->AfterCommand();
     }
+    if (accessibility_ != nullptr) {
+        accessibility_->Refresh();
+    }
     ShowDocumentTitle();
     recovery_.AfterCommand();
 }
@@ -718,9 +725,8 @@ void TMainForm::OpenRecentFile(const QString& path) {
 }
 
 void TMainForm::SavePicture() {
-    if (const std::optional<QString> written =
-            output_.SavePicture(plot_->GetCanvas(), pointer_->Selection, dialogs_,
-                                listControls_->LegendRows())) {
+    if (const std::optional<QString> written = output_.SavePicture(
+            plot_->GetCanvas(), pointer_->Selection, dialogs_, listControls_->LegendRows())) {
         ShowStatus(ToCp1251("Рисунок сохранён: ") +
                    QStringToCp1251(QFileInfo(*written).fileName()));
     }
@@ -738,7 +744,7 @@ void TMainForm::CopyCoordinates() {
 }
 
 void TMainForm::Print() {
-    if (output_.Print(plot_->GetCanvas().Image(), pointer_->Selection, dialogs_, dialogs_,
+    if (output_.Print(plot_->GetCanvas(), pointer_->Selection, dialogs_, dialogs_,
                       listControls_->LegendRows())) {
         ShowStatus(ToCp1251("Отправлено на печать"));
     }

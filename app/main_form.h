@@ -12,6 +12,7 @@
 #include <QPointer>
 
 #include "app/about_box.h"
+#include "app/accessibility.h"
 #include "app/app_dialogs.h"
 #include "app/command_guard.h"
 #include "app/crossings_controls.h"
@@ -201,6 +202,9 @@ private:
     // Goes first: it reports to the pointer handler.
     std::unique_ptr<ScrollHabits> scrollHabits_;
 
+    // Names, descriptions and tooltips of the controls; a child of the
+    // window.
+    WindowAccessibility* accessibility_ = nullptr;
     QPointer<TAboutBox> aboutBox_;
     QPointer<HelpWindow> help_;
     // The size message has been shown and the window has not been of an

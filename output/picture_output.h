@@ -90,6 +90,14 @@ QRect FitTopLeft(QSize picture, QSize area);
 // load the printing library.)
 void PrintPicture(QPrinter& printer, const QImage& picture);
 
+// Draws the rectangle of the canvas (white beyond it) on one page of the
+// printer, placed and scaled as PrintPicture places its picture: from the
+// drawing's vectors when there is a complete drawing, so that lines and
+// labels are as sharp as the printer makes them, else the raster's pixels.
+// The document is ended whatever happens. Throws PrintError.
+void PrintCanvasPart(QPrinter& printer, const QImage& canvas, const DisplayList* drawing,
+                     const QRect& rect);
+
 // The two menu commands. The object keeps the save dialog's last chosen name
 // between uses; the window owns one for its whole life. Given legend rows,
 // each dialog offers «Добавить легенду»; ticked, the output shows the legend
@@ -104,15 +112,16 @@ public:
     // message on success, but for a file that had to carry pixels in place
     // of the drawing. Returns the path written, nullopt when nothing was.
     std::optional<QString> SavePicture(const Canvas& canvas, const SelectionFrame& selection,
-                                       DialogPort& dialogs,
-                                       std::span<const LegendRow> legend = {});
+                                       DialogPort& dialogs, std::span<const LegendRow> legend = {});
     // The same for a bare picture, whose SVG or PDF file carries its pixels.
     std::optional<QString> SavePicture(const QImage& canvas, const SelectionFrame& selection,
-                                       DialogPort& dialogs,
-                                       std::span<const LegendRow> legend = {});
+                                       DialogPort& dialogs, std::span<const LegendRow> legend = {});
     // «Печать»: runs the print dialog (offering the legend where there are
-    // rows) and prints the picture on one page. Returns whether the page
-    // went to the printer.
+    // rows) and prints the picture on one page, from the canvas's drawing.
+    // Returns whether the page went to the printer.
+    bool Print(const Canvas& canvas, const SelectionFrame& selection, PrintPort& printers,
+               DialogPort& dialogs, std::span<const LegendRow> legend = {});
+    // The same for a bare picture, printed as its pixels.
     bool Print(const QImage& canvas, const SelectionFrame& selection, PrintPort& printers,
                DialogPort& dialogs, std::span<const LegendRow> legend = {});
 
@@ -124,6 +133,9 @@ private:
     std::optional<QString> Save(const QImage& canvas, const DisplayList* drawing,
                                 const SelectionFrame& selection, DialogPort& dialogs,
                                 std::span<const LegendRow> legend);
+    bool PrintRegion(const QImage& canvas, const DisplayList* drawing,
+                     const SelectionFrame& selection, PrintPort& printers, DialogPort& dialogs,
+                     std::span<const LegendRow> legend);
 
     QString lastPath_;
     int lastScale_ = 1;

@@ -5,16 +5,9 @@
 #include <QPrinter>
 
 #include "output/picture_output.h"
+#include "output/vector_export.h"
 
 namespace kurvana {
-namespace {
-
-// The picture of the region, without copying when it is the whole canvas.
-QImage OutputPicture(const QImage& canvas, const SelectionFrame& selection, const QRect& rect) {
-    return selection.active ? RegionPicture(canvas, rect) : canvas;
-}
-
-}  // namespace
 
 void PrintPicture(QPrinter& printer, const QImage& picture) {
     QPainter painter;
@@ -34,9 +27,50 @@ void PrintPicture(QPrinter& printer, const QImage& picture) {
     }
 }
 
+void PrintCanvasPart(QPrinter& printer, const QImage& canvas, const DisplayList* drawing,
+                     const QRect& rect) {
+    if (drawing == nullptr || !drawing->Complete()) {
+        PrintPicture(printer, rect == canvas.rect() ? canvas : RegionPicture(canvas, rect));
+        return;
+    }
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        throw PrintError("Printer selected is not valid");
+    }
+    try {
+        // The painter's origin is the top-left of the printable area; one
+        // canvas pixel becomes the share of the page its picture would get.
+        const QRect page = FitTopLeft(rect.size(), QSize(printer.width(), printer.height()));
+        painter.translate(page.topLeft());
+        painter.scale(static_cast<double>(page.width()) / rect.width(),
+                      static_cast<double>(page.height()) / rect.height());
+        // The replay's lines reach a little beyond the region they serve.
+        painter.setClipRect(QRect(QPoint(0, 0), rect.size()));
+        PaintCanvasRegion(painter, canvas, drawing, rect);
+    } catch (...) {
+        painter.end();
+        throw;
+    }
+    if (!painter.end()) {
+        throw PrintError("Printer is not currently printing");
+    }
+}
+
+bool PictureOutput::Print(const Canvas& canvas, const SelectionFrame& selection,
+                          PrintPort& printers, DialogPort& dialogs,
+                          std::span<const LegendRow> legend) {
+    return PrintRegion(canvas.Image(), &canvas.Drawing(), selection, printers, dialogs, legend);
+}
+
 bool PictureOutput::Print(const QImage& canvas, const SelectionFrame& selection,
                           PrintPort& printers, DialogPort& dialogs,
                           std::span<const LegendRow> legend) {
+    return PrintRegion(canvas, nullptr, selection, printers, dialogs, legend);
+}
+
+bool PictureOutput::PrintRegion(const QImage& canvas, const DisplayList* drawing,
+                                const SelectionFrame& selection, PrintPort& printers,
+                                DialogPort& dialogs, std::span<const LegendRow> legend) {
     const std::optional<QRect> rect = OutputRect(selection, canvas.size());
     if (!rect) {
         dialogs.ShowInformation(EmptyRegionText());
@@ -59,10 +93,10 @@ bool PictureOutput::Print(const QImage& canvas, const SelectionFrame& selection,
         withLegend = choice->legend;
     }
     if (withLegend) {
-        const PictureWithLegend picture(canvas, nullptr, *rect, legend);
-        PrintPicture(printer, OutputPicture(picture.Raster(), selection, *rect));
+        const PictureWithLegend picture(canvas, drawing, *rect, legend);
+        PrintCanvasPart(printer, picture.Raster(), picture.Drawing(), *rect);
     } else {
-        PrintPicture(printer, OutputPicture(canvas, selection, *rect));
+        PrintCanvasPart(printer, canvas, drawing, *rect);
     }
     return true;
 }

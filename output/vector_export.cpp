@@ -112,6 +112,24 @@ bool PaintCanvasRegion(QPainter& painter, const QImage& raster, const DisplayLis
     return vectors;
 }
 
+bool PaintCanvasRegionSince(QPainter& painter, const QImage& raster, const DisplayList& drawing,
+                            const DisplayList::Mark& mark, const QRect& region) {
+    const QRect visible = region.intersected(raster.rect());
+    if (!drawing.WordsSince(mark)) {
+        return false;
+    }
+    if (visible.isEmpty()) {
+        return true;
+    }
+    painter.save();
+    painter.translate(-region.topLeft());
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    PainterSink sink(painter);
+    const bool followed = ReplayDrawingSince(drawing, mark, visible, sink);
+    painter.restore();
+    return followed;
+}
+
 VectorFile EncodePdf(const QImage& raster, const DisplayList* drawing, const QRect& region) {
     if (drawing != nullptr && drawing->Complete()) {
         if (std::optional<QByteArray> pdf =

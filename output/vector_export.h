@@ -9,11 +9,11 @@
 #include <QImage>
 #include <QRect>
 
+#include "raster/display_list.h"
+
 class QPainter;
 
 namespace kurvana {
-
-class DisplayList;
 
 // Paints the region of the canvas with its top-left at the painter's origin:
 // the white ground, every item of the drawing, and white over any part of
@@ -27,6 +27,14 @@ class DisplayList;
 // the drawing, are magnified.
 bool PaintCanvasRegion(QPainter& painter, const QImage& raster, const DisplayList* drawing,
                        const QRect& region, qreal scale = 1);
+
+// Paints over what the painter holds the items the drawing gained since the
+// mark, as PaintCanvasRegion paints them: a picture that PaintCanvasRegion
+// made of the region when the drawing stood at the mark becomes the picture
+// of the drawing now. False, painting nothing, where nothing of the drawing
+// follows the mark (it has been cleared or has given up since).
+bool PaintCanvasRegionSince(QPainter& painter, const QImage& raster, const DisplayList& drawing,
+                            const DisplayList::Mark& mark, const QRect& region);
 
 struct VectorFile {
     QByteArray bytes;

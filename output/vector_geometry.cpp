@@ -184,4 +184,10 @@ void ReplayDrawing(const DisplayList& drawing, const QRect& visible, VectorSink&
     drawing.Replay(replay);
 }
 
+bool ReplayDrawingSince(const DisplayList& drawing, const DisplayList::Mark& mark,
+                        const QRect& visible, VectorSink& sink) {
+    GeometryReplay replay(sink, visible);
+    return drawing.ReplaySince(mark, replay);
+}
+
 }  // namespace kurvana

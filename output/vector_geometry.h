@@ -8,6 +8,8 @@
 // fills and texts wholly outside it are left out.
 #pragma once
 
+#include "raster/display_list.h"
+
 #include <span>
 #include <string_view>
 
@@ -17,8 +19,6 @@
 #include "raster/pen.h"
 
 namespace kurvana {
-
-class DisplayList;
 
 // What a vector picture is made of, in canvas coordinates, in drawing order.
 class VectorSink {
@@ -46,5 +46,9 @@ public:
 
 // Hands the drawing's shapes that touch the visible rectangle to the sink.
 void ReplayDrawing(const DisplayList& drawing, const QRect& visible, VectorSink& sink);
+// The same for what the drawing gained since the mark; false, handing on
+// nothing, where nothing of the drawing follows the mark.
+bool ReplayDrawingSince(const DisplayList& drawing, const DisplayList::Mark& mark,
+                        const QRect& visible, VectorSink& sink);
 
 }  // namespace kurvana

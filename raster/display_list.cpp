@@ -43,6 +43,8 @@ std::int64_t Join64(std::int32_t low, std::int32_t high) {
 }  // namespace
 
 void DisplayList::Clear() {
+    ++revision_;
+    ++clears_;
     words_.clear();
     complete_ = recording_;
     penRecorded_ = false;
@@ -58,6 +60,8 @@ void DisplayList::SetRecording(bool recording) {
 
 void DisplayList::GiveUp() {
     std::vector<std::int32_t>().swap(words_);
+    ++revision_;
+    ++clears_;
     complete_ = false;
     penRecorded_ = false;
     EndRun();
@@ -137,6 +141,7 @@ void DisplayList::StartLine(const Pen& pen, int dotPhase, std::int64_t x0, std::
         if (!Reserve(9)) {
             return;
         }
+        ++revision_;
         PushHead(kFarLine, static_cast<std::uint32_t>(dotPhase));
         for (const std::int64_t value : {x0, y0, x1, y1}) {
             Push(static_cast<std::int32_t>(static_cast<std::uint32_t>(value)));
@@ -164,6 +169,7 @@ void DisplayList::Fill(const QRect& rect) {
     if (rect.isEmpty() || !Reserve(5)) {
         return;
     }
+    ++revision_;
     PushHead(kFill, 0);
     Push(rect.left());
     Push(rect.top());
@@ -177,6 +183,7 @@ void DisplayList::Text(std::int32_t x, std::int32_t y, std::string_view text) {
     if (text.size() > kWordLimit * 4 || !Reserve(4 + textWords)) {
         return;
     }
+    ++revision_;
     PushHead(kText, 0);
     Push(x);
     Push(y);
@@ -190,9 +197,83 @@ void DisplayList::Replay(DrawingVisitor& visitor) const {
     if (!complete_) {
         return;
     }
+    ReplayItems(visitor, 0, Pen{});
+}
+
+DisplayList::Mark DisplayList::End() const {
+    return Mark{clears_, words_.size(), runHead_, runCount_, runPhase_};
+}
+
+std::optional<std::size_t> DisplayList::WordsSince(const Mark& mark) const {
+    if (!complete_ || mark.clears != clears_ || mark.words > words_.size()) {
+        return std::nullopt;
+    }
+    return words_.size() - mark.words;
+}
+
+Pen DisplayList::PenAt(const Mark& mark) const {
     Pen pen;
-    const std::int32_t* word = words_.data();
-    const std::int32_t* const end = word + words_.size();
+    std::size_t at = 0;
+    while (at < mark.words) {
+        const std::uint32_t argument = Argument(words_[at]);
+        switch (Head(words_[at])) {
+            case kColor:
+                pen.color = static_cast<Color>(words_[at + 1]);
+                at += 2;
+                break;
+            case kWidth:
+                pen.width = words_[at + 1];
+                at += 2;
+                break;
+            case kStyle:
+                pen.style = static_cast<PenStyle>(argument & 3u);
+                pen.opaqueGaps = (argument & 4u) != 0;
+                at += 1;
+                break;
+            case kRun:
+                // The open run held fewer points at the mark than it may now.
+                at += 1 + 2 * (at == mark.runHead ? mark.runCount : argument >> 3);
+                break;
+            case kFarLine:
+                at += 9;
+                break;
+            case kFill:
+                at += 5;
+                break;
+            case kText:
+                at += 4 + (static_cast<std::size_t>(words_[at + 3]) + 3) / 4;
+                break;
+            default:
+                return pen;  // cannot happen: every head above is one this file wrote
+        }
+    }
+    return pen;
+}
+
+bool DisplayList::ReplaySince(const Mark& mark, DrawingVisitor& visitor) const {
+    if (!WordsSince(mark)) {
+        return false;
+    }
+    const Pen pen = PenAt(mark);
+    std::size_t from = mark.words;
+    if (mark.runHead != kNoRun && mark.runHead < words_.size() &&
+        Head(words_[mark.runHead]) == kRun) {
+        const std::size_t count = Argument(words_[mark.runHead]) >> 3;
+        if (count > mark.runCount && mark.runCount > 0) {
+            const std::size_t last = mark.runHead + 1 + 2 * (mark.runCount - 1);
+            visitor.Polyline(pen, mark.runPhase,
+                             std::span<const std::int32_t>(words_.data() + last,
+                                                           2 * (count - mark.runCount + 1)));
+            from = mark.runHead + 1 + 2 * count;
+        }
+    }
+    ReplayItems(visitor, from, pen);
+    return true;
+}
+
+void DisplayList::ReplayItems(DrawingVisitor& visitor, std::size_t from, Pen pen) const {
+    const std::int32_t* word = words_.data() + from;
+    const std::int32_t* const end = words_.data() + words_.size();
     while (word < end) {
         const std::uint32_t argument = Argument(*word);
         switch (Head(*word++)) {

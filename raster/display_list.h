@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -61,6 +62,10 @@ public:
     bool Recording() const { return recording_; }
     // Whether replaying the list gives everything drawn since the last Clear.
     bool Complete() const { return complete_; }
+    // Changes whenever what a replay gives changes (an item added, the list
+    // cleared or given up), so that a picture made from the list can tell
+    // whether it is still up to date.
+    std::uint64_t Revision() const { return revision_; }
 
     // One LineTo that drew something (a visible pen, two distinct ends), with
     // the dot pattern's position at its start. Joins the open run when it
@@ -85,6 +90,26 @@ public:
     // is not complete.
     void Replay(DrawingVisitor& visitor) const;
 
+    // Where the list stands, for handing on later only what follows.
+    struct Mark {
+        std::uint64_t clears = 0;
+        std::size_t words = 0;
+        // The run that was open, with its points and its dot phase then.
+        std::size_t runHead = static_cast<std::size_t>(-1);
+        std::uint32_t runCount = 0;
+        int runPhase = 0;
+    };
+    Mark End() const;
+    // The words added since the mark; nullopt when the list has been cleared
+    // or has given up since, so that nothing of it follows on the mark.
+    std::optional<std::size_t> WordsSince(const Mark& mark) const;
+    // Hands on, in drawing order, what was added since the mark, so that a
+    // picture made by a replay up to the mark and then this is the picture
+    // of a whole replay (a run that grew hands on its new segments, from its
+    // last point at the mark). False, handing on nothing, where WordsSince
+    // is nullopt.
+    bool ReplaySince(const Mark& mark, DrawingVisitor& visitor) const;
+
     // What the list holds in memory now, its reserve included.
     std::size_t MemoryBytes() const;
 
@@ -92,6 +117,11 @@ private:
     enum Kind : std::uint32_t { kColor = 1, kWidth, kStyle, kRun, kFarLine, kFill, kText };
 
     bool Reserve(std::size_t words);
+    // Hands on the items from the head word `from` to the end, the pen in
+    // force there being `pen`.
+    void ReplayItems(DrawingVisitor& visitor, std::size_t from, Pen pen) const;
+    // The pen in force at the mark.
+    Pen PenAt(const Mark& mark) const;
     void GiveUp();
     void Push(std::int32_t word) { words_.push_back(word); }
     void PushHead(Kind kind, std::uint32_t argument);
@@ -109,6 +139,7 @@ private:
     void AppendToRun(std::int32_t x, std::int32_t y) {
         words_.push_back(x);
         words_.push_back(y);
+        ++revision_;
         ++runCount_;
         words_[runHead_] = static_cast<std::int32_t>(
             (((runCount_ << 3) | static_cast<std::uint32_t>(runStartPhase_)) << 8) | kRun);
@@ -119,6 +150,8 @@ private:
     std::vector<std::int32_t> words_;
     bool recording_ = true;
     bool complete_ = true;
+    std::uint64_t revision_ = 0;
+    std::uint64_t clears_ = 0;  // clears and give-ups so far
     bool penRecorded_ = false;
     Pen pen_;
     // The head of the run that the next segment may join, with its last

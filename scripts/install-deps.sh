@@ -13,6 +13,7 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth poppler-utils libjpeg-turbo-progs
   openbox xdotool x11-utils imagemagick
+  python3-pyatspi at-spi2-core dbus-daemon
   fonts-dejavu-core
   dpkg-dev librsvg2-bin man-db lintian desktop-file-utils appstream mmdebstrap
 )

@@ -158,14 +158,15 @@ TEST_F(PlaneNavigationTest, TheMenuViewHoldsTheMovesWithTheirKeys) {
     QMenuBar* bar = form_->menuBar();
     QStringList menus;
     for (QAction* action : bar->actions()) {
-        menus << action->text();
+        menus << action->text().remove(QLatin1Char('&'));
     }
     EXPECT_EQ(menus, (QStringList{"Файл", "Правка", "Вид", "Справка"}));
     auto* view = Find<QMenu>("MViewMenu");
     QStringList entries;
     for (QAction* action : view->actions()) {
         if (!action->isSeparator()) {
-            entries << action->text() + " " + action->shortcut().toString();
+            entries << action->text().remove(QLatin1Char('&')) + " " +
+                           action->shortcut().toString();
         }
     }
     EXPECT_EQ(entries, (QStringList{"Увеличить Ctrl++", "Уменьшить Ctrl+-", "Исходный вид Ctrl+0",

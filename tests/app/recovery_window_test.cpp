@@ -99,7 +99,8 @@ TEST_F(RecoveryWindowTest, ACrashedRunsListIsOfferedFirstAndLoadedByteForByteAsA
                      QFileInfo(form_->Recovery().RecoveryPath()).completeBaseName() + ".lock"}));
     EXPECT_EQ(ReadBytes(form_->Recovery().RecoveryPath()), crashed);
 
-    EXPECT_EQ(Find<QAction>("MUndo")->text(), "Отменить восстановление списка функций");
+    EXPECT_EQ(Find<QAction>("MUndo")->text().remove(QLatin1Char('&')),
+              "Отменить восстановление списка функций");
     Find<QAction>("MUndo")->trigger();
     EXPECT_TRUE(ListLines().isEmpty());
 }

@@ -122,14 +122,14 @@ TEST_P(UndoStepTest, UndoPutsBackTheStateBeforeAndRedoTheStateAfter) {
     ASSERT_FALSE(after == before) << "the command changed nothing";
     ASSERT_EQ(Stack().count(), steps + 1) << "one step";
     const QString step = QString::fromUtf8(c.step);
-    EXPECT_EQ(UndoAction()->text(), QStringLiteral("Отменить ") + step);
+    EXPECT_EQ(UndoAction()->text().remove(QLatin1Char('&')), QStringLiteral("Отменить ") + step);
 
     UndoAction()->trigger();
     EXPECT_TRUE(State() == before) << "undo gives back the list, the view and the picture";
     if (before.count != 0) {
         EXPECT_EQ(StatusText(), QStringLiteral("Отменено: ") + step);
     }
-    EXPECT_EQ(RedoAction()->text(), QStringLiteral("Повторить ") + step);
+    EXPECT_EQ(RedoAction()->text().remove(QLatin1Char('&')), QStringLiteral("Повторить ") + step);
 
     RedoAction()->trigger();
     EXPECT_TRUE(State() == after) << "redo gives back the state after the command";
@@ -254,7 +254,7 @@ TEST_F(UndoTest, TheHistoryKeepsTheLastHundredSteps) {
     EXPECT_EQ(form_->View().Edin, 25) << "the first five steps are gone";
     EXPECT_EQ(Find<QLineEdit>("EdinEdit")->text(), "25");
     EXPECT_FALSE(UndoAction()->isEnabled());
-    EXPECT_EQ(UndoAction()->text(), "Отменить");
+    EXPECT_EQ(UndoAction()->text().remove(QLatin1Char('&')), "Отменить");
 }
 
 // The keys reach the steps from anywhere in the window but the text fields,
@@ -286,13 +286,14 @@ TEST_F(UndoTest, TheEditMenuStandsBetweenFileAndHelpAndNamesTheStep) {
     Start();
     QStringList menus;
     for (const QAction* action : Find<QMenuBar>("MainMenu1")->actions()) {
-        menus << action->text();
+        menus << action->text().remove(QLatin1Char('&'));
     }
     EXPECT_EQ(menus, (QStringList{"Файл", "Правка", "Вид", "Справка"}));
     auto* edit = Find<QMenu>("MEditMenu");
     QStringList items;
     for (const QAction* action : edit->actions()) {
-        items << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        items << (action->isSeparator() ? QStringLiteral("-")
+                                        : action->text().remove(QLatin1Char('&')));
     }
     EXPECT_EQ(items, (QStringList{"Отменить", "Повторить", "-", "Копировать рисунок",
                                   "Копировать координаты"}));
@@ -300,7 +301,7 @@ TEST_F(UndoTest, TheEditMenuStandsBetweenFileAndHelpAndNamesTheStep) {
     Build("x");
     Select(0);
     Click("DeleteSelected");
-    EXPECT_EQ(UndoAction()->text(), "Отменить удаление функции");
+    EXPECT_EQ(UndoAction()->text().remove(QLatin1Char('&')), "Отменить удаление функции");
     EXPECT_EQ(UndoAction()->shortcut(), QKeySequence("Ctrl+Z"));
     EXPECT_EQ(RedoAction()->shortcuts(),
               (QList<QKeySequence>{QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")}));
@@ -352,8 +353,9 @@ TEST_F(UndoTest, AStepWhoseRedrawWasStoppedCountsAndItsUndoIsStoppableToo) {
     EXPECT_EQ(form_->View().Edin, 20) << "the view is back, however far its redraw got";
     EXPECT_EQ(Find<QLineEdit>("EdinEdit")->text(), "20");
     EXPECT_EQ(Stack().index(), 1);
-    EXPECT_EQ(UndoAction()->text(), "Отменить открытие файла функций");
-    EXPECT_EQ(RedoAction()->text(), "Повторить изменение единичного отрезка");
+    EXPECT_EQ(UndoAction()->text().remove(QLatin1Char('&')), "Отменить открытие файла функций");
+    EXPECT_EQ(RedoAction()->text().remove(QLatin1Char('&')),
+              "Повторить изменение единичного отрезка");
     EXPECT_TRUE(dialogs_.errors.empty());
 }
 

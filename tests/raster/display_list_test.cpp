@@ -5,11 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "raster/canvas.h"
+#include "tests/support/case_name.h"
 #include "text/codepage.h"
 
 namespace kurvana {
@@ -261,6 +265,162 @@ TEST(DisplayListBoundTest, BeyondTheBoundTheListGivesUpAndFreesItsMemory) {
     EXPECT_TRUE(list.Complete());
     list.Line(pen, 0, 1, 1, 2, 2);
     EXPECT_EQ(Replayed(list), (Items{"line 0/1/solid phase 0: 1,1 2,2"}));
+}
+
+// Every change of what a replay gives changes the revision, so that pictures
+// made from the list (the screen's tiles) know when they are out of date;
+// a replay alone changes nothing.
+TEST(DisplayListTest, TheRevisionChangesWithEveryChangeOfTheReplay) {
+    DisplayList list;
+    const Pen pen;
+    std::vector<std::uint64_t> seen = {list.Revision()};
+    const auto changed = [&] {
+        const bool fresh = list.Revision() != seen.back();
+        seen.push_back(list.Revision());
+        return fresh;
+    };
+    list.Line(pen, 0, 0, 0, 5, 5);
+    EXPECT_TRUE(changed()) << "a new run";
+    list.Line(pen, 0, 5, 5, 9, 7);
+    EXPECT_TRUE(changed()) << "a point more on the run";
+    list.Line(pen, 0, 0, 0, std::int64_t{1} << 40, 3);
+    EXPECT_TRUE(changed()) << "a far line";
+    list.Fill(QRect(1, 1, 2, 2));
+    EXPECT_TRUE(changed()) << "a fill";
+    list.Text(3, 3, "7");
+    EXPECT_TRUE(changed()) << "a text";
+    Replayed(list);
+    EXPECT_FALSE(changed()) << "a replay";
+    list.Clear();
+    EXPECT_TRUE(changed()) << "a clear";
+    list.SetRecording(false);
+    EXPECT_TRUE(changed()) << "given up";
+}
+
+// Every segment a replay hands on, with its pen and the dot pattern's
+// position at its start; texts and fills as they come.
+class SegmentLog : public DrawingVisitor {
+public:
+    void Polyline(const Pen& pen, int dotPhase, std::span<const std::int32_t> xy) override {
+        for (std::size_t k = 0; k + 3 < xy.size(); k += 2) {
+            items.push_back(std::to_string(pen.color) + "/" + std::to_string(pen.width) + "/" +
+                            std::to_string(static_cast<int>(pen.style)) + " phase " +
+                            std::to_string(DrawsDots(pen) ? dotPhase : 0) + ": " +
+                            std::to_string(xy[k]) + "," + std::to_string(xy[k + 1]) + " " +
+                            std::to_string(xy[k + 2]) + "," + std::to_string(xy[k + 3]));
+            const auto steps =
+                std::max(std::abs(xy[k + 2] - xy[k]), std::abs(xy[k + 3] - xy[k + 1]));
+            dotPhase = DotPhaseAfter(dotPhase, static_cast<std::uint64_t>(steps));
+        }
+    }
+    void FarLine(const Pen&, int, std::int64_t x0, std::int64_t, std::int64_t x1,
+                 std::int64_t) override {
+        items.push_back("far " + std::to_string(x0) + " " + std::to_string(x1));
+    }
+    void Fill(const QRect& rect) override {
+        items.push_back("fill " + std::to_string(rect.left()));
+    }
+    void Text(std::int32_t x, std::int32_t, std::string_view text) override {
+        items.push_back("text " + std::to_string(x) + " " + std::string(text));
+    }
+    std::vector<std::string> items;
+};
+
+using kurvana::testing::PrintTo;
+
+struct SinceCase {
+    const char* name;
+    // Draws on the list; `after` tells the part after the mark.
+    void (*draw)(DisplayList& list, bool after);
+};
+
+class ReplaySinceTest : public ::testing::TestWithParam<SinceCase> {};
+
+// A replay up to the mark and then what followed it hands on every segment,
+// text and fill that a whole replay does, in the same order.
+TEST_P(ReplaySinceTest, UpToTheMarkAndSinceIsTheWhole) {
+    DisplayList list;
+    GetParam().draw(list, false);
+    const DisplayList atMark = list;
+    const DisplayList::Mark mark = list.End();
+    GetParam().draw(list, true);
+    SegmentLog parts;
+    atMark.Replay(parts);
+    const std::size_t before = parts.items.size();
+    ASSERT_TRUE(list.ReplaySince(mark, parts));
+    EXPECT_GT(parts.items.size(), before) << "something followed the mark";
+    SegmentLog whole;
+    list.Replay(whole);
+    EXPECT_EQ(parts.items, whole.items);
+    EXPECT_GT(list.WordsSince(mark).value_or(0), 0u);
+}
+
+const Pen kSolid{};
+const Pen kRed{0x0000FF, 3, PenStyle::Solid, false};
+const Pen kDots{0x808080, 1, PenStyle::Dotted, false};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReplaySinceTest,
+    ::testing::Values(SinceCase{"TheOpenRunGrows",
+                                [](DisplayList& list, bool after) {
+                                    if (!after) {
+                                        list.Line(kSolid, 0, 0, 0, 1, 1);
+                                        list.Line(kSolid, 0, 1, 1, 2, 3);
+                                    } else {
+                                        list.Line(kSolid, 0, 2, 3, 3, 4);
+                                        list.Line(kSolid, 0, 3, 4, 5, 5);
+                                    }
+                                }},
+                      SinceCase{"TheRunGrowsThenAnotherPenDraws",
+                                [](DisplayList& list, bool after) {
+                                    if (!after) {
+                                        list.Line(kSolid, 0, 0, 0, 1, 1);
+                                    } else {
+                                        list.Line(kSolid, 0, 1, 1, 2, 2);
+                                        list.Line(kRed, 0, 9, 9, 7, 7);
+                                        list.Text(4, 4, "12");
+                                    }
+                                }},
+                      SinceCase{"ADottedRunGrowsWithItsPattern",
+                                [](DisplayList& list, bool after) {
+                                    if (!after) {
+                                        list.Line(kSolid, 0, 0, 0, 1, 1);
+                                        list.Line(kDots, 2, 0, 0, 4, 0);
+                                    } else {
+                                        list.Line(kDots, DotPhaseAfter(2, 4), 4, 0, 4, 7);
+                                        list.Line(kDots, DotPhaseAfter(2, 11), 4, 7, 9, 9);
+                                    }
+                                }},
+                      SinceCase{"ANewPenAfterATextAndAFill",
+                                [](DisplayList& list, bool after) {
+                                    if (!after) {
+                                        list.Line(kRed, 0, 0, 0, 1, 1);
+                                        list.Fill(QRect(1, 1, 3, 3));
+                                        list.Text(2, 2, "x");
+                                    } else {
+                                        list.Line(kRed, 0, 5, 5, 6, 6);
+                                        list.Line(kSolid, 0, 0, 0, std::int64_t{1} << 40, 0);
+                                        list.Fill(QRect(2, 2, 3, 3));
+                                    }
+                                }}),
+    kurvana::testing::CaseName{});
+
+TEST(DisplayListTest, NothingFollowsAMarkOnceTheListIsClearedOrGivesUp) {
+    DisplayList list;
+    list.Line(kSolid, 0, 0, 0, 1, 1);
+    const DisplayList::Mark mark = list.End();
+    EXPECT_EQ(list.WordsSince(mark), std::optional<std::size_t>(0));
+    list.Clear();
+    list.Line(kSolid, 0, 0, 0, 1, 1);
+    list.Line(kSolid, 0, 1, 1, 2, 2);
+    SegmentLog log;
+    EXPECT_FALSE(list.WordsSince(mark));
+    EXPECT_FALSE(list.ReplaySince(mark, log));
+    EXPECT_TRUE(log.items.empty());
+    const DisplayList::Mark again = list.End();
+    list.SetRecording(false);
+    EXPECT_FALSE(list.ReplaySince(again, log));
+    EXPECT_TRUE(log.items.empty());
 }
 
 }  // namespace
