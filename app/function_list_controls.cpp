@@ -115,9 +115,21 @@ void FunctionListControls::ApplyEdit() {
         return;
     }
     const BusyCursor busy;
-    if (EditFunction(ports_(), arrangement_, *row, QStringToCp1251(widgets_.input.text()),
-                     QStringToCp1251(widgets_.width.text()), editMode_->ColorToApply())) {
+    bool applied = false;
+    Record(Change::Edit, [&] {
+        applied = EditFunction(ports_(), arrangement_, *row, QStringToCp1251(widgets_.input.text()),
+                               QStringToCp1251(widgets_.width.text()), editMode_->ColorToApply());
+    });
+    if (applied) {
         editMode_->Finish();
+    }
+}
+
+void FunctionListControls::Record(Change kind, const std::function<void()>& change) {
+    if (recorder_) {
+        recorder_(kind, change);
+    } else {
+        change();
     }
 }
 
@@ -148,7 +160,7 @@ void FunctionListControls::MoveSelected(int step) {
         return;
     }
     const BusyCursor busy;
-    ReorderFunction(ports_(), arrangement_, *row, to);
+    Record(Change::Move, [&] { ReorderFunction(ports_(), arrangement_, *row, to); });
 }
 
 void FunctionListControls::DropSelected(QPoint position) {
@@ -157,7 +169,9 @@ void FunctionListControls::DropSelected(QPoint position) {
         return;
     }
     const BusyCursor busy;
-    ReorderFunction(ports_(), arrangement_, *from, DropRow(widgets_.list, *from, position));
+    Record(Change::Move, [&] {
+        ReorderFunction(ports_(), arrangement_, *from, DropRow(widgets_.list, *from, position));
+    });
 }
 
 void FunctionListControls::AfterCommand() {
@@ -172,7 +186,7 @@ void FunctionListControls::FollowCheckBox(int row, bool ticked) {
     }
     commands_.Run([this, row, ticked] {
         const BusyCursor busy;
-        ShowFunction(ports_(), arrangement_, row, ticked);
+        Record(Change::Show, [&] { ShowFunction(ports_(), arrangement_, row, ticked); });
     });
     // A refused change (an error reported) leaves the line as the table is.
     if (row < table_.FuncCount && IsFunctionShown(table_, row) != ticked) {

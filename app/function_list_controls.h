@@ -51,10 +51,17 @@ public:
 
     // ports gives the ports of the list commands; arrangement is the list
     // widget's mirror, which the commands rearrange.
+    // The kinds of change of the list made here, each one step of the undo
+    // history; a recorder runs the change as such a step.
+    enum class Change { Edit, Show, Move };
+    using ChangeRecorder = std::function<void(Change, const std::function<void()>&)>;
+
     FunctionListControls(Widgets widgets, const FunctionTable& table, const ViewState& view,
                          CommandGuard& commands, std::function<FunctionCommandPorts()> ports,
                          ListArrangement& arrangement);
     ~FunctionListControls() override;
+
+    void SetRecorder(ChangeRecorder recorder) { recorder_ = std::move(recorder); }
 
     // Whether «Построить график» reads «Изменить график» now.
     bool Editing() const;
@@ -103,6 +110,9 @@ private:
     // A window of its own, as the menu bar's menus are, not one of the
     // window's controls.
     std::unique_ptr<QMenu> lineMenu_;
+    void Record(Change kind, const std::function<void()>& change);
+
+    ChangeRecorder recorder_;
     QAction* moveUp_ = nullptr;
     QAction* moveDown_ = nullptr;
 };

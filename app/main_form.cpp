@@ -182,6 +182,20 @@ void TMainForm::CreateCommands() {
         FunctionListControls::Widgets{*ui_->FunctionList, *ui_->Build, *ui_->InputString,
                                       *ui_->FuncColor, *ui_->FuncWidth, *ui_->Image1, *this},
         table_, view_, commands_, [this] { return Ports(); }, *listMirror_);
+    listControls_->SetRecorder(
+        [this](FunctionListControls::Change kind, const std::function<void()>& change) {
+            switch (kind) {
+                case FunctionListControls::Change::Edit:
+                    history_->RecordList<EditStep>(change);
+                    break;
+                case FunctionListControls::Change::Show:
+                    history_->RecordList<ShowStep>(change);
+                    break;
+                case FunctionListControls::Change::Move:
+                    history_->RecordList<MoveStep>(change);
+                    break;
+            }
+        });
 }
 
 // Every control and the command it runs.

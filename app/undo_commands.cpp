@@ -82,6 +82,17 @@ GridColorStep::GridColorStep(UndoTarget& target, ViewSnapshot before, ViewSnapsh
     : ViewStep(target, std::move(before), std::move(after),
                QStringLiteral("изменение цвета вспомогательных линий")) {}
 
+EditStep::EditStep(UndoTarget& target, ListSnapshot before, ListSnapshot after)
+    : ListStep(target, std::move(before), std::move(after), QStringLiteral("изменение функции")) {}
+
+ShowStep::ShowStep(UndoTarget& target, ListSnapshot before, ListSnapshot after)
+    : ListStep(target, std::move(before), std::move(after),
+               QStringLiteral("показ или скрытие графика")) {}
+
+MoveStep::MoveStep(UndoTarget& target, ListSnapshot before, ListSnapshot after)
+    : ListStep(target, std::move(before), std::move(after), QStringLiteral("перемещение функции")) {
+}
+
 ZoomStep::ZoomStep(UndoTarget& target, ViewSnapshot before, ViewSnapshot after)
     : ViewStep(target, std::move(before), std::move(after), QStringLiteral("изменение масштаба")) {}
 

@@ -125,6 +125,24 @@ public:
     GridColorStep(UndoTarget& target, ViewSnapshot before, ViewSnapshot after);
 };
 
+// «Изменить график»: an entry replaced in its place.
+class EditStep final : public ListStep {
+public:
+    EditStep(UndoTarget& target, ListSnapshot before, ListSnapshot after);
+};
+
+// A curve shown or hidden by its check box.
+class ShowStep final : public ListStep {
+public:
+    ShowStep(UndoTarget& target, ListSnapshot before, ListSnapshot after);
+};
+
+// An entry moved to another place of the list.
+class MoveStep final : public ListStep {
+public:
+    MoveStep(UndoTarget& target, ListSnapshot before, ListSnapshot after);
+};
+
 // A zoom of the plane (wheel or «Вид»).
 class ZoomStep final : public ViewStep {
 public:

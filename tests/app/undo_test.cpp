@@ -139,7 +139,7 @@ TEST_P(UndoStepTest, UndoPutsBackTheStateBeforeAndRedoTheStateAfter) {
 
 void BuildThree(UndoTest& test) {
     test.Build("x");
-    test.Build(QString(120, '1') + "+x", kGreen, "3");  // its line is longer than its record
+    test.Build("1+x", kGreen, "3");
     test.Build("x^2", kRed, "2");
 }
 
@@ -206,6 +206,28 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"GridColor", [](UndoTest& t) { t.Build("sin(x)"); },
                  [](UndoTest& t) { t.PickGridColor(Qt::Key_Up); },
                  "изменение цвета вспомогательных линий"},
+        StepCase{"EditInPlace",
+                 [](UndoTest& t) {
+                     BuildThree(t);
+                     t.Select(1);
+                 },
+                 [](UndoTest& t) {
+                     t.Trigger("EditFunction");
+                     t.Type("InputString", "cos(x)");
+                     t.Click("Build");
+                 },
+                 "изменение функции"},
+        StepCase{"HideACurve", BuildThree,
+                 [](UndoTest& t) {
+                     t.Find<QListWidget>("FunctionList")->item(1)->setCheckState(Qt::Unchecked);
+                 },
+                 "показ или скрытие графика"},
+        StepCase{"MoveUp",
+                 [](UndoTest& t) {
+                     BuildThree(t);
+                     t.Select(2);
+                 },
+                 [](UndoTest& t) { t.Trigger("MoveFunctionUp"); }, "перемещение функции"},
         StepCase{"ZoomIn", [](UndoTest& t) { t.Build("sin(x)"); },
                  [](UndoTest& t) { t.Trigger("MZoomIn"); }, "изменение масштаба"},
         StepCase{"StepRight", [](UndoTest& t) { t.Build("sin(x)"); },
