@@ -176,8 +176,8 @@ void TMainForm::CreateCommands() {
                      *ui_->PageStudy},
         commands_, *this, view_, table_, *statusLine_, dialogs_,
         [this](std::int32_t x, std::int32_t y) { ScrollToPoint(x, y); });
-    trace_ = std::make_unique<CurveTrace>(*ui_->Image1, *ui_->ScrollBox1, *ui_->FunctionList, view_,
-                                          table_, *statusLine_, dialogs_);
+    trace_ = std::make_unique<CurveTracing>(*ui_->Image1, *ui_->ScrollBox1, *ui_->FunctionList,
+                                            view_, table_, *statusLine_, dialogs_);
     listControls_ = std::make_unique<FunctionListControls>(
         FunctionListControls::Widgets{*ui_->FunctionList, *ui_->Build, *ui_->InputString,
                                       *ui_->FuncColor, *ui_->FuncWidth, *ui_->Image1, *this},

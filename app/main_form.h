@@ -16,9 +16,9 @@
 #include "app/app_dialogs.h"
 #include "app/command_guard.h"
 #include "app/crossings_controls.h"
+#include "app/curve_tracing.h"
 #include "app/edit_history.h"
 #include "app/edit_menu.h"
-#include "app/curve_trace.h"
 #include "app/form_geometry.h"
 #include "app/function_list_controls.h"
 #include "app/function_list_mirror.h"
@@ -28,8 +28,8 @@
 #include "app/recent_files_menu.h"
 #include "app/scroll_habits.h"
 #include "app/status_line.h"
-#include "app/window_recovery.h"
 #include "app/study_page.h"
+#include "app/window_recovery.h"
 #include "crossings/crossings_page.h"
 #include "function_list/function_commands.h"
 #include "function_list/function_table.h"
@@ -95,7 +95,7 @@ public:
     const PointerHandler& Pointer() const { return *pointer_; }
     const CrossingsState& Crossings() const { return crossings_; }
     const AnalysisState& Study() const { return studyPage_->State(); }
-    const CurveTrace& Trace() const { return *trace_; }
+    const CurveTracing& Trace() const { return *trace_; }
     FunctionListControls& ListControls() { return *listControls_; }
     const PictureOutput& Output() const { return output_; }
     const PlaneNavigation& Navigation() const { return navigation_->Logic(); }
@@ -178,7 +178,7 @@ private:
     std::unique_ptr<CrossingsPage> crossingsPage_;
     std::unique_ptr<PlaneNavigationControls> navigation_;
     std::unique_ptr<StudyPage> studyPage_;
-    std::unique_ptr<CurveTrace> trace_;
+    std::unique_ptr<CurveTracing> trace_;
     std::unique_ptr<FunctionListControls> listControls_;
     PictureOutput output_;
     std::unique_ptr<RecentFilesMenu> recentFiles_;

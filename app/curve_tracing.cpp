@@ -1,4 +1,4 @@
-#include "app/curve_trace.h"
+#include "app/curve_tracing.h"
 
 #include <algorithm>
 #include <limits>
@@ -26,9 +26,9 @@ int HeldToInt(std::int64_t value) {
 
 }  // namespace
 
-CurveTrace::CurveTrace(CanvasWidget& picture, QScrollArea& scrollBox, QListWidget& functions,
-                       const ViewState& view, const FunctionTable& table, StatusSink& status,
-                       ErrorReporter& reporter)
+CurveTracing::CurveTracing(CanvasWidget& picture, QScrollArea& scrollBox, QListWidget& functions,
+                           const ViewState& view, const FunctionTable& table, StatusSink& status,
+                           ErrorReporter& reporter)
     : picture_(picture),
       scrollBox_(scrollBox),
       functions_(functions),
@@ -41,12 +41,12 @@ CurveTrace::CurveTrace(CanvasWidget& picture, QScrollArea& scrollBox, QListWidge
     connect(&picture_, &CanvasWidget::pressed, this, [this] { End(); });
 }
 
-void CurveTrace::End() {
+void CurveTracing::End() {
     tracer_.End();
     picture_.SetTraceMarker(std::nullopt);
 }
 
-bool CurveTrace::eventFilter(QObject* watched, QEvent* event) {
+bool CurveTracing::eventFilter(QObject* watched, QEvent* event) {
     if (watched == &picture_ && event->type() == QEvent::KeyPress) {
         const auto* press = static_cast<QKeyEvent*>(event);
         bool handled = false;
@@ -58,7 +58,7 @@ bool CurveTrace::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-bool CurveTrace::Key(int key, bool shift) {
+bool CurveTracing::Key(int key, bool shift) {
     const int stride = shift ? 10 : 1;
     if (!tracer_.Active()) {
         if (key != Qt::Key_Left && key != Qt::Key_Right) {
@@ -96,7 +96,7 @@ bool CurveTrace::Key(int key, bool shift) {
     }
 }
 
-void CurveTrace::Show(const std::optional<TraceStep>& step) {
+void CurveTracing::Show(const std::optional<TraceStep>& step) {
     if (!step) {
         End();
         return;

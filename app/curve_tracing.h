@@ -21,11 +21,11 @@ namespace kurvana {
 class CanvasWidget;
 class ErrorReporter;
 
-class CurveTrace : public QObject {
+class CurveTracing : public QObject {
 public:
-    CurveTrace(CanvasWidget& picture, QScrollArea& scrollBox, QListWidget& functions,
-               const ViewState& view, const FunctionTable& table, StatusSink& status,
-               ErrorReporter& reporter);
+    CurveTracing(CanvasWidget& picture, QScrollArea& scrollBox, QListWidget& functions,
+                 const ViewState& view, const FunctionTable& table, StatusSink& status,
+                 ErrorReporter& reporter);
 
     bool Active() const { return tracer_.Active(); }
     void End();
