@@ -12,6 +12,10 @@ function(kurvana_add_test name)
   # faster than the release level and runs it hardly slower; the libraries
   # under test keep the release level.
   target_compile_options(${name} PRIVATE $<$<CONFIG:Release>:-O1>)
+  # The test files of one suite are compiled together, a few to a unit, so
+  # that the headers of Qt and GoogleTest are read once per unit instead of
+  # once per file.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
   if(ARG_GUI)
     target_link_libraries(${name} PRIVATE kurvana_test_main_gui)
