@@ -14,7 +14,8 @@ function(kurvana_add_test name)
   target_compile_options(${name} PRIVATE $<$<CONFIG:Release>:-O1>)
   # The test files of one suite are compiled together, a few to a unit, so
   # that the headers of Qt and GoogleTest are read once per unit instead of
-  # once per file.
+  # once per file. The files of a unit share one anonymous namespace: two
+  # files of a suite cannot each define a helper of the same name.
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
   if(ARG_GUI)
