@@ -14,7 +14,7 @@
 
 namespace {
 
-struct CliRun {
+struct RefusalRun {
     std::string output;
     std::string errors;
     int exitCode = -1;
@@ -39,7 +39,7 @@ protected:
     // Runs the program with a shell-quoted argument text; standard output
     // and standard error apart. A runtime folder of its own keeps Qt from
     // warning on standard error that there is none.
-    CliRun Run(const std::string& arguments) {
+    RefusalRun Run(const std::string& arguments) {
         const std::filesystem::path runtime = folder_ / "runtime";
         std::filesystem::create_directories(runtime);
         std::filesystem::permissions(runtime, std::filesystem::perms::owner_all,
@@ -47,7 +47,7 @@ protected:
         const std::string errors = Path("errors.txt");
         const std::string command = "XDG_RUNTIME_DIR=" + runtime.string() + " " +
                                     std::string(KURVANA_CLI) + " " + arguments + " 2>" + errors;
-        CliRun run;
+        RefusalRun run;
         FILE* pipe = popen(command.c_str(), "r");
         if (pipe == nullptr) {
             return run;
@@ -72,8 +72,8 @@ protected:
 };
 
 TEST_F(CliRefusalTest, RenderRefusesLongAndGluedFormulasBuildsTheRestAndFails) {
-    const CliRun run = Run("render -f '2x;clRed' -f 'x^2' -f '" + std::string(101, ' ') + "x' -o " +
-                           Path("a.png") + " --save-fif " + Path("a.fif"));
+    const RefusalRun run = Run("render -f '2x;clRed' -f 'x^2' -f '" + std::string(101, ' ') +
+                               "x' -o " + Path("a.png") + " --save-fif " + Path("a.fif"));
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.errors,
               "Пропущен знак умножения: «2x». Запишите 2*x.\n"
@@ -84,7 +84,7 @@ TEST_F(CliRefusalTest, RenderRefusesLongAndGluedFormulasBuildsTheRestAndFails) {
 }
 
 TEST_F(CliRefusalTest, CrossingsOfGluedDigitsSearchNothingAndFail) {
-    CliRun run = Run("crossings 'x' '3x'");
+    RefusalRun run = Run("crossings 'x' '3x'");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.output, "");
     EXPECT_EQ(run.errors, "Пропущен знак умножения: «3x». Запишите 3*x.\n");
@@ -95,7 +95,7 @@ TEST_F(CliRefusalTest, CrossingsOfGluedDigitsSearchNothingAndFail) {
 }
 
 TEST_F(CliRefusalTest, EvalStillEvaluatesGluedDigitsAsTheLanguageSays) {
-    const CliRun run = Run("eval 2x 3 1.5");
+    const RefusalRun run = Run("eval 2x 3 1.5");
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.output, "prepared: #2x#\n3 -> 23 [23]\n1.5 -> 21.5 [21.5]\n");
     EXPECT_EQ(run.errors, "");
@@ -107,18 +107,18 @@ TEST_F(CliRefusalTest, AFileThatIsNoFunctionFileIsRefusedAndTheRestIsBuilt) {
         notes += "y=sin(x) for the report\ny=x^2-1\n";
     }
     Write("notes.fif", notes);
-    const CliRun run = Run("render --fif " + Path("notes.fif") + " -f x -o " + Path("b.png"));
+    const RefusalRun run = Run("render --fif " + Path("notes.fif") + " -f x -o " + Path("b.png"));
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.errors, "Файл «notes.fif» не является файлом функций.\n");
     EXPECT_EQ(run.output, "Построение графикаx\nГотово\nfunctions: 1\n");
 }
 
 TEST_F(CliRefusalTest, AFileCutInItsLastRecordLoadsAndSaysSoOnStandardError) {
-    const CliRun saved =
+    const RefusalRun saved =
         Run("render -f 'sin(x)' -f x -o " + Path("c.png") + " --save-fif " + Path("c.fif"));
     ASSERT_EQ(saved.exitCode, 0) << saved.errors;
     std::filesystem::resize_file(Path("c.fif"), 232 + 100);
-    const CliRun run = Run("render --fif " + Path("c.fif") + " -o " + Path("d.png"));
+    const RefusalRun run = Run("render --fif " + Path("c.fif") + " -o " + Path("d.png"));
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.errors, "Конец файла «c.fif» повреждён: 100 байт не прочитаны.\n");
     EXPECT_EQ(run.output, "Данные из файла загружены\nfunctions: 1\n");
