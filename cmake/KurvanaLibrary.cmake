@@ -24,6 +24,11 @@ function(kurvana_library name)
   endif()
   if(ARG_SOURCES)
     add_library(${name} STATIC ${ARG_SOURCES})
+    # The sources are compiled a few to a unit, so that the headers of Qt
+    # and of the library are read once per unit. The files of a unit share
+    # one anonymous namespace: two files of a library cannot each define a
+    # helper of the same name.
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
     set(public PUBLIC)
   else()
     if(ARG_PRIVATE_INCLUDE OR ARG_PRIVATE OR ARG_AUTOGEN)
