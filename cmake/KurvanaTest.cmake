@@ -12,6 +12,12 @@ function(kurvana_add_test name)
   # faster than the release level and runs it hardly slower; the libraries
   # under test keep the release level.
   target_compile_options(${name} PRIVATE $<$<CONFIG:Release>:-O1>)
+  # With KURVANA_UNITY_BUILD the test files of one suite are compiled a few
+  # to a unit, so that the headers of Qt and GoogleTest are read once per
+  # unit instead of once per file. The files of a unit share one anonymous
+  # namespace: two files of a suite cannot each define a helper of the same
+  # name.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ${KURVANA_UNITY_BUILD})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
   if(ARG_GUI)
     target_link_libraries(${name} PRIVATE kurvana_test_main_gui)

@@ -10,8 +10,6 @@ namespace solver::program {
 
 namespace {
 
-constexpr int kAbsoluteValue = arithmetic::FunctionIndex("abs");
-
 // The number a step puts into the text is what reading its number text back
 // gives; exactInText says the value already is such a number.
 inline void StoreAsWritten(Registers registers, Register number, long double value,
@@ -63,9 +61,9 @@ Result<long double> Replay(const Program& program, std::size_t end, Registers re
                 if (status != Status::Value) {
                     return Result<long double>{0, status};
                 }
-                StoreAsWritten(
-                    registers, operation->result, value,
-                    operation->detail == kAbsoluteValue && exactInText[operation->first] != 0);
+                StoreAsWritten(registers, operation->result, value,
+                               operation->detail == arithmetic::kAbsoluteValue &&
+                                   exactInText[operation->first] != 0);
                 break;
             }
             case Code::Power: {

@@ -6,8 +6,6 @@ namespace solver::program {
 
 namespace {
 
-constexpr int kAbsoluteValue = arithmetic::FunctionIndex("abs");
-
 Step MakeStep(Step::Code code, Register first = 0, Register second = 0, Register result = 0) {
     Step step;
     step.code = code;
@@ -47,7 +45,8 @@ public:
                     const Register argument = alias_[operation.first];
                     Step step = MakeStep(Step::Code::Function, argument, 0, operation.result);
                     step.function = operation.detail;
-                    step.rounded = !(operation.detail == kAbsoluteValue && exactInText_[argument]);
+                    step.rounded =
+                        !(operation.detail == arithmetic::kAbsoluteValue && exactInText_[argument]);
                     Push(step);
                     break;
                 }

@@ -22,7 +22,7 @@
 namespace kurvana {
 namespace {
 
-const QString kPrefix = QStringLiteral("kurvana3-");
+const QString kRecoveryPrefix = QStringLiteral("kurvana3-");
 const QString kLockSuffix = QStringLiteral(".lock");
 const QString kRecoverySuffix = QStringLiteral(".fif");
 const QString kNewLockSuffix = QStringLiteral(".lock.new");
@@ -36,13 +36,13 @@ std::string Native(const QString& path) {
     return QFile::encodeName(path).toStdString();
 }
 
-[[noreturn]] void Fail(int errorNumber) {
+[[noreturn]] void FailFromErrno(int errorNumber) {
     throw InOutErrorFromErrno(errorNumber);
 }
 
 void RemoveIfThere(const QString& path) {
     if (::unlink(Native(path).c_str()) != 0 && errno != ENOENT) {
-        Fail(errno);
+        FailFromErrno(errno);
     }
 }
 
@@ -52,7 +52,7 @@ void MakeFolders(const QString& folder) {
     for (std::size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
         const std::string part = path.substr(0, end);
         if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
-            Fail(errno);
+            FailFromErrno(errno);
         }
         if (end == std::string::npos) {
             break;
@@ -60,10 +60,10 @@ void MakeFolders(const QString& folder) {
     }
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0) {
-        Fail(errno);
+        FailFromErrno(errno);
     }
     if (!S_ISDIR(status.st_mode)) {
-        Fail(ENOTDIR);
+        FailFromErrno(ENOTDIR);
     }
 }
 
@@ -103,8 +103,8 @@ InstanceLock::InstanceLock(const QString& folder) : folder_(QDir::cleanPath(fold
     MakeFolders(folder_);
     const QString id = QString::number(::getpid());
     for (qint64 stamp = QDateTime::currentMSecsSinceEpoch();; ++stamp) {
-        const QString base =
-            folder_ + QLatin1Char('/') + kPrefix + id + QLatin1Char('-') + QString::number(stamp);
+        const QString base = folder_ + QLatin1Char('/') + kRecoveryPrefix + id + QLatin1Char('-') +
+                             QString::number(stamp);
         if (QFileInfo::exists(base + kLockSuffix) || QFileInfo::exists(base + kRecoverySuffix) ||
             QFileInfo::exists(base + kNewLockSuffix)) {
             continue;
@@ -117,7 +117,7 @@ InstanceLock::InstanceLock(const QString& folder) : folder_(QDir::cleanPath(fold
             if (errno == EEXIST) {
                 continue;
             }
-            Fail(errno);
+            FailFromErrno(errno);
         }
         const int failure = [&] {
             if (::flock(descriptor_, LOCK_EX | LOCK_NB) != 0 && errno != ENOLCK &&
@@ -138,7 +138,7 @@ InstanceLock::InstanceLock(const QString& folder) : folder_(QDir::cleanPath(fold
             ::unlink(fresh.c_str());
             ::close(descriptor_);
             descriptor_ = -1;
-            Fail(failure);
+            FailFromErrno(failure);
         }
         lockPath_ = base + kLockSuffix;
         recoveryPath_ = base + kRecoverySuffix;
@@ -173,8 +173,8 @@ Leftovers FindLeftovers(const QString& folder, const QString& ownLockPath) {
     const QDir directory(folder);
     const QString own = QFileInfo(ownLockPath).fileName();
     const QFileInfoList locks =
-        directory.entryInfoList({kPrefix + QStringLiteral("*") + kLockSuffix,
-                                 kPrefix + QStringLiteral("*") + kNewLockSuffix},
+        directory.entryInfoList({kRecoveryPrefix + QStringLiteral("*") + kLockSuffix,
+                                 kRecoveryPrefix + QStringLiteral("*") + kNewLockSuffix},
                                 QDir::Files | QDir::Hidden | QDir::System);
     std::vector<QString> freeLocks;
     for (const QFileInfo& lock : locks) {
@@ -190,7 +190,7 @@ Leftovers FindLeftovers(const QString& folder, const QString& ownLockPath) {
     }
 
     QFileInfoList recoveries = directory.entryInfoList(
-        {kPrefix + QStringLiteral("*") + kRecoverySuffix},
+        {kRecoveryPrefix + QStringLiteral("*") + kRecoverySuffix},
         QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Time);
     for (const QFileInfo& recovery : recoveries) {
         const QString lock = LockPathOf(recovery.filePath());
@@ -232,10 +232,10 @@ QString SetLeftoverAside(const QString& recoveryPath) {
             return aside;
         }
         if (errno != EEXIST) {
-            Fail(errno);
+            FailFromErrno(errno);
         }
     }
-    Fail(EEXIST);
+    FailFromErrno(EEXIST);
 }
 
 }  // namespace kurvana

@@ -25,7 +25,7 @@ static_assert(kRecordSize == 232);
 
 namespace {
 
-constexpr std::uint8_t kMaxTextLength = 100;
+constexpr std::uint8_t kMaxCount = 100;
 
 std::string EncodedPath(const QString& path) {
     return QFile::encodeName(path).toStdString();
@@ -46,7 +46,7 @@ void WriteFunctionFile(const QString& path, std::span<const TFuncRec> records) {
 }
 
 bool IsFunctionRecord(const TFuncRec& record) {
-    const std::size_t length = std::min(record.Expr[0], kMaxTextLength);
+    const std::size_t length = std::min(record.Expr[0], kMaxCount);
     if (length == 0) {
         return false;
     }
@@ -126,8 +126,8 @@ FunctionFileContents FunctionFileReader::ReadAll() {
                 return contents;
             }
             if (contents.records.size() < static_cast<std::size_t>(kFunctionCapacity)) {
-                record.Name[0] = std::min(record.Name[0], kMaxTextLength);
-                record.Expr[0] = std::min(record.Expr[0], kMaxTextLength);
+                record.Name[0] = std::min(record.Name[0], kMaxCount);
+                record.Expr[0] = std::min(record.Expr[0], kMaxCount);
                 contents.records.push_back(record);
             }
         }

@@ -41,6 +41,9 @@ constexpr int FunctionIndex(std::string_view name) {
     return -1;
 }
 
+// The index of abs, which leaves a value as exact in the text as its argument.
+inline constexpr int kAbsoluteValue = FunctionIndex("abs");
+
 inline long double Fail(Status& status, Status failure) {
     status = failure;
     return 0;

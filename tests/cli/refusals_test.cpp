@@ -48,8 +48,8 @@ protected:
 };
 
 TEST_F(CliRefusalTest, RenderRefusesLongAndGluedFormulasBuildsTheRestAndFails) {
-    const CliRun run = Run("render -f '2x;clRed' -f 'x^2' -f '" + std::string(101, ' ') + "x' -o " +
-                           Path("a.png") + " --save-fif " + Path("a.fif"));
+    const CliRun run = Run("render -f '2x;clRed' -f 'x^2' -f '" + std::string(101, ' ') +
+                               "x' -o " + Path("a.png") + " --save-fif " + Path("a.fif"));
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.errors,
               "Пропущен знак умножения: «2x». Запишите 2*x.\n"

@@ -23,58 +23,60 @@ namespace {
 using kurvana::testing::SeparatorGuard;
 using solver::reference::Conversions;
 
-struct Outcome {
+// What an evaluation comes to: a value, compared bit for bit, or the class
+// of its failure.
+struct Verdict {
     enum class Kind { Value, Error, DivisionByZero, InvalidOperation, Overflow } kind;
     long double value = 0;
 
-    bool operator==(const Outcome& other) const {
+    bool operator==(const Verdict& other) const {
         return kind == other.kind &&
                (kind != Kind::Value || kurvana::testing::SameBits(value, other.value));
     }
 };
 
-std::ostream& operator<<(std::ostream& out, const Outcome& outcome) {
-    if (outcome.kind == Outcome::Kind::Value) {
+std::ostream& operator<<(std::ostream& out, const Verdict& verdict) {
+    if (verdict.kind == Verdict::Kind::Value) {
         char buffer[64];
-        std::snprintf(buffer, sizeof buffer, "%.21Lg", outcome.value);
+        std::snprintf(buffer, sizeof buffer, "%.21Lg", verdict.value);
         return out << buffer;
     }
-    return out << "failure " << static_cast<int>(outcome.kind);
+    return out << "failure " << static_cast<int>(verdict.kind);
 }
 
 template <typename Evaluate>
-Outcome OutcomeOf(Evaluate evaluate) {
+Verdict VerdictOf(Evaluate evaluate) {
     try {
-        return {Outcome::Kind::Value, evaluate()};
+        return {Verdict::Kind::Value, evaluate()};
     } catch (const solver::Error&) {
-        return {Outcome::Kind::Error};
+        return {Verdict::Kind::Error};
     } catch (const solver::ArithmeticError& error) {
         switch (error.kind()) {
             case solver::ArithmeticError::Kind::DivisionByZero:
-                return {Outcome::Kind::DivisionByZero};
+                return {Verdict::Kind::DivisionByZero};
             case solver::ArithmeticError::Kind::InvalidOperation:
-                return {Outcome::Kind::InvalidOperation};
+                return {Verdict::Kind::InvalidOperation};
             case solver::ArithmeticError::Kind::Overflow:
                 break;
         }
-        return {Outcome::Kind::Overflow};
+        return {Verdict::Kind::Overflow};
     }
 }
 
-Outcome OutcomeOf(const solver::Result<long double>& result) {
+Verdict VerdictOf(const solver::Result<long double>& result) {
     switch (result.status) {
         case solver::Status::Value:
-            return {Outcome::Kind::Value, result.value};
+            return {Verdict::Kind::Value, result.value};
         case solver::Status::Error:
-            return {Outcome::Kind::Error};
+            return {Verdict::Kind::Error};
         case solver::Status::DivisionByZero:
-            return {Outcome::Kind::DivisionByZero};
+            return {Verdict::Kind::DivisionByZero};
         case solver::Status::InvalidOperation:
-            return {Outcome::Kind::InvalidOperation};
+            return {Verdict::Kind::InvalidOperation};
         case solver::Status::Overflow:
             break;
     }
-    return {Outcome::Kind::Overflow};
+    return {Verdict::Kind::Overflow};
 }
 
 class TextSource {
@@ -269,11 +271,11 @@ TEST_P(EvaluateDifferentialTest, FormulasAgreeWithTheOracle) {
         for (int j = 0; j < 4; ++j) {
             const std::string text =
                 j == 2 ? previous : solver::SubstituteVariable(prepared, 'x', source.X());
-            const Outcome expected = OutcomeOf([&] {
+            const Verdict expected = VerdictOf([&] {
                 return solver::reference::EvaluateLiterally(
                     text, (i + j) % 8 == 0 ? Conversions::Exact : Conversions::Fast);
             });
-            ASSERT_EQ(OutcomeOf([&] { return solver::EvaluateExpression(text); }), expected)
+            ASSERT_EQ(VerdictOf([&] { return solver::EvaluateExpression(text); }), expected)
                 << formula << " -> " << text;
         }
         previous = solver::SubstituteVariable(prepared, 'x', source.X());
@@ -290,9 +292,9 @@ TEST_P(EvaluateDifferentialTest, RawTextsAgreeWithTheOracle) {
         const std::string raw = source.Raw(extra);
         for (int j = 0; j < 3; ++j) {
             const std::string text = j == 0 ? raw : source.Refill(raw);
-            const Outcome expected = OutcomeOf(
+            const Verdict expected = VerdictOf(
                 [&] { return solver::reference::EvaluateLiterally(text, Conversions::Fast); });
-            ASSERT_EQ(OutcomeOf([&] { return solver::EvaluateExpression(text); }), expected)
+            ASSERT_EQ(VerdictOf([&] { return solver::EvaluateExpression(text); }), expected)
                 << text;
         }
     }
@@ -320,10 +322,10 @@ TEST_P(EvaluateDifferentialTest, FormulasAgreeWithTheirTextPath) {
         compiled.TryEvaluateMany(xs, results);
         for (std::size_t j = 0; j < xs.size(); ++j) {
             const std::string text = solver::SubstituteVariable(prepared, 'x', xs[j]);
-            const Outcome expected = OutcomeOf([&] { return solver::EvaluateExpression(text); });
-            ASSERT_EQ(OutcomeOf(compiled.TryEvaluate(xs[j])), expected)
+            const Verdict expected = VerdictOf([&] { return solver::EvaluateExpression(text); });
+            ASSERT_EQ(VerdictOf(compiled.TryEvaluate(xs[j])), expected)
                 << formula << " -> " << text;
-            ASSERT_EQ(OutcomeOf(results[j]), expected) << formula << " -> " << text << " (many)";
+            ASSERT_EQ(VerdictOf(results[j]), expected) << formula << " -> " << text << " (many)";
         }
     }
 }
@@ -342,8 +344,8 @@ TEST_P(EvaluateDifferentialTest, RawFormulasAgreeWithTheirTextPath) {
         for (int j = 0; j < 3; ++j) {
             const long double x = source.AnyX();
             const std::string text = solver::SubstituteVariable(prepared, 'x', x);
-            const Outcome expected = OutcomeOf([&] { return solver::EvaluateExpression(text); });
-            ASSERT_EQ(OutcomeOf(compiled.TryEvaluate(x)), expected) << prepared << " -> " << text;
+            const Verdict expected = VerdictOf([&] { return solver::EvaluateExpression(text); });
+            ASSERT_EQ(VerdictOf(compiled.TryEvaluate(x)), expected) << prepared << " -> " << text;
         }
     }
 }

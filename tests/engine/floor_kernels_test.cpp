@@ -14,19 +14,16 @@
 #include "tests/support/prepared.h"
 #include "tests/support/same_bits.h"
 #include "tests/support/separator_guard.h"
+#include "tests/support/shown_result.h"
 
 namespace {
 
 using kurvana::floor_kernels::Kernel;
+using kurvana::testing::Shown;
 
 bool Same(const solver::Result<long double>& a, const solver::Result<long double>& b) {
     return a.status == b.status &&
            (a.status != solver::Status::Value || kurvana::testing::SameBits(a.value, b.value));
-}
-
-std::string Shown(const solver::Result<long double>& result) {
-    return result.HasValue() ? solver::WriteNumber(result.value)
-                             : solver::StatusMessage(result.status);
 }
 
 class FloorKernelTest : public ::testing::TestWithParam<Kernel> {

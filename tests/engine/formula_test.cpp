@@ -17,19 +17,15 @@
 #include "tests/support/prepared.h"
 #include "tests/support/same_bits.h"
 #include "tests/support/separator_guard.h"
+#include "tests/support/shown_result.h"
 
 namespace {
 
 using kurvana::testing::Prepared;
 using kurvana::testing::SameBits;
 using kurvana::testing::SeparatorGuard;
+using kurvana::testing::Shown;
 using solver::Status;
-
-// The number text of a value, or the message of a failure.
-std::string Shown(const solver::Result<long double>& result) {
-    return result.HasValue() ? solver::WriteNumber(result.value)
-                             : solver::StatusMessage(result.status);
-}
 
 std::string TextPath(const std::string& prepared, long double x) {
     return Shown(solver::TryEvaluateExpression(solver::SubstituteVariable(prepared, 'x', x)));

@@ -28,8 +28,8 @@ TEST_P(MissingMultiplicationTest, NamesTheFirstPlaceWhereDigitsWouldRunIntoX) {
         return;
     }
     ASSERT_TRUE(refusal.has_value());
-    EXPECT_EQ(Cp1251ToUtf8(*refusal), std::string("Пропущен знак умножения: «") + c.place + "». Запишите " +
-                                  c.written + ".");
+    EXPECT_EQ(Cp1251ToUtf8(*refusal), std::string("Пропущен знак умножения: «") + c.place +
+                                          "». Запишите " + c.written + ".");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -52,16 +52,16 @@ INSTANTIATE_TEST_SUITE_P(
         GlueCase{"2\tx", nullptr, nullptr}, GlueCase{"", nullptr, nullptr}),
     CaseNameFromText(&GlueCase::text));
 
-struct LengthCase {
+struct RecordLengthCase {
     const char* name;
     std::size_t length;
     bool refused;
 };
 
-class TooLongForRecordTest : public ::testing::TestWithParam<LengthCase> {};
+class TooLongForRecordTest : public ::testing::TestWithParam<RecordLengthCase> {};
 
 TEST_P(TooLongForRecordTest, RefusesWhatTheRecordCannotKeep) {
-    const LengthCase& c = GetParam();
+    const RecordLengthCase& c = GetParam();
     const std::optional<std::string> refusal = TooLongForRecord(std::string(c.length, 'x'));
     ASSERT_EQ(refusal.has_value(), c.refused);
     if (c.refused) {
@@ -71,10 +71,10 @@ TEST_P(TooLongForRecordTest, RefusesWhatTheRecordCannotKeep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, TooLongForRecordTest,
-                         ::testing::Values(LengthCase{"NinetyNine", 99, false},
-                                           LengthCase{"Hundred", 100, false},
-                                           LengthCase{"HundredAndOne", 101, true},
-                                           LengthCase{"ThreeHundredAndEighty", 380, true}),
+                         ::testing::Values(RecordLengthCase{"NinetyNine", 99, false},
+                                           RecordLengthCase{"Hundred", 100, false},
+                                           RecordLengthCase{"HundredAndOne", 101, true},
+                                           RecordLengthCase{"ThreeHundredAndEighty", 380, true}),
                          CaseName{});
 
 TEST(BuildRefusal, SaysTheLengthBeforeTheGluedDigits) {

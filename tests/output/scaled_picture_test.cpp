@@ -28,17 +28,17 @@ namespace {
 using testing::ReadBytes;
 using testing::ScriptedDialogs;
 
-constexpr Color kGreen = 0x008000;
+constexpr Color kCurveGreen = 0x008000;
 
 // A 240 x 200 plane with its solid grid, labels, a blue curve of width 1 at
 // y = 1.5 (row 70) and a green one of width 3 at y = -2.5 (rows 149 to 151).
-struct SmallPlane {
-    SmallPlane() {
+struct PlaneToScale {
+    PlaneToScale() {
         view.PoleWidth = 240;
         view.PoleHeight = 200;
         plot.SetupCanvas(view.PoleHeight, view.PoleWidth);
         plot.DrawFunction("1.5", clBlue, 1, false);
-        plot.DrawFunction("-2.5", kGreen, 3, false);
+        plot.DrawFunction("-2.5", kCurveGreen, 3, false);
     }
     const Canvas& Picture() const { return plot.GetCanvas(); }
     const QImage& Raster() const { return plot.GetCanvas().Image(); }
@@ -63,7 +63,7 @@ struct LabelBoxes : DrawingVisitor {
     std::vector<QRect> boxes;
 };
 
-std::vector<QRect> LabelsOf(const Canvas& canvas) {
+std::vector<QRect> LabelBoxesOf(const Canvas& canvas) {
     LabelBoxes labels;
     canvas.Drawing().Replay(labels);
     return labels.boxes;
@@ -92,7 +92,7 @@ std::pair<int, int> InkRows(const QImage& image, const QRect& box) {
 
 class ScaledPictureTest : public ::testing::TestWithParam<int> {
 protected:
-    SmallPlane plane;
+    PlaneToScale plane;
 };
 
 // In a column that no vertical line, curve or label crosses, the picture
@@ -108,7 +108,7 @@ TEST_P(ScaledPictureTest, HorizontalLinesAreScaleTimesAsWideAndSharp) {
 
     // Between grid lines and beside every label.
     int column = 1;
-    const std::vector<QRect> labels = LabelsOf(plane.Picture());
+    const std::vector<QRect> labels = LabelBoxesOf(plane.Picture());
     const auto crossed = [&](int c) {
         return std::any_of(labels.begin(), labels.end(), [c](const QRect& box) {
             return box.left() <= c + 1 && box.right() >= c - 1;
@@ -137,7 +137,7 @@ TEST_P(ScaledPictureTest, TextsAreDrawnLargerNotMagnified) {
     const int scale = GetParam();
     const ScaledPicture picture =
         DrawScaledPicture(plane.Raster(), &plane.Picture().Drawing(), plane.Raster().rect(), scale);
-    const std::vector<QRect> labels = LabelsOf(plane.Picture());
+    const std::vector<QRect> labels = LabelBoxesOf(plane.Picture());
     ASSERT_FALSE(labels.empty());
     const QRect box = labels.front();
     const QRect scaledBox(box.topLeft() * scale, box.size() * scale);
@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(Scales, ScaledPictureTest, ::testing::Values(2, 4),
                          });
 
 TEST(ScaledPicture, AtOneItIsTheCanvasAndItsFileIsTheFileOfBefore) {
-    const SmallPlane plane;
+    const PlaneToScale plane;
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("plane.png"));
     ASSERT_EQ(WriteCanvasFile(plane.Raster(), &plane.Picture().Drawing(), plane.Raster().rect(),
@@ -174,7 +174,7 @@ TEST(ScaledPicture, AtOneItIsTheCanvasAndItsFileIsTheFileOfBefore) {
 }
 
 TEST(ScaledPicture, WithoutACompleteDrawingThePixelsAreMagnifiedAndSaid) {
-    SmallPlane plane;
+    PlaneToScale plane;
     plane.plot.GetCanvas().SetRecording(false);
     const ScaledPicture picture =
         DrawScaledPicture(plane.Raster(), &plane.Picture().Drawing(), plane.Raster().rect(), 2);
@@ -191,7 +191,7 @@ TEST(ScaledPicture, WithoutACompleteDrawingThePixelsAreMagnifiedAndSaid) {
 }
 
 TEST(ScaledPicture, APictureTooLargeToHoldIsRefusedWithItsSize) {
-    const SmallPlane plane;
+    const PlaneToScale plane;
     try {
         DrawScaledPicture(plane.Raster(), &plane.Picture().Drawing(), QRect(0, 0, 9000, 100), 4);
         FAIL() << "no refusal";
@@ -211,7 +211,7 @@ TEST(ScaledPicture, APictureTooLargeToHoldIsRefusedWithItsSize) {
 // «Сохранить изображение» offers the scales beside PNG, starting from the
 // one chosen last; the frame's interior is drawn at that scale too.
 TEST(ScaledPicture, TheSaveCommandOffersTheScalesForPngAndKeepsTheLastChoice) {
-    const SmallPlane plane;
+    const PlaneToScale plane;
     QTemporaryDir folder;
     ScriptedDialogs dialogs;
     PictureOutput output;
