@@ -26,55 +26,10 @@
 #include "app/main_form.h"
 #include "app/widget_dialogs.h"
 #include "engine/solver.h"
+#include "tests/app/desktop_driving.h"
 
 using namespace kurvana;
-
-namespace {
-
-bool Run(const QString& program, const QStringList& arguments) {
-    const int code = QProcess::execute(program, arguments);
-    if (code != 0) {
-        std::fprintf(stderr, "%s %s failed (%d)\n", qPrintable(program),
-                     qPrintable(arguments.join(' ')), code);
-    }
-    return code == 0;
-}
-
-void Settle(int milliseconds = 400) {
-    QTest::qWait(milliseconds);
-}
-
-bool Xdotool(const QStringList& arguments) {
-    const bool done = Run(QStringLiteral("xdotool"), arguments);
-    Settle();
-    return done;
-}
-
-bool MoveTo(QPoint global) {
-    return Xdotool(
-        {"mousemove", "--sync", QString::number(global.x()), QString::number(global.y())});
-}
-
-bool ClickAt(QPoint global, const QString& repeat = QStringLiteral("1")) {
-    return MoveTo(global) && Xdotool({"click", "--repeat", repeat, "1"});
-}
-
-bool TypeInto(QWidget& field, const QString& text) {
-    return ClickAt(field.mapToGlobal(field.rect().center())) && Xdotool({"key", "ctrl+a"}) &&
-           Xdotool({"type", "--delay", "20", text});
-}
-
-bool Shot(const QDir& folder, const QString& name) {
-    Settle();
-    const QString path = folder.filePath(name + QStringLiteral(".png"));
-    const bool saved = Run(QStringLiteral("import"), {"-window", "root", path});
-    if (saved) {
-        std::printf("wrote %s\n", qPrintable(path));
-    }
-    return saved;
-}
-
-}  // namespace
+using namespace kurvana::testing;
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -127,7 +82,7 @@ int main(int argc, char** argv) {
     ok = ok && Shot(folder, "1-swatches-and-a-hidden-curve");
 
     // The second line edited in place: a double click, a new text typed.
-    ok = ok && ClickAt(onList(line(1).center()), QStringLiteral("2"));
+    ok = ok && ClickAt(onList(line(1).center()), "1", 2);
     ok = ok && Xdotool({"key", "End"}) && Xdotool({"type", "--delay", "20", "+1"});
     ok = ok && Shot(folder, "2-edit-in-progress");
     ok = ok && Xdotool({"key", "Return"});

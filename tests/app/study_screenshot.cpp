@@ -30,64 +30,12 @@
 #include "app/main_form.h"
 #include "app/widget_dialogs.h"
 #include "engine/solver.h"
+#include "tests/app/desktop_driving.h"
 
 using namespace kurvana;
+using namespace kurvana::testing;
 
 namespace {
-
-bool Run(const QString& program, const QStringList& arguments) {
-    const int code = QProcess::execute(program, arguments);
-    if (code != 0) {
-        std::fprintf(stderr, "%s %s failed (%d)\n", qPrintable(program),
-                     qPrintable(arguments.join(' ')), code);
-    }
-    return code == 0;
-}
-
-void Settle(int milliseconds = 400) {
-    QTest::qWait(milliseconds);
-}
-
-bool Xdotool(const QStringList& arguments) {
-    const bool done = Run(QStringLiteral("xdotool"), arguments);
-    Settle();
-    return done;
-}
-
-QPoint Centre(const QWidget& widget) {
-    return widget.mapToGlobal(widget.rect().center());
-}
-
-bool MoveTo(QPoint global) {
-    return Xdotool(
-        {"mousemove", "--sync", QString::number(global.x()), QString::number(global.y())});
-}
-
-bool ClickAt(QPoint global, const char* button = "1") {
-    return MoveTo(global) && Xdotool({"click", button});
-}
-
-// xdotool takes a text that begins with "-" for an option: its minus goes
-// as a key of its own.
-bool TypeInto(QWidget& field, const QString& text) {
-    bool ok = ClickAt(Centre(field)) && Xdotool({"key", "ctrl+a"}) && Xdotool({"key", "BackSpace"});
-    QString rest = text;
-    if (rest.startsWith('-')) {
-        ok = ok && Xdotool({"key", "minus"});
-        rest.remove(0, 1);
-    }
-    return ok && Xdotool({"type", "--delay", "20", rest});
-}
-
-bool Shot(const QDir& folder, const QString& name) {
-    Settle();
-    const QString path = folder.filePath(name + QStringLiteral(".png"));
-    const bool saved = Run(QStringLiteral("import"), {"-window", "root", path});
-    if (saved) {
-        std::printf("wrote %s\n", qPrintable(path));
-    }
-    return saved;
-}
 
 class Driver {
 public:
