@@ -112,6 +112,31 @@ int HandOver(const char* path, const struct stat*, int, FTW*) {
     return ::lchown(path, nobodyUser, nobodyGroup) == 0 ? 0 : -1;
 }
 
+// In a child: a seccomp filter under which system calls of another
+// architecture pass, the listed ones end in action, and every other one
+// passes. False when it could not be set.
+bool FilterSystemCalls(std::initializer_list<long> systemCalls, std::uint32_t action) {
+    std::vector<sock_filter> filter = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+    };
+    const std::size_t count = systemCalls.size();
+    std::size_t index = 0;
+    for (const long call : systemCalls) {
+        // Jumps over the remaining tests and the "allow" to the action.
+        filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<std::uint32_t>(call),
+                                  static_cast<std::uint8_t>(count - index), 0));
+        ++index;
+    }
+    filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    filter.push_back(BPF_STMT(BPF_RET | BPF_K, action));
+    const sock_fprog program{static_cast<unsigned short>(filter.size()), filter.data()};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
 }  // namespace
 
 void RunInChildProcess(const std::function<void()>& body) {
@@ -200,27 +225,8 @@ ChildEnd RunUntilSystemCall(std::initializer_list<long> systemCalls,
     if (child == 0) {
         const rlimit noCore{0, 0};
         ::setrlimit(RLIMIT_CORE, &noCore);
-        // The filter: system calls of another architecture pass, the listed
-        // ones kill the process, every other one passes.
-        std::vector<sock_filter> filter = {
-            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
-            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
-            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-        };
-        const std::size_t count = systemCalls.size();
-        std::size_t index = 0;
-        for (const long call : systemCalls) {
-            // Jumps over the remaining tests and the "allow" to the "kill".
-            filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<std::uint32_t>(call),
-                                      static_cast<std::uint8_t>(count - index), 0));
-            ++index;
-        }
-        filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
-        filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS));
-        const sock_fprog program{static_cast<unsigned short>(filter.size()), filter.data()};
-        if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
-            ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0) {
+        // The listed system calls kill the process.
+        if (!FilterSystemCalls(systemCalls, SECCOMP_RET_KILL_PROCESS)) {
             ::_exit(2);
         }
         try {
@@ -248,26 +254,8 @@ StoppedChild::StoppedChild(int nth, std::initializer_list<long> systemCalls,
         if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0 || ::raise(SIGSTOP) != 0) {
             ::_exit(2);
         }
-        // The filter: system calls of another architecture pass, the listed
-        // ones stop for the parent, every other one passes.
-        std::vector<sock_filter> filter = {
-            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
-            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
-            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-        };
-        const std::size_t count = systemCalls.size();
-        std::size_t index = 0;
-        for (const long call : systemCalls) {
-            filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<std::uint32_t>(call),
-                                      static_cast<std::uint8_t>(count - index), 0));
-            ++index;
-        }
-        filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
-        filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_TRACE));
-        const sock_fprog program{static_cast<unsigned short>(filter.size()), filter.data()};
-        if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
-            ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0) {
+        // The listed system calls stop for the parent.
+        if (!FilterSystemCalls(systemCalls, SECCOMP_RET_TRACE)) {
             ::_exit(2);
         }
         try {
