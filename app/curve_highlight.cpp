@@ -14,7 +14,7 @@ namespace {
 
 // How far the traced curve may run beyond the picture: enough for the
 // widest mark's caps.
-constexpr int kTraceMargin = 64;
+constexpr int kHighlightMargin = 64;
 
 bool SameView(const ViewState& a, const ViewState& b) {
     return a.Edin == b.Edin && a.Zena == b.Zena && a.PoleWidth == b.PoleWidth &&
@@ -54,7 +54,7 @@ void CurveHighlight::Refresh() {
     runs_.clear();
     bounds_.clear();
     if (marked_) {
-        for (const TracedRun& run : TraceCurve(marked_->view, marked_->expr, kTraceMargin)) {
+        for (const TracedRun& run : TraceCurve(marked_->view, marked_->expr, kHighlightMargin)) {
             QPolygonF line;
             line.reserve(static_cast<qsizetype>(run.size()));
             for (const TracedPoint& point : run) {
@@ -82,7 +82,8 @@ void CurveHighlight::paintEvent(QPaintEvent* event) {
     // A run's bounds grown by the pen's reach: a flat run has bounds of no
     // height, which would meet nothing.
     const QRectF exposed =
-        QRectF(event->rect()).adjusted(-kTraceMargin, -kTraceMargin, kTraceMargin, kTraceMargin);
+        QRectF(event->rect())
+            .adjusted(-kHighlightMargin, -kHighlightMargin, kHighlightMargin, kHighlightMargin);
     for (std::size_t k = 0; k < runs_.size(); ++k) {
         if (bounds_[k].intersects(exposed)) {
             painter.drawPolyline(runs_[k]);

@@ -15,7 +15,7 @@ namespace {
 #define MADV_POPULATE_WRITE 23  // Linux 5.14; older kernels refuse it
 #endif
 
-constexpr std::uint32_t kWhitePixel = 0xFFFFFFFFu;
+constexpr std::uint32_t kWhiteWord = 0xFFFFFFFFu;
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 // Below this a raster takes the ordinary allocator: few pages, and no huge
 // page to round up to.
@@ -74,7 +74,7 @@ QImage NewWhiteRaster(int width, int height) {
     const std::size_t bytes = bytesPerLine * static_cast<std::size_t>(height);
     if (bytes < kOwnMappingFrom) {
         QImage image(width, height, QImage::Format_RGB32);
-        image.fill(kWhitePixel);
+        image.fill(kWhiteWord);
         return image;
     }
     std::size_t length = 0;
@@ -83,7 +83,7 @@ QImage NewWhiteRaster(int width, int height) {
         return QImage();
     }
     auto* pixels = static_cast<std::uint32_t*>(start);
-    std::fill(pixels, pixels + bytes / sizeof(std::uint32_t), kWhitePixel);
+    std::fill(pixels, pixels + bytes / sizeof(std::uint32_t), kWhiteWord);
     auto* mapping = new Mapping{start, length};
     QImage image(static_cast<uchar*>(start), width, height, static_cast<qsizetype>(bytesPerLine),
                  QImage::Format_RGB32, Unmap, mapping);

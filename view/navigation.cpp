@@ -25,7 +25,7 @@ struct Axis {
     int sign;
 };
 
-struct AxisPlace {
+struct AxisScrollPlace {
     std::int64_t shift = 0;
     int scroll = 0;
     bool withinLimit = false;
@@ -37,9 +37,9 @@ struct AxisPlace {
 // 0 ... scrollMax the one whose scroll lies nearest to `scroll` is taken;
 // when none does, the one that needs the scroll held least. The scroll is
 // rounded to a whole pixel, so the point is off by half a pixel at most.
-AxisPlace PlaceOnAxis(const Axis& axis, long double planeOffset, long double visible,
-                      std::int32_t edin, int scroll, int scrollMax) {
-    AxisPlace place;
+AxisScrollPlace PlaceOnAxis(const Axis& axis, long double planeOffset, long double visible,
+                            std::int32_t edin, int scroll, int scrollMax) {
+    AxisScrollPlace place;
     // The scroll position that shows the point at `visible` with the shift k
     // is target - step * k.
     const long double target = axis.origin + axis.sign * planeOffset - visible;
@@ -207,10 +207,10 @@ void PlaneNavigation::ZoomAt(int notches, std::int64_t column, std::int64_t row)
                               (static_cast<long double>(view.Edin) * scale.Zena);
     const long double columnOffset = ColumnOffset(view, column) * ratio;
     const long double rowOffset = RowOffset(view, row) * ratio;
-    const AxisPlace x = PlaceOnAxis(Columns(view), columnOffset, column - box.Horizontal,
-                                    scale.Edin, box.Horizontal, box.HorizontalMax);
-    const AxisPlace y = PlaceOnAxis(Rows(view), rowOffset, row - box.Vertical, scale.Edin,
-                                    box.Vertical, box.VerticalMax);
+    const AxisScrollPlace x = PlaceOnAxis(Columns(view), columnOffset, column - box.Horizontal,
+                                          scale.Edin, box.Horizontal, box.HorizontalMax);
+    const AxisScrollPlace y = PlaceOnAxis(Rows(view), rowOffset, row - box.Vertical, scale.Edin,
+                                          box.Vertical, box.VerticalMax);
     if (!x.withinLimit || !y.withinLimit) {
         plot_.Status().ShowStatus(ShiftLimitText());
         return;
@@ -234,10 +234,10 @@ void PlaneNavigation::Pan(int dx, int dy) {
     // The plane point at the top left of what is shown goes with the
     // pointer, to (dx, dy) within the visible part.
     const ScrollBox box = port_.Scroll();
-    const AxisPlace x =
+    const AxisScrollPlace x =
         PlaceOnAxis(Columns(view), static_cast<long double>(ColumnOffset(view, box.Horizontal)), dx,
                     view.Edin, box.Horizontal, box.HorizontalMax);
-    const AxisPlace y =
+    const AxisScrollPlace y =
         PlaceOnAxis(Rows(view), static_cast<long double>(RowOffset(view, box.Vertical)), dy,
                     view.Edin, box.Vertical, box.VerticalMax);
     if (!x.withinLimit || !y.withinLimit) {

@@ -27,7 +27,7 @@ using ::testing::ElementsAre;
 
 // Marks the bytes no command interprets with a value per slot, so a test
 // sees which record ended up where.
-void MarkSlot(TFuncRec& record, std::uint8_t mark) {
+void MarkRecord(TFuncRec& record, std::uint8_t mark) {
     std::memset(record.Padding, mark, sizeof record.Padding);
     std::memset(record.Reserved, mark, sizeof record.Reserved);
     record.Name[0] = 1;
@@ -45,7 +45,7 @@ protected:
         const char* exprs[] = {"a", "b", "c", "d"};
         for (int k = 0; k < 4; ++k) {
             window.Add(exprs[k], 10 * (k + 1), k + 1);
-            MarkSlot(window.table.Functions[k], static_cast<std::uint8_t>(0xA0 + k));
+            MarkRecord(window.table.Functions[k], static_cast<std::uint8_t>(0xA0 + k));
         }
         for (int k = 0; k < kFunctionCapacity; ++k) {
             before.push_back(RecordBytes(window.table.Functions[k]));

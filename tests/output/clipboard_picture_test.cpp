@@ -16,8 +16,8 @@
 namespace kurvana {
 namespace {
 
-struct Plane {
-    Plane() {
+struct ClipboardPlane {
+    ClipboardPlane() {
         view.PoleWidth = 300;
         view.PoleHeight = 200;
         plot.SetupCanvas(view.PoleHeight, view.PoleWidth);
@@ -43,7 +43,7 @@ QImage ThroughPng(const QImage& image) {
 }
 
 TEST(PictureMimeData, HoldsTheCanvasPixelsAndItsVectors) {
-    const Plane plane;
+    const ClipboardPlane plane;
     const QImage& canvas = plane.Picture().Image();
     const auto data = PictureMimeData(canvas, &plane.Picture().Drawing(), canvas.rect());
     ASSERT_TRUE(data->hasImage());
@@ -58,7 +58,7 @@ TEST(PictureMimeData, HoldsTheCanvasPixelsAndItsVectors) {
 }
 
 TEST(PictureMimeData, TakesTheFramesInteriorAsTheFilesDo) {
-    const Plane plane;
+    const ClipboardPlane plane;
     const QImage& canvas = plane.Picture().Image();
     const std::optional<QRect> rect =
         OutputRect(SelectionFrame{100, 200, 50, 150, true}, canvas.size());
@@ -69,7 +69,7 @@ TEST(PictureMimeData, TakesTheFramesInteriorAsTheFilesDo) {
 }
 
 TEST(PictureMimeData, WithoutACompleteDrawingThereAreOnlyThePixels) {
-    Plane plane;
+    ClipboardPlane plane;
     plane.plot.GetCanvas().SetRecording(false);
     const QImage& canvas = plane.Picture().Image();
     const auto data = PictureMimeData(canvas, &plane.Picture().Drawing(), canvas.rect());

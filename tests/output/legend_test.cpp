@@ -192,16 +192,17 @@ INSTANTIATE_TEST_SUITE_P(Formats, UnchosenLegendTest,
                                            FormatCase{"Pdf", PictureFormat::Pdf, ".pdf"}),
                          testing::CaseName{});
 
-struct RegionCase {
+struct LegendRegionCase {
     const char* name;
     SelectionFrame selection;
     QPoint corner;  // of the legend, in the written picture
 };
 
-class LegendRegionTest : public LegendTest, public ::testing::WithParamInterface<RegionCase> {};
+class LegendRegionTest : public LegendTest,
+                         public ::testing::WithParamInterface<LegendRegionCase> {};
 
 TEST_P(LegendRegionTest, TheLegendSitsInTheCornerOfWhatIsTakenOut) {
-    const RegionCase& c = GetParam();
+    const LegendRegionCase& c = GetParam();
     const QImage png(Save("region.png", PictureFormat::Png, true, rows, c.selection));
     const QRect box = LegendBox(rows, c.corner);
     EXPECT_TRUE(IsColour(png.pixel(box.topLeft()), clBlack));
@@ -212,11 +213,12 @@ TEST_P(LegendRegionTest, TheLegendSitsInTheCornerOfWhatIsTakenOut) {
 
 INSTANTIATE_TEST_SUITE_P(
     Regions, LegendRegionTest,
-    ::testing::Values(RegionCase{"Frame", SelectionFrame{50, 350, 40, 290, true}, QPoint(0, 0)},
+    ::testing::Values(LegendRegionCase{"Frame", SelectionFrame{50, 350, 40, 290, true},
+                                       QPoint(0, 0)},
                       // The frame's corner lies left of and above the canvas: the legend
                       // goes to the corner of the canvas's part of the region.
-                      RegionCase{"BeyondTheCanvas", SelectionFrame{-31, 300, -21, 250, true},
-                                 QPoint(30, 20)}),
+                      LegendRegionCase{"BeyondTheCanvas", SelectionFrame{-31, 300, -21, 250, true},
+                                       QPoint(30, 20)}),
     testing::CaseName{});
 
 TEST_F(LegendTest, ABarePictureKeepsItsPixelsInAVectorFile) {
