@@ -260,7 +260,7 @@ void TMainForm::ConnectControls() {
     // after the codes they stand for.
     for (const auto& [option, code] :
          {std::pair{ui_->style1, 1}, std::pair{ui_->style2, 2}, std::pair{ui_->style4, 4}}) {
-        connect(option, &QAbstractButton::toggled, this, [this, code](bool checked) {
+        connect(option, &QAbstractButton::toggled, this, [this, code = code](bool checked) {
             if (checked) {
                 commands_.Run([this, code] { ApplyGridStyle(code); });
             }

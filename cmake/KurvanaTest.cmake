@@ -1,5 +1,6 @@
 # kurvana_add_test(<name> SOURCES <files...> LIBS <targets...> [QT] [GUI])
-# One GoogleTest executable registered with CTest test by test.
+# One GoogleTest executable registered with CTest test by test, or with
+# KURVANA_TEST_EACH_CASE off as KURVANA_TEST_SHARDS shards of its cases.
 #   QT  - the test needs Qt: its main() creates a QGuiApplication, offscreen
 #         (tests/support/qt_test_main.cpp), so fonts and images work.
 #   GUI - the test drives widgets: its main() creates a QApplication, and the
@@ -29,10 +30,24 @@ function(kurvana_add_test name)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
     set(labels unit)
   endif()
-  # Parameterised cases are named by their name generators; the values
-  # themselves would put byte dumps and addresses into the test names.
-  gtest_discover_tests(${name}
-    NO_PRETTY_VALUES
-    PROPERTIES LABELS "${labels}"
-    DISCOVERY_TIMEOUT 60)
+  if(KURVANA_TEST_EACH_CASE)
+    # Parameterised cases are named by their name generators; the values
+    # themselves would put byte dumps and addresses into the test names.
+    gtest_discover_tests(${name}
+      NO_PRETTY_VALUES
+      PROPERTIES LABELS "${labels}"
+      DISCOVERY_TIMEOUT 60)
+  else()
+    # The suite in a few shards, each one process running its share of the
+    # cases (GoogleTest's own sharding), so that the start of a process with
+    # Qt and the sanitizers' run-time is paid a few times per suite rather
+    # than once per case.
+    foreach(index RANGE 1 ${KURVANA_TEST_SHARDS})
+      math(EXPR shard "${index} - 1")
+      add_test(NAME ${name}/shard-${index} COMMAND ${name})
+      set_tests_properties(${name}/shard-${index} PROPERTIES
+        LABELS "${labels}"
+        ENVIRONMENT "GTEST_TOTAL_SHARDS=${KURVANA_TEST_SHARDS};GTEST_SHARD_INDEX=${shard}")
+    endforeach()
+  endif()
 endfunction()

@@ -383,7 +383,7 @@ std::optional<QByteArray> DrawingPdf(const DisplayList& drawing, const QRect& vi
     std::string widths = "[";
     QRectF bounds;
     for (std::size_t k = 0; k < characters.size(); ++k) {
-        const QString text(QChar(characters[k]));
+        const QString text{QChar(characters[k])};
         const QList<quint32> glyphs = raw.glyphIndexesForString(text);
         const quint32 glyph = glyphs.isEmpty() ? 0 : glyphs.front();
         const QList<QPointF> advances =

@@ -185,6 +185,11 @@ struct CaseName {
     }
 };
 
+// Lets CaseName{describe} name its describer's type where the compiler does
+// not deduce it for an aggregate.
+template <class Describe>
+CaseName(Describe) -> CaseName<Describe>;
+
 template <class Case>
 requires requires(const Case& c) {
     case_name_detail::TextOf(c.name);
