@@ -14,11 +14,12 @@
 #include <QString>
 
 #include "cli/cli_arguments.h"
+#include "cli/command_line_curves.h"
 #include "cli/console_ports.h"
-#include "cli/typed_refusals.h"
-#include "cli/study_commands.h"
 #include "cli/font_warm_up.h"
 #include "cli/render_legend.h"
+#include "cli/study_commands.h"
+#include "cli/typed_refusals.h"
 #include "crossings/crossing_search.h"
 #include "engine/solver.h"
 #include "files/io_error.h"
@@ -217,16 +218,11 @@ int Render(const Arguments& arguments) {
     if (arguments.scale != 1 && *format != PictureFormat::Png) {
         return UsageError("масштаб (--scale) бывает только у изображения .png");
     }
-    struct StyledFunction {
-        std::string expression;
-        Color color;
-        std::string width;
-    };
-    std::vector<StyledFunction> functions;
+    std::vector<TypedFunction> functions;
     try {
         for (const auto& function : arguments.functions) {
             Color color = function.color ? TextToColor(*function.color) : clBlack;
-            functions.push_back({function.expression, color, function.width.value_or("1")});
+            functions.push_back({function.expression, function.width.value_or("1"), color});
         }
     } catch (const std::exception& error) {
         return UsageError(Cp1251ToUtf8(error.what()));
@@ -256,20 +252,14 @@ int Render(const Arguments& arguments) {
             refused = !OpenFunctionFile(session.Ports());
             session.dialogs.boxesToStandardError = false;
         }
-        for (const auto& function : functions) {
-            if (cli::RefuseForBuild(function.expression)) {
-                refused = true;
-                continue;
-            }
-            PlotTypedFunction(session.Ports(), function.expression, function.width, function.color);
-        }
+        refused = cli::PlotCommandLineCurves(session.Ports(), functions) || refused;
         if (fifOutput) {
             session.dialogs.saveChoice = *fifOutput;
             SaveFunctionFile(session.Ports());
         }
-        const PictureContent content = cli::WriteRenderedPicture(
-            session.plot->GetCanvas(), session.table, arguments.legend, outputPath, *format,
-            arguments.scale);
+        const PictureContent content =
+            cli::WriteRenderedPicture(session.plot->GetCanvas(), session.table, arguments.legend,
+                                      outputPath, *format, arguments.scale);
         if (content == PictureContent::PixelsInVectorFile) {
             PrintLine(PixelsInVectorFileText());
         }

@@ -5,7 +5,10 @@
 // through) pass to the caller, which shows the application error report.
 #pragma once
 
+#include <exception>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 
 #include <QString>
@@ -32,6 +35,32 @@ struct FunctionCommandPorts {
 // box before anything is drawn.
 void PlotTypedFunction(const FunctionCommandPorts& ports, const std::string& inputText,
                        const std::string& widthText, Color color);
+
+// A text for "Построить график" with its width text and colour.
+struct TypedFunction {
+    std::string inputText;
+    std::string widthText;
+    Color color;
+};
+
+// A refusal a caller makes of some texts before the build's own checks, at
+// each text's turn: find says whether it refuses a text and does nothing
+// else; show says so.
+struct EarlyRefusal {
+    std::function<std::optional<std::string>(const std::string&)> find;
+    std::function<void(const std::string&)> show;
+};
+
+// "Построить график" for each text in turn: every check, status text, box,
+// list line and curve, in the order PlotTypedFunction gives them called once
+// per text, with early's refusal (when given) made first at each turn. The
+// curves that pass their checks are drawn as batches
+// (PlotPort::DrawFunctions), each of at most as many curves as the table
+// has free slots, so no curve of a batch meets a full table. What
+// PlotTypedFunction would raise for a text is raised at its turn, and no
+// later text is looked at. Returns how many texts early refused.
+int PlotTypedFunctions(const FunctionCommandPorts& ports, std::span<const TypedFunction> functions,
+                       const EarlyRefusal& early = {});
 
 // "Удалить выделенную": removes the selected function and redraws the rest.
 void DeleteSelectedFunction(const FunctionCommandPorts& ports);

@@ -6,7 +6,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "ports/status_sink.h"
@@ -79,12 +81,31 @@ void DeleteFunction(FunctionTable& table, ListMirror& list, StatusSink& status, 
 
 // What the list commands and the file commands need of the plot view; the
 // view implements it.
+// One curve of a batch the plot draws.
+struct CurveRequest {
+    std::string expr;
+    Color color;
+    std::int32_t width;
+};
+
 class PlotPort {
 public:
     virtual ~PlotPort() = default;
     // Plots one expression; true when at least one step completed.
     virtual bool DrawFunction(const std::string& expr, Color color, std::int32_t width,
                               bool report) = 0;
+    // Plots the curves in order with what DrawFunction gives for each, and
+    // calls drawn(k, result) once curve k is drawn, before the next curve is
+    // drawn. A failure that DrawFunction lets through, or one of drawn, ends
+    // the batch at that curve and reaches the caller. This form draws them
+    // one after another; a plot may evaluate them together.
+    virtual void DrawFunctions(std::span<const CurveRequest> curves, bool report,
+                               const std::function<void(int, bool)>& drawn) {
+        for (std::size_t k = 0; k < curves.size(); ++k) {
+            const CurveRequest& curve = curves[k];
+            drawn(static_cast<int>(k), DrawFunction(curve.expr, curve.color, curve.width, report));
+        }
+    }
     // Clears the canvas to the empty plane.
     virtual void DrawAxes() = 0;
     // Plots every table entry over the current picture.

@@ -6,6 +6,8 @@
 // ends in turn would give.
 #include <algorithm>
 #include <array>
+#include <exception>
+#include <functional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -153,6 +155,50 @@ bool PlotView::DrawFunction(const std::string& expr, Color color, std::int32_t w
         status_.ShowStatus(ReadyText());
     }
     return result;
+}
+
+void PlotView::DrawFunctions(std::span<const CurveRequest> curves, bool report,
+                             const std::function<void(int, bool)>& drawn) {
+    if (curves.empty()) {
+        return;
+    }
+    RequireCanvas();
+    const DrawingScope scope(*this);
+    std::vector<std::string> exprs;
+    exprs.reserve(curves.size());
+    for (const CurveRequest& curve : curves) {
+        exprs.push_back(curve.expr);
+    }
+    const ViewState view = view_;
+    // The first failure ends the batch: the curves after it are neither
+    // drawn nor reported.
+    std::exception_ptr failure;
+    try {
+        pipeline_->Run(view, exprs, progress_, [&](int k, CurveFeed& feed) {
+            if (failure) {
+                return;
+            }
+            const CurveRequest& curve = curves[static_cast<std::size_t>(k)];
+            try {
+                BeginCurve(curve.expr, curve.color, curve.width, report);
+                const bool result = DrawCurve(feed);
+                if (report) {
+                    status_.ShowStatus(ReadyText());
+                }
+                drawn(k, result);
+            } catch (const DrawingCancelled&) {
+                throw;
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        });
+    } catch (const DrawingCancelled&) {
+        status_.ShowStatus(CancelledText());
+        throw;
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
 }
 
 void PlotView::DrawAllFunctions(bool report) {

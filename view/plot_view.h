@@ -9,7 +9,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "function_list/function_table.h"
@@ -52,6 +54,12 @@ public:
     // sample's own ends the plot and reaches the caller.
     bool DrawFunction(const std::string& expr, Color color, std::int32_t width,
                       bool report) override;
+    // Plots the curves as DrawFunction one after another would, all of them
+    // evaluated together on the drawing threads (a batch runs the pipeline
+    // once), and calls drawn after each. After a failure no later curve is
+    // drawn, though its samples may have been evaluated.
+    void DrawFunctions(std::span<const CurveRequest> curves, bool report,
+                       const std::function<void(int, bool)>& drawn) override;
     // Plots every shown table entry in table order over the current picture.
     // An entry that fails does not stop the others: the first failure
     // reaches the caller after the last entry, with every curve drawn kept.

@@ -25,13 +25,13 @@ struct CliRun {
 enum class Errors { Dropped, Merged, Apart };
 
 // environment goes before the command, as "NAME=value ".
-inline CliRun RunCli(const std::string& arguments, Errors errors = Errors::Dropped,
-                     const std::string& environment = {}) {
+inline CliRun RunProgram(const std::string& program, const std::string& arguments,
+                         Errors errors = Errors::Dropped, const std::string& environment = {}) {
     static int runs = 0;
     const std::filesystem::path errorsPath =
         std::filesystem::temp_directory_path() /
         ("kurvana-cli-errors-" + std::to_string(::getpid()) + "-" + std::to_string(++runs));
-    std::string command = environment + std::string(KURVANA_CLI) + " " + arguments;
+    std::string command = environment + program + " " + arguments;
     command += errors == Errors::Merged  ? " 2>&1"
                : errors == Errors::Apart ? " 2>" + errorsPath.string()
                                          : " 2>/dev/null";
@@ -53,6 +53,12 @@ inline CliRun RunCli(const std::string& arguments, Errors errors = Errors::Dropp
         std::filesystem::remove(errorsPath);
     }
     return run;
+}
+
+// kurvana3-cli itself.
+inline CliRun RunCli(const std::string& arguments, Errors errors = Errors::Dropped,
+                     const std::string& environment = {}) {
+    return RunProgram(KURVANA_CLI, arguments, errors, environment);
 }
 
 }  // namespace kurvana::testing
