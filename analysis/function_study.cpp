@@ -373,19 +373,7 @@ const std::string& StudyCancelledText() {
 
 StudyResult StudyFunction(const std::string& text, const ViewState& view,
                           StudyProgress* progressPort) {
-    struct Scope {
-        StudyProgress* port;
-        explicit Scope(StudyProgress* p) : port(p) {
-            if (port != nullptr) {
-                port->Begin();
-            }
-        }
-        ~Scope() {
-            if (port != nullptr) {
-                port->End();
-            }
-        }
-    } scope(progressPort);
+    const StudyProgressScope scope(progressPort);
     Progress progress(progressPort);
     StudyResult result;
     const auto cancelled = [&result] {

@@ -17,4 +17,25 @@ public:
     virtual void End() = 0;
 };
 
+// Begin() on the port, if there is one, for as long as the scope lives, and
+// End() however it is left, by a return or an exception.
+class StudyProgressScope {
+public:
+    explicit StudyProgressScope(StudyProgress* port) : port_(port) {
+        if (port_ != nullptr) {
+            port_->Begin();
+        }
+    }
+    ~StudyProgressScope() {
+        if (port_ != nullptr) {
+            port_->End();
+        }
+    }
+    StudyProgressScope(const StudyProgressScope&) = delete;
+    StudyProgressScope& operator=(const StudyProgressScope&) = delete;
+
+private:
+    StudyProgress* port_;
+};
+
 }  // namespace kurvana

@@ -78,19 +78,7 @@ TableOutcome MakeValueTable(const std::string& expression, const std::string& fr
         table.cut = true;
     }
 
-    struct Scope {
-        StudyProgress* port;
-        explicit Scope(StudyProgress* p) : port(p) {
-            if (port != nullptr) {
-                port->Begin();
-            }
-        }
-        ~Scope() {
-            if (port != nullptr) {
-                port->End();
-            }
-        }
-    } scope(progress);
+    const StudyProgressScope scope(progress);
     const solver::Formula formula = solver::CompileFormula(expression);
     table.rows.reserve(count);
     for (std::size_t k = 0; k < count; ++k) {

@@ -204,15 +204,7 @@ void FunctionListControls::ShowLineMenu(const QPoint& position) {
 }
 
 std::vector<LegendRow> FunctionListControls::LegendRows() const {
-    std::vector<LegendRow> rows;
-    const int count = std::min(table_.FuncCount, kFunctionCapacity);
-    for (int k = 0; k < count; ++k) {
-        if (IsFunctionShown(table_, k)) {
-            const TFuncRec& entry = table_.Functions[static_cast<std::size_t>(k)];
-            rows.push_back({"y=" + GetRecordText(entry.Expr), entry.Color, entry.Width});
-        }
-    }
-    return rows;
+    return kurvana::LegendRows(table_);
 }
 
 int FunctionListControls::DropRow(const QListWidget& list, int from, QPoint position) {

@@ -1,9 +1,14 @@
-// The steps «Отменить» and «Повторить» take: one QUndoCommand class per kind
-// of change. A step holds the list, or the view, as it was before and after
+// The steps «Отменить» and «Повторить» take: one QUndoCommand per kind of
+// change. A step holds the list, or the view, as it was before and after
 // its command; the command has already run when the step is pushed, so the
 // stack's first redo() does nothing, and every later undo() and redo() puts
 // the other state back through the window (UndoTarget).
 #pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <iterator>
+#include <utility>
 
 #include <QString>
 #include <QUndoCommand>
@@ -27,138 +32,79 @@ public:
 QString UndoneText(const QString& step);
 QString RedoneText(const QString& step);
 
-// A change of the function list.
-class ListStep : public QUndoCommand {
+// A change of one kind of state: Snapshot is the list (ListSnapshot) or the
+// view (ViewSnapshot); undo() puts `before` back, redo() `after`.
+template <class Snapshot>
+class SnapshotStep : public QUndoCommand {
 public:
     void undo() override;
     void redo() override;
 
-    const ListSnapshot& Before() const { return before_; }
-    const ListSnapshot& After() const { return after_; }
+    const Snapshot& Before() const { return before_; }
+    const Snapshot& After() const { return after_; }
 
 protected:
-    ListStep(UndoTarget& target, ListSnapshot before, ListSnapshot after, const QString& name);
+    SnapshotStep(UndoTarget& target, Snapshot before, Snapshot after, const QString& name);
 
 private:
     UndoTarget& target_;
-    ListSnapshot before_;
-    ListSnapshot after_;
+    Snapshot before_;
+    Snapshot after_;
     bool pushed_ = false;
 };
 
-// A change of the view.
-class ViewStep : public QUndoCommand {
+using ListStep = SnapshotStep<ListSnapshot>;
+using ViewStep = SnapshotStep<ViewSnapshot>;
+
+// The name of a kind of step, as the edit menu shows it after «Отменить».
+template <std::size_t Length>
+struct StepName {
+    constexpr StepName(const char16_t (&text)[Length]) { std::copy_n(text, Length, characters); }
+    char16_t characters[Length];
+};
+
+// One kind of step: what it changes and its name.
+template <class Snapshot, StepName Name>
+class NamedStep final : public SnapshotStep<Snapshot> {
 public:
-    void undo() override;
-    void redo() override;
-
-    const ViewSnapshot& Before() const { return before_; }
-    const ViewSnapshot& After() const { return after_; }
-
-protected:
-    ViewStep(UndoTarget& target, ViewSnapshot before, ViewSnapshot after, const QString& name);
-
-private:
-    UndoTarget& target_;
-    ViewSnapshot before_;
-    ViewSnapshot after_;
-    bool pushed_ = false;
+    NamedStep(UndoTarget& target, Snapshot before, Snapshot after)
+        : SnapshotStep<Snapshot>(
+              target, std::move(before), std::move(after),
+              QString::fromUtf16(Name.characters, std::size(Name.characters) - 1)) {}
 };
 
 // «Построить график».
-class BuildStep final : public ListStep {
-public:
-    BuildStep(UndoTarget& target, ListSnapshot before, ListSnapshot after);
-};
-
+using BuildStep = NamedStep<ListSnapshot, u"построение графика">;
 // «Удалить выделенную».
-class DeleteStep final : public ListStep {
-public:
-    DeleteStep(UndoTarget& target, ListSnapshot before, ListSnapshot after);
-};
-
+using DeleteStep = NamedStep<ListSnapshot, u"удаление функции">;
 // «Открыть», appending or replacing.
-class OpenFileStep final : public ListStep {
-public:
-    OpenFileStep(UndoTarget& target, ListSnapshot before, ListSnapshot after);
-};
-
+using OpenFileStep = NamedStep<ListSnapshot, u"открытие файла функций">;
 // The file named on the command line, loaded at start.
-class StartFileStep final : public ListStep {
-public:
-    StartFileStep(UndoTarget& target, ListSnapshot before, ListSnapshot after);
-};
-
+using StartFileStep = NamedStep<ListSnapshot, u"открытие файла при запуске">;
 // A file of «Недавние файлы».
-class RecentFileStep final : public ListStep {
-public:
-    RecentFileStep(UndoTarget& target, ListSnapshot before, ListSnapshot after);
-};
-
+using RecentFileStep = NamedStep<ListSnapshot, u"открытие недавнего файла">;
 // The list of a crashed run, loaded at start.
-class RecoveryStep final : public ListStep {
-public:
-    RecoveryStep(UndoTarget& target, ListSnapshot before, ListSnapshot after);
-};
+using RecoveryStep = NamedStep<ListSnapshot, u"восстановление списка функций">;
+// «Изменить график»: an entry replaced in its place.
+using EditStep = NamedStep<ListSnapshot, u"изменение функции">;
+// A curve shown or hidden by its check box.
+using ShowStep = NamedStep<ListSnapshot, u"показ или скрытие графика">;
+// An entry moved to another place of the list.
+using MoveStep = NamedStep<ListSnapshot, u"перемещение функции">;
 
 // «Единичный отрезок» applied.
-class EdinStep final : public ViewStep {
-public:
-    EdinStep(UndoTarget& target, ViewSnapshot before, ViewSnapshot after);
-};
-
+using EdinStep = NamedStep<ViewSnapshot, u"изменение единичного отрезка">;
 // «Цена деления» applied.
-class ZenaStep final : public ViewStep {
-public:
-    ZenaStep(UndoTarget& target, ViewSnapshot before, ViewSnapshot after);
-};
-
+using ZenaStep = NamedStep<ViewSnapshot, u"изменение цены деления">;
 // «Вид вспомогательных линий».
-class GridStyleStep final : public ViewStep {
-public:
-    GridStyleStep(UndoTarget& target, ViewSnapshot before, ViewSnapshot after);
-};
-
+using GridStyleStep = NamedStep<ViewSnapshot, u"изменение вида вспомогательных линий">;
 // «Цвет вспомогательных линий».
-class GridColorStep final : public ViewStep {
-public:
-    GridColorStep(UndoTarget& target, ViewSnapshot before, ViewSnapshot after);
-};
-
-// «Изменить график»: an entry replaced in its place.
-class EditStep final : public ListStep {
-public:
-    EditStep(UndoTarget& target, ListSnapshot before, ListSnapshot after);
-};
-
-// A curve shown or hidden by its check box.
-class ShowStep final : public ListStep {
-public:
-    ShowStep(UndoTarget& target, ListSnapshot before, ListSnapshot after);
-};
-
-// An entry moved to another place of the list.
-class MoveStep final : public ListStep {
-public:
-    MoveStep(UndoTarget& target, ListSnapshot before, ListSnapshot after);
-};
-
+using GridColorStep = NamedStep<ViewSnapshot, u"изменение цвета вспомогательных линий">;
 // A zoom of the plane (wheel or «Вид»).
-class ZoomStep final : public ViewStep {
-public:
-    ZoomStep(UndoTarget& target, ViewSnapshot before, ViewSnapshot after);
-};
-
+using ZoomStep = NamedStep<ViewSnapshot, u"изменение масштаба">;
 // A move of the plane: a drag or Ctrl with an arrow.
-class PanStep final : public ViewStep {
-public:
-    PanStep(UndoTarget& target, ViewSnapshot before, ViewSnapshot after);
-};
-
+using PanStep = NamedStep<ViewSnapshot, u"сдвиг поля">;
 // «Исходный вид», «Предыдущий вид», «Следующий вид».
-class ViewJumpStep final : public ViewStep {
-public:
-    ViewJumpStep(UndoTarget& target, ViewSnapshot before, ViewSnapshot after);
-};
+using ViewJumpStep = NamedStep<ViewSnapshot, u"переход к виду">;
 
 }  // namespace kurvana

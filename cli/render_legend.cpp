@@ -1,10 +1,7 @@
 #include "cli/render_legend.h"
 
-#include <algorithm>
-#include <optional>
 #include <vector>
 
-#include "function_list/list_arrangement.h"
 #include "output/legend.h"
 
 namespace kurvana::cli {
@@ -12,16 +9,7 @@ namespace kurvana::cli {
 PictureContent WriteRenderedPicture(const Canvas& canvas, const FunctionTable& table, bool legend,
                                     const QString& path, PictureFormat format, int scale) {
     const QRect whole = canvas.Image().rect();
-    std::vector<LegendRow> rows;
-    if (legend) {
-        const int count = std::min(table.FuncCount, kFunctionCapacity);
-        for (int k = 0; k < count; ++k) {
-            if (IsFunctionShown(table, k)) {
-                const TFuncRec& entry = table.Functions[static_cast<std::size_t>(k)];
-                rows.push_back({"y=" + GetRecordText(entry.Expr), entry.Color, entry.Width});
-            }
-        }
-    }
+    const std::vector<LegendRow> rows = legend ? LegendRows(table) : std::vector<LegendRow>{};
     if (rows.empty()) {
         return WriteCanvasFile(canvas.Image(), &canvas.Drawing(), whole, path, format, scale);
     }

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "function_list/function_table.h"
+#include "function_list/list_arrangement.h"
+
 namespace kurvana {
 
 namespace {
@@ -50,6 +53,18 @@ private:
 };
 
 }  // namespace
+
+std::vector<LegendRow> LegendRows(const FunctionTable& table) {
+    std::vector<LegendRow> rows;
+    const int count = std::min(table.FuncCount, kFunctionCapacity);
+    for (int k = 0; k < count; ++k) {
+        if (IsFunctionShown(table, k)) {
+            const TFuncRec& entry = table.Functions[static_cast<std::size_t>(k)];
+            rows.push_back({"y=" + GetRecordText(entry.Expr), entry.Color, entry.Width});
+        }
+    }
+    return rows;
+}
 
 QRect LegendBox(std::span<const LegendRow> rows, QPoint corner) {
     if (rows.empty()) {

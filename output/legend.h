@@ -12,6 +12,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include <QImage>
 #include <QPoint>
@@ -23,11 +24,17 @@
 
 namespace kurvana {
 
+struct FunctionTable;
+
 struct LegendRow {
     std::string text;  // "y=" + the expression, Windows-1251
     Color color;
     std::int32_t width;  // drawn with a pen of 1 to 20 pixels, as the curve is
 };
+
+// One row for each shown entry of the table, in table order: its text
+// «y=…», colour and width, as the list shows the entry.
+std::vector<LegendRow> LegendRows(const FunctionTable& table);
 
 // The box the legend of the rows takes with the picture's corner at corner:
 // a small distance in from it. Empty without rows.

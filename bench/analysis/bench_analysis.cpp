@@ -5,25 +5,16 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
-#include <vector>
 
 #include "analysis/function_study.h"
+#include "bench/support/crossing_sinks.h"
 #include "crossings/crossing_search.h"
 #include "engine/solver.h"
 
 namespace {
 
-class LastStatus : public kurvana::StatusSink {
-public:
-    void ShowStatus(const std::string& text) override { last = text; }
-    std::string last;
-};
-
-class KeptLines : public kurvana::CrossingLines {
-public:
-    void AppendCrossingLine(const std::string& line) override { lines.push_back(line); }
-    std::vector<std::string> lines;
-};
+using kurvana::bench::KeptLines;
+using kurvana::bench::LastStatus;
 
 void BM_StudySine(benchmark::State& state) {
     solver::SetDecimalSeparator('.');

@@ -5,7 +5,6 @@
 // without the list kept for a crash. Runs offscreen unless a platform is
 // set.
 #include <memory>
-#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -20,47 +19,20 @@
 #include <QTest>
 
 #include "app/main_form.h"
+#include "bench/support/run_benchmarks.h"
+#include "bench/support/window_setup.h"
 #include "engine/solver.h"
-#include "function_list/function_file.h"
 #include "function_list/function_table.h"
 
 namespace kurvana {
 namespace {
 
-// Answers nothing: the benchmarks ask no questions.
-class SilentDialogs : public AppDialogs {
-public:
-    void ShowInformation(const std::string&) override {}
-    void ShowError(const std::string&) override {}
-    Answer AskYesNo(const std::string&) override { return Answer::No; }
-    Answer AskYesNoCancel(const std::string&) override { return Answer::Cancel; }
-    std::optional<FileChoice> ChooseOpenFile(const FileDialogRequest&) override {
-        if (openPath.isEmpty()) {
-            return {};
-        }
-        return FileChoice{openPath, 0};
-    }
-    std::optional<FileChoice> ChooseSaveFile(const FileDialogRequest&) override { return {}; }
-    void ReportError(const std::string&) override {}
-    bool RunPrintDialog(QPrinter&) override { return false; }
-
-    QString openPath;  // what the open dialog answers, if anything
-};
+using bench::ShowWindow;
+using bench::SilentDialogs;
 
 QString SettingsPath() {
     static QTemporaryDir directory;
     return directory.filePath(QStringLiteral("Kurvana3options.ini"));
-}
-
-// Shows the window and waits until it is on the screen; a benchmark that
-// cannot have its window says so.
-bool ShowWindow(TMainForm& form, benchmark::State& state) {
-    form.show();
-    if (!QTest::qWaitForWindowExposed(&form)) {
-        state.SkipWithError("the window was not exposed");
-        return false;
-    }
-    return true;
 }
 
 void BM_StartUpToTheShownWindow(benchmark::State& state) {
@@ -139,21 +111,10 @@ BENCHMARK_CAPTURE(BM_CrossingsIntoTheList, IdenticalExpressions, "sin(x)", 2001)
 // "Открыть" of a file of 257 records (a mix of ten typical expressions) into
 // an empty list, with its redraw, from the menu command to the last curve.
 void BM_OpenFullFileAndRedraw(benchmark::State& state) {
-    static const char* const kMix[] = {"x^2-3",    "sin(x)",   "1/x",     "ln(x)", "|x|-2",
-                                       "exp(x/5)", "x^3/20-x", "cos(2x)", "tg(x)", "sin(x)*x/4"};
     QTemporaryDir folder;
-    std::vector<TFuncRec> records(kFunctionCapacity);
-    for (int k = 0; k < kFunctionCapacity; ++k) {
-        TFuncRec& record = records[k];
-        record = TFuncRec{};
-        SetRecordText(record.Name, "function");
-        SetRecordText(record.Expr, kMix[k % 10]);
-        record.Color = 0x0000FF;
-        record.Width = 1 + k % 3;
-    }
     SilentDialogs dialogs;
     dialogs.openPath = folder.filePath(QStringLiteral("mix.fif"));
-    WriteFunctionFile(dialogs.openPath, records);
+    bench::WriteMixedFunctionFile(dialogs.openPath, kFunctionCapacity);
     for (auto _ : state) {
         state.PauseTiming();
         auto form = std::make_unique<TMainForm>(dialogs, SettingsPath());
@@ -218,13 +179,6 @@ BENCHMARK(BM_BuildFiftyFunctions)
 }  // namespace kurvana
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication application(argc, argv);
     solver::SetDecimalSeparator('.');
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kurvana::bench::RunBenchmarks<QApplication>(argc, argv);
 }

@@ -16,34 +16,19 @@
 #include <QRegion>
 
 #include "app/canvas_widget.h"
+#include "bench/support/plotted_plane.h"
+#include "bench/support/run_benchmarks.h"
 #include "function_list/function_table.h"
-#include "tests/support/recording_ports.h"
-#include "tests/support/separator_guard.h"
 #include "view/plot_view.h"
 
 namespace {
 
-// Ten typical expressions: polynomials, trigonometry, 1/x, ln, |x|, exp.
-constexpr std::array<const char*, 10> kTypical = {"x^2-3*x+1", "x^3/100-x", "sin(x)", "cos(2*x)*3",
-                                                  "tg(x)",     "1/x",       "ln(x)",  "|x|-5",
-                                                  "exp(x/10)", "sin(x)*x"};
-
-struct FullPlane {
+// The default plane with a full list drawn.
+struct FullPlane : kurvana::bench::PlottedPlane {
     FullPlane() {
-        plot.SetupCanvas(view.PoleHeight, view.PoleWidth);
-        for (int k = 0; k < kurvana::kFunctionCapacity; ++k) {
-            kurvana::AddFunction(table, list, "function", kTypical[k % kTypical.size()],
-                                 0x0000FF + k, 1 + k % 3);
-        }
+        ListTypical(kurvana::kFunctionCapacity, kurvana::bench::ShadeOfBlue);
         plot.RedrawList();
     }
-    kurvana::testing::SeparatorGuard separator{'.'};
-    kurvana::ViewState view;
-    kurvana::GridSettings grid;
-    kurvana::FunctionTable table;
-    kurvana::testing::RecordingStatus status;
-    kurvana::testing::RecordingList list;
-    kurvana::PlotView plot{view, grid, table, status};
 };
 
 FullPlane& ThePlane() {
@@ -180,15 +165,5 @@ BENCHMARK(BM_ScrollStep257)->Apply(ScreenSizes)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kurvana::bench::RunBenchmarks<QApplication>(argc, argv);
 }

@@ -3,9 +3,6 @@
 // thread, and the full list of 257 on 1, 2 and 4. The steps go in and out
 // by turns, so every one redraws at a scale next to the default. Runs
 // offscreen unless a platform is set.
-#include <memory>
-#include <vector>
-
 #include <benchmark/benchmark.h>
 
 #include <QAction>
@@ -14,58 +11,27 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QWheelEvent>
 
 #include "app/canvas_widget.h"
 #include "app/main_form.h"
+#include "bench/support/run_benchmarks.h"
+#include "bench/support/window_setup.h"
 #include "engine/solver.h"
-#include "function_list/function_file.h"
-#include "function_list/function_table.h"
 
 namespace kurvana {
 namespace {
 
-// Answers the open dialog with the file of functions, and nothing else.
-class OpeningDialogs : public AppDialogs {
-public:
-    void ShowInformation(const std::string&) override {}
-    void ShowError(const std::string&) override {}
-    Answer AskYesNo(const std::string&) override { return Answer::No; }
-    Answer AskYesNoCancel(const std::string&) override { return Answer::Cancel; }
-    std::optional<FileChoice> ChooseOpenFile(const FileDialogRequest&) override {
-        return FileChoice{openPath, 0};
-    }
-    std::optional<FileChoice> ChooseSaveFile(const FileDialogRequest&) override { return {}; }
-    void ReportError(const std::string&) override {}
-    bool RunPrintDialog(QPrinter&) override { return false; }
-
-    QString openPath;
-};
-
 void BM_CtrlWheelZoomStep(benchmark::State& state) {
     const int functions = static_cast<int>(state.range(0));
     const int threads = static_cast<int>(state.range(1));
-    static const char* const kMix[] = {"x^2-3",    "sin(x)",   "1/x",     "ln(x)", "|x|-2",
-                                       "exp(x/5)", "x^3/20-x", "cos(2x)", "tg(x)", "sin(x)*x/4"};
     QTemporaryDir folder;
-    std::vector<TFuncRec> records(static_cast<std::size_t>(functions));
-    for (int k = 0; k < functions; ++k) {
-        TFuncRec& record = records[static_cast<std::size_t>(k)];
-        record = TFuncRec{};
-        SetRecordText(record.Name, "function");
-        SetRecordText(record.Expr, kMix[k % 10]);
-        record.Color = 0x0000FF;
-        record.Width = 1 + k % 3;
-    }
-    OpeningDialogs dialogs;
+    bench::SilentDialogs dialogs;
     dialogs.openPath = folder.filePath(QStringLiteral("mix.fif"));
-    WriteFunctionFile(dialogs.openPath, records);
+    bench::WriteMixedFunctionFile(dialogs.openPath, functions);
 
     TMainForm form(dialogs, folder.filePath(QStringLiteral("Kurvana3options.ini")));
-    form.show();
-    if (!QTest::qWaitForWindowExposed(&form)) {
-        state.SkipWithError("the window was not exposed");
+    if (!bench::ShowWindow(form, state)) {
         return;
     }
     form.Plot().SetThreadCount(threads);
@@ -92,7 +58,6 @@ void BM_CtrlWheelZoomStep(benchmark::State& state) {
         state.SkipWithError("the steps did not zoom");
     }
     form.Plot().SetThreadCount(1);
-    dialogs.openPath.clear();
 }
 BENCHMARK(BM_CtrlWheelZoomStep)
     ->ArgNames({"functions", "threads"})
@@ -107,13 +72,6 @@ BENCHMARK(BM_CtrlWheelZoomStep)
 }  // namespace kurvana
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication application(argc, argv);
     solver::SetDecimalSeparator('.');
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kurvana::bench::RunBenchmarks<QApplication>(argc, argv);
 }

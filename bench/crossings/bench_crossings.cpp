@@ -6,26 +6,16 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
-#include <vector>
 
+#include "bench/support/crossing_sinks.h"
 #include "crossings/crossing_search.h"
 #include "tests/oracles/straightforward_order.h"
 #include "tests/support/separator_guard.h"
 
 namespace {
 
-class LastStatus : public kurvana::StatusSink {
-public:
-    void ShowStatus(const std::string& text) override { last = text; }
-    std::string last;
-};
-
-// A list that keeps its lines, as the result list box does.
-class KeptLines : public kurvana::CrossingLines {
-public:
-    void AppendCrossingLine(const std::string& line) override { lines.push_back(line); }
-    std::vector<std::string> lines;
-};
+using kurvana::bench::KeptLines;
+using kurvana::bench::LastStatus;
 
 void Run(benchmark::State& benchmarkState, const std::string& first, const std::string& second) {
     const kurvana::testing::SeparatorGuard separator('.');

@@ -15,6 +15,8 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
+#include "bench/support/plotted_plane.h"
+#include "bench/support/run_benchmarks.h"
 #include "function_list/function_table.h"
 #include "output/picture_output.h"
 #include "raster/colors.h"
@@ -26,40 +28,18 @@ namespace {
 
 using kurvana::PictureFormat;
 
-// Ten typical expressions: polynomials, trigonometry, 1/x, ln, |x|, exp.
-constexpr std::array<const char*, 10> kTypical = {"x^2-3*x+1", "x^3/100-x", "sin(x)", "cos(2*x)*3",
-                                                  "tg(x)",     "1/x",       "ln(x)",  "|x|-5",
-                                                  "exp(x/10)", "sin(x)*x"};
 // Curve colours as a user picks them from the colour box.
 constexpr std::array<kurvana::Color, 8> kColors = {0x000080, 0x008000, 0x800000, 0x808000,
                                                    0x0000FF, 0xFF0000, 0x800080, 0x000000};
 
-struct Plane {
-    Plane(int width, int height, int functions) {
-        view.PoleWidth = width;
-        view.PoleHeight = height;
-        plot.SetupCanvas(view.PoleHeight, view.PoleWidth);
-        for (int k = 0; k < functions; ++k) {
-            kurvana::AddFunction(table, list, "function", kTypical[k % kTypical.size()],
-                                 kColors[k % kColors.size()], 1 + k % 3);
-        }
-        plot.RedrawList();
-    }
-    kurvana::testing::SeparatorGuard separator{'.'};
-    kurvana::ViewState view;
-    kurvana::GridSettings grid;
-    kurvana::FunctionTable table;
-    kurvana::testing::RecordingStatus status;
-    kurvana::testing::RecordingList list;
-    kurvana::PlotView plot{view, grid, table, status};
-};
-
 // The planes are drawn once and kept: building the large one takes a while.
 const kurvana::Canvas& PlottedCanvas(int width, int height, int functions) {
-    static std::map<std::array<int, 3>, std::unique_ptr<Plane>> planes;
-    std::unique_ptr<Plane>& plane = planes[{width, height, functions}];
+    static std::map<std::array<int, 3>, std::unique_ptr<kurvana::bench::PlottedPlane>> planes;
+    std::unique_ptr<kurvana::bench::PlottedPlane>& plane = planes[{width, height, functions}];
     if (!plane) {
-        plane = std::make_unique<Plane>(width, height, functions);
+        plane = std::make_unique<kurvana::bench::PlottedPlane>(width, height);
+        plane->ListTypical(functions, [](int k) { return kColors[k % kColors.size()]; });
+        plane->plot.RedrawList();
     }
     return plane->plot.GetCanvas();
 }
@@ -135,13 +115,5 @@ BENCHMARK(BM_SetupCanvas)
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kurvana::bench::RunBenchmarks<QGuiApplication>(argc, argv);
 }

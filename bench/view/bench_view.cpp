@@ -14,35 +14,18 @@
 #include <optional>
 #include <string>
 
+#include "bench/support/plotted_plane.h"
+#include "bench/support/run_benchmarks.h"
 #include "function_list/function_table.h"
 #include "tests/oracles/straightforward_order.h"
-#include "tests/support/recording_ports.h"
-#include "tests/support/separator_guard.h"
 #include "view/plot_view.h"
 #include "view/pointer.h"
 
 namespace {
 
-// Ten typical expressions: polynomials, trigonometry, 1/x, ln, |x|, exp.
-constexpr std::array<const char*, 10> kTypical = {"x^2-3*x+1", "x^3/100-x", "sin(x)", "cos(2*x)*3",
-                                                  "tg(x)",     "1/x",       "ln(x)",  "|x|-5",
-                                                  "exp(x/10)", "sin(x)*x"};
-
-struct Plane {
-    explicit Plane(int functions) {
-        plot.SetupCanvas(view.PoleHeight, view.PoleWidth);
-        for (int k = 0; k < functions; ++k) {
-            kurvana::AddFunction(table, list, "function", kTypical[k % kTypical.size()],
-                                 0x0000FF + k, 1 + k % 3);
-        }
-    }
-    kurvana::testing::SeparatorGuard separator{'.'};
-    kurvana::ViewState view;
-    kurvana::GridSettings grid;
-    kurvana::FunctionTable table;
-    kurvana::testing::RecordingStatus status;
-    kurvana::testing::RecordingList list;
-    kurvana::PlotView plot{view, grid, table, status};
+// The default plane with functions listed, none drawn.
+struct Plane : kurvana::bench::PlottedPlane {
+    explicit Plane(int functions) { ListTypical(functions, kurvana::bench::ShadeOfBlue); }
 };
 
 bool Straightforward(const benchmark::State& state) {
@@ -118,13 +101,5 @@ BENCHMARK(BM_PointerMove257)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kurvana::bench::RunBenchmarks<QGuiApplication>(argc, argv);
 }

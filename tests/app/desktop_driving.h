@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include <QDir>
+#include <QListWidget>
 #include <QPoint>
 #include <QProcess>
 #include <QString>
@@ -39,6 +40,11 @@ inline bool Xdotool(const QStringList& arguments) {
 
 inline QPoint Centre(const QWidget& widget) {
     return widget.mapToGlobal(widget.rect().center());
+}
+
+// The middle of the list's line row, on the screen.
+inline QPoint RowCentre(const QListWidget& list, int row) {
+    return list.viewport()->mapToGlobal(list.visualItemRect(list.item(row)).center());
 }
 
 inline bool MoveTo(QPoint global) {

@@ -9,7 +9,7 @@
 // the progress dialog of a long drawing.
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,10 +36,9 @@
 #include "app/canvas_widget.h"
 #include "app/help_window.h"
 #include "app/main_form.h"
-#include "app/widget_dialogs.h"
-#include "engine/solver.h"
 #include "function_list/function_file.h"
 #include "tests/app/desktop_driving.h"
+#include "tests/app/screenshot_window.h"
 
 using namespace kurvana;
 using namespace kurvana::testing;
@@ -52,12 +51,7 @@ public:
 
     template <class Widget>
     Widget& Find(const char* name) {
-        auto* widget = form_.findChild<Widget*>(QString::fromLatin1(name));
-        if (widget == nullptr) {
-            std::fprintf(stderr, "no control %s\n", name);
-            std::abort();
-        }
-        return *widget;
+        return FindControl<Widget>(form_, name);
     }
 
     bool ShowPage(int index) {
@@ -96,8 +90,7 @@ public:
         if (lines.count() > 0) {
             lines.scrollToBottom();
             Settle();
-            QListWidgetItem* last = lines.item(lines.count() - 1);
-            ok = ok && ClickAt(lines.viewport()->mapToGlobal(lines.visualItemRect(last).center()));
+            ok = ok && ClickAt(RowCentre(lines, lines.count() - 1));
         }
         std::printf("%d crossing lines, the widest %d of %d pixels\n", lines.count(), Widest(lines),
                     lines.viewport()->width());
@@ -124,24 +117,19 @@ private:
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     SetApplicationTitle();
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: desktop_screenshot <folder>\n");
+    const std::optional<QDir> folder = PictureFolder(argc, argv, "desktop_screenshot <folder>");
+    if (!folder) {
         return 2;
     }
-    const QDir folder(QString::fromLocal8Bit(argv[1]));
-    solver::SetDecimalSeparator('.');
-    QTemporaryDir settings;
-    WidgetDialogs dialogs;
-    TMainForm form(dialogs, settings.filePath(QStringLiteral("Kurvana3options.ini")));
-    dialogs.SetParent(&form);
+    ScreenshotWindow window('.');
+    TMainForm& form = window.Form();
     auto* about = new TAboutBox(&form);
     form.SetAboutBox(about);
-    form.showMaximized();
-    if (!QTest::qWaitForWindowExposed(&form)) {
+    if (!window.Show()) {
         return 1;
     }
     Settle(1000);
-    Driver driver(form, folder);
+    Driver driver(form, *folder);
 
     // Two functions typed and built with Enter, the second in red.
     auto& input = driver.Find<QLineEdit>("InputString");
@@ -154,7 +142,7 @@ int main(int argc, char** argv) {
     // The help window: centred the first time; moved by the user (through
     // the window manager), closed with Escape and opened again with F1, it
     // comes back where it was put.
-    ok = ok && Xdotool({"key", "F1"}) && Shot(folder, "maximised-7-help");
+    ok = ok && Xdotool({"key", "F1"}) && Shot(*folder, "maximised-7-help");
     HelpWindow* help = form.Help();
     if (help == nullptr) {
         return 1;
@@ -171,13 +159,13 @@ int main(int argc, char** argv) {
         ok = false;
     }
     ok = ok && ClickAt(Centre(driver.Find<QAbstractButton>("EndCrossing"))) &&
-         Xdotool({"key", "F1"}) && Shot(folder, "maximised-8-help-again");
+         Xdotool({"key", "F1"}) && Shot(*folder, "maximised-8-help-again");
     std::printf("help moved to %d,%d, shown again at %d,%d\n", moved.x(), moved.y(),
                 help->pos().x(), help->pos().y());
     ok = ok && Xdotool({"key", "Escape"});
 
     form.findChild<QAction*>(QStringLiteral("MAbout"))->trigger();
-    ok = ok && Shot(folder, "maximised-9-about") && Xdotool({"key", "Escape"});
+    ok = ok && Shot(*folder, "maximised-9-about") && Xdotool({"key", "Escape"});
     if (about->isVisible()) {
         std::printf("Escape left the About box open\n");
         ok = false;
@@ -207,7 +195,7 @@ int main(int argc, char** argv) {
         }
     });
     QTimer::singleShot(1500, &form, [&] {
-        ok = Shot(folder, "maximised-10-progress") && ok;
+        ok = Shot(*folder, "maximised-10-progress") && ok;
         if (auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget())) {
             progress->cancel();
         } else {
@@ -219,7 +207,7 @@ int main(int argc, char** argv) {
     Settle(2500);
     std::printf("status after the cancelled drawing: %s\n",
                 qPrintable(driver.Find<QLabel>("Status").text()));
-    ok = ok && Shot(folder, "maximised-11-cancelled");
+    ok = ok && Shot(*folder, "maximised-11-cancelled");
 
     form.showNormal();
     Settle(800);

@@ -6,7 +6,7 @@
 // a marked curve, a line dragged to the top, the save dialog with «Добавить
 // легенду», and the picture it saves (exported-legend.png).
 #include <cstdio>
-#include <cstdlib>
+#include <optional>
 
 #include <QAction>
 #include <QApplication>
@@ -18,15 +18,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include "app/application_title.h"
 #include "app/main_form.h"
-#include "app/widget_dialogs.h"
-#include "engine/solver.h"
 #include "tests/app/desktop_driving.h"
+#include "tests/app/screenshot_window.h"
 
 using namespace kurvana;
 using namespace kurvana::testing;
@@ -34,33 +32,20 @@ using namespace kurvana::testing;
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     SetApplicationTitle();
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: legend_screenshot <folder>\n");
+    const std::optional<QDir> folder = PictureFolder(argc, argv, "legend_screenshot <folder>");
+    if (!folder) {
         return 2;
     }
-    const QDir folder(QString::fromLocal8Bit(argv[1]));
-    solver::SetDecimalSeparator('.');
-    QTemporaryDir settings;
-    WidgetDialogs dialogs;
-    TMainForm form(dialogs, settings.filePath(QStringLiteral("Kurvana3options.ini")));
-    dialogs.SetParent(&form);
-    form.showMaximized();
-    if (!QTest::qWaitForWindowExposed(&form)) {
+    ScreenshotWindow window('.');
+    TMainForm& form = window.Form();
+    if (!window.Show()) {
         return 1;
     }
     Settle(1000);
-    const auto find = [&](const char* name) {
-        QWidget* widget = form.findChild<QWidget*>(QString::fromLatin1(name));
-        if (widget == nullptr) {
-            std::fprintf(stderr, "no control %s\n", name);
-            std::exit(1);
-        }
-        return widget;
-    };
-    auto& input = *static_cast<QLineEdit*>(find("InputString"));
-    auto& width = *static_cast<QLineEdit*>(find("FuncWidth"));
-    auto& colors = *static_cast<QComboBox*>(find("FuncColor"));
-    auto& list = *static_cast<QListWidget*>(find("FunctionList"));
+    auto& input = FindControl<QLineEdit>(form, "InputString");
+    auto& width = FindControl<QLineEdit>(form, "FuncWidth");
+    auto& colors = FindControl<QComboBox>(form, "FuncColor");
+    auto& list = FindControl<QListWidget>(form, "FunctionList");
 
     // Four curves, each typed and built with Enter in its colour and width.
     const struct {
@@ -79,17 +64,17 @@ int main(int argc, char** argv) {
 
     // The third curve hidden by its check box.
     ok = ok && ClickAt(onList(QPoint(line(2).left() + 10, line(2).center().y())));
-    ok = ok && Shot(folder, "1-swatches-and-a-hidden-curve");
+    ok = ok && Shot(*folder, "1-swatches-and-a-hidden-curve");
 
     // The second line edited in place: a double click, a new text typed.
     ok = ok && ClickAt(onList(line(1).center()), "1", 2);
     ok = ok && Xdotool({"key", "End"}) && Xdotool({"type", "--delay", "20", "+1"});
-    ok = ok && Shot(folder, "2-edit-in-progress");
+    ok = ok && Shot(*folder, "2-edit-in-progress");
     ok = ok && Xdotool({"key", "Return"});
 
     // The first line selected: its curve marked on the picture.
     ok = ok && ClickAt(onList(line(0).center()));
-    ok = ok && Shot(folder, "3-marked-curve");
+    ok = ok && Shot(*folder, "3-marked-curve");
 
     // The last line dragged to the top with the real pointer. The drag runs
     // its own event loop from the first moves on, so the whole gesture goes
@@ -122,10 +107,10 @@ int main(int argc, char** argv) {
         table << QString::fromStdString(GetRecordText(form.Table().Functions[k].Expr));
     }
     std::printf("the table: %s\n", qPrintable(table.join(QStringLiteral(", "))));
-    ok = ok && Shot(folder, "5-dragged-to-the-top");
+    ok = ok && Shot(*folder, "5-dragged-to-the-top");
 
     // «Сохранить изображение» with «Добавить легенду», as a PNG file.
-    const QString exported = folder.filePath(QStringLiteral("exported-legend"));
+    const QString exported = folder->filePath(QStringLiteral("exported-legend"));
     QFile::remove(exported + ".png");  // no question about replacing it
     QTimer answerer;
     bool answered = false;
@@ -140,7 +125,7 @@ int main(int argc, char** argv) {
         dialog->findChild<QCheckBox*>(QStringLiteral("AddLegend"))->setChecked(true);
         auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         name->setText(exported);
-        Shot(folder, "4-save-dialog-with-the-legend");
+        Shot(*folder, "4-save-dialog-with-the-legend");
         QTest::keyClick(name, Qt::Key_Return);
     });
     answerer.start(200);

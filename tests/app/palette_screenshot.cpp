@@ -5,7 +5,8 @@
 // the given seconds have passed, the other two closed; its own pictures of
 // all three are written as well.
 //   palette_screenshot <folder> [seconds] [function file]
-#include <cstdio>
+#include <cstdlib>
+#include <optional>
 
 #include <QAction>
 #include <QApplication>
@@ -14,7 +15,6 @@
 #include <QListWidget>
 #include <QStyleFactory>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -22,42 +22,26 @@
 #include "app/application_title.h"
 #include "app/help_window.h"
 #include "app/main_form.h"
-#include "app/widget_dialogs.h"
 #include "dark_palette.h"
-#include "engine/solver.h"
+#include "tests/app/screenshot_window.h"
 
 using namespace kurvana;
-
-namespace {
-
-bool Save(QWidget& widget, const QString& path) {
-    QApplication::processEvents();
-    const bool saved = widget.grab().save(path);
-    std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
-    return saved;
-}
-
-}  // namespace
+using namespace kurvana::testing;
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     SetApplicationTitle();
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: palette_screenshot <folder> [seconds] [function file]\n");
+    const std::optional<QDir> folder =
+        PictureFolder(argc, argv, "palette_screenshot <folder> [seconds] [function file]", 3);
+    if (!folder) {
         return 2;
     }
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QApplication::setPalette(testing::DarkPalette());
-    const QDir folder(QString::fromLocal8Bit(argv[1]));
+    QApplication::setPalette(DarkPalette());
     const int seconds = argc > 2 ? std::atoi(argv[2]) : 0;
-    solver::SetDecimalSeparator('.');
-    QTemporaryDir settings;
-    WidgetDialogs dialogs;
-    TMainForm form(dialogs, settings.filePath(QStringLiteral("Kurvana3options.ini")));
-    dialogs.SetParent(&form);
-    form.resize(1000, 700);
-    form.show();
-    if (!QTest::qWaitForWindowExposed(&form)) {
+    ScreenshotWindow window('.');
+    TMainForm& form = window.Form();
+    if (!window.Show(QSize(1000, 700))) {
         return 1;
     }
     if (argc > 3) {
@@ -67,28 +51,29 @@ int main(int argc, char** argv) {
     if (list->count() > 1) {
         list->setCurrentRow(1);
     }
-    bool ok = Save(form, folder.filePath(QStringLiteral("dark-plot.png")));
+    bool ok = SaveGrab(form, folder->filePath(QStringLiteral("dark-plot.png")));
     auto* pages = form.findChild<QTabWidget*>(QStringLiteral("MultiPages"));
     pages->setCurrentIndex(1);
-    ok = Save(form, folder.filePath(QStringLiteral("dark-options.png"))) && ok;
+    ok = SaveGrab(form, folder->filePath(QStringLiteral("dark-options.png"))) && ok;
     pages->setCurrentIndex(2);
-    ok = Save(form, folder.filePath(QStringLiteral("dark-crossings.png"))) && ok;
+    ok = SaveGrab(form, folder->filePath(QStringLiteral("dark-crossings.png"))) && ok;
     pages->setCurrentIndex(0);
     auto* color = form.findChild<QComboBox*>(QStringLiteral("FuncColor"));
     color->showPopup();
     if (QWidget* popup = color->view()->window()) {
-        ok = Save(*popup, folder.filePath(QStringLiteral("dark-colours.png"))) && ok;
+        ok = SaveGrab(*popup, folder->filePath(QStringLiteral("dark-colours.png"))) && ok;
     }
     color->hidePopup();
 
     TAboutBox about(&form);
     about.ShowAbout();
-    ok = Save(about, folder.filePath(QStringLiteral("dark-about.png"))) && ok;
+    ok = SaveGrab(about, folder->filePath(QStringLiteral("dark-about.png"))) && ok;
     form.findChild<QAction*>(QStringLiteral("Mhelp"))->trigger();
     if (form.Help() != nullptr) {
-        ok = Save(*form.Help(), folder.filePath(QStringLiteral("dark-help-contents.png"))) && ok;
+        ok = SaveGrab(*form.Help(), folder->filePath(QStringLiteral("dark-help-contents.png"))) &&
+             ok;
         form.Help()->Contents()->setCurrentRow(1);
-        ok = Save(*form.Help(), folder.filePath(QStringLiteral("dark-help.png"))) && ok;
+        ok = SaveGrab(*form.Help(), folder->filePath(QStringLiteral("dark-help.png"))) && ok;
     }
     if (seconds > 0) {
         // The main window alone on the screen for the grab.

@@ -8,7 +8,7 @@
 // derivative-button.png, derivative-menu.png, derivative-plotted.png and
 // trace.png.
 #include <cstdio>
-#include <cstdlib>
+#include <optional>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -21,16 +21,14 @@
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include "app/application_title.h"
 #include "app/canvas_widget.h"
 #include "app/main_form.h"
-#include "app/widget_dialogs.h"
-#include "engine/solver.h"
 #include "tests/app/desktop_driving.h"
+#include "tests/app/screenshot_window.h"
 
 using namespace kurvana;
 using namespace kurvana::testing;
@@ -43,12 +41,7 @@ public:
 
     template <class Widget>
     Widget& Find(const char* name) {
-        auto* widget = form_.findChild<Widget*>(QString::fromLatin1(name));
-        if (widget == nullptr) {
-            std::fprintf(stderr, "no control %s\n", name);
-            std::abort();
-        }
-        return *widget;
+        return FindControl<Widget>(form_, name);
     }
 
     bool ShowPage(int index) {
@@ -73,8 +66,7 @@ public:
             if (lines.item(row)->text().startsWith(start)) {
                 lines.scrollToItem(lines.item(row));
                 Settle();
-                ok = ok && ClickAt(lines.viewport()->mapToGlobal(
-                               lines.visualItemRect(lines.item(row)).center()));
+                ok = ok && ClickAt(RowCentre(lines, row));
                 break;
             }
         }
@@ -82,10 +74,7 @@ public:
         return ok;
     }
 
-    QPoint ListRow(int row) {
-        auto& list = Find<QListWidget>("FunctionList");
-        return list.viewport()->mapToGlobal(list.visualItemRect(list.item(row)).center());
-    }
+    QPoint ListRow(int row) { return RowCentre(Find<QListWidget>("FunctionList"), row); }
 
 private:
     TMainForm& form_;
@@ -96,19 +85,13 @@ private:
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     SetApplicationTitle();
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: study_screenshot <folder>\n");
+    const std::optional<QDir> folder = PictureFolder(argc, argv, "study_screenshot <folder>");
+    if (!folder) {
         return 2;
     }
-    const QDir folder(QString::fromLocal8Bit(argv[1]));
-    solver::SetDecimalSeparator(',');
-    QTemporaryDir settings;
-    WidgetDialogs dialogs;
-    TMainForm form(dialogs, settings.filePath(QStringLiteral("Kurvana3options.ini")));
-    dialogs.SetParent(&form);
-    form.resize(1400, 900);
-    form.show();
-    if (!QTest::qWaitForWindowExposed(&form)) {
+    ScreenshotWindow window(',');
+    TMainForm& form = window.Form();
+    if (!window.Show(QSize(1400, 900))) {
         return 1;
     }
     Settle(2000);
@@ -120,7 +103,7 @@ int main(int argc, char** argv) {
     bool ok = driver.Build("sin(x)", 12) && form.Table().FuncCount == 1;
     ok = ok && driver.ShowPage(3) &&
          driver.Study("sin(x)", QStringLiteral("Максимум: x = 1,5707963267949")) &&
-         Shot(folder, "study-sine");
+         Shot(*folder, "study-sine");
 
     // x^3-3x in red, studied, its maximum at -1 ringed, and its table from
     // -2 to 2.
@@ -130,13 +113,13 @@ int main(int argc, char** argv) {
          TypeInto(driver.Find<QLineEdit>("TableTo"), "2") &&
          TypeInto(driver.Find<QLineEdit>("TableStep"), "0,25") &&
          ClickAt(Centre(driver.Find<QAbstractButton>("TableButton"))) &&
-         Shot(folder, "study-cubic-ring");
+         Shot(*folder, "study-cubic-ring");
 
     // «Производная» puts 3*x^2-3 into the input line in a colour of its own;
     // «Построить график» plots it beside the cubic.
     ok = ok && driver.ShowPage(0) && TypeInto(driver.Find<QLineEdit>("InputString"), "x^3-3*x") &&
          ClickAt(Centre(driver.Find<QAbstractButton>("DerivativeButton"))) &&
-         Shot(folder, "derivative-button");
+         Shot(*folder, "derivative-button");
     ok = ok && ClickAt(Centre(driver.Find<QAbstractButton>("Build")));
 
     // The list's context menu on sin(x): «Построить производную». The menu
@@ -153,7 +136,7 @@ int main(int argc, char** argv) {
         menuShot = true;
         menuWatch.stop();
         Settle(600);
-        Shot(folder, "derivative-menu");
+        Shot(*folder, "derivative-menu");
         Xdotool({"key", "Down"});
         Xdotool({"key", "Return"});
     });
@@ -162,7 +145,7 @@ int main(int argc, char** argv) {
     Settle(1500);
     std::printf("menu %s, %d functions listed\n", menuShot ? "shown" : "not shown",
                 form.Table().FuncCount);
-    ok = ok && Shot(folder, "derivative-plotted");
+    ok = ok && Shot(*folder, "derivative-plotted");
 
     // Tracing along x^3-3x: the function chosen, the picture clicked, the
     // cross moved to the right.
@@ -174,6 +157,6 @@ int main(int argc, char** argv) {
     for (int k = 0; k < 3; ++k) {
         ok = ok && Xdotool({"key", "shift+Left"});
     }
-    ok = ok && Xdotool({"key", "Left"}) && Shot(folder, "trace");
+    ok = ok && Xdotool({"key", "Left"}) && Shot(*folder, "trace");
     return ok ? 0 : 1;
 }

@@ -3,7 +3,7 @@
 //   window_screenshot <folder>
 // Writes <folder>/window-plot.png, window-frame.png, window-options.png,
 // window-crossings.png, window-about.png and window-help.png.
-#include <cstdio>
+#include <optional>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -14,7 +14,6 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "app/about_box.h"
@@ -22,10 +21,10 @@
 #include "app/canvas_widget.h"
 #include "app/help_window.h"
 #include "app/main_form.h"
-#include "app/widget_dialogs.h"
-#include "engine/solver.h"
+#include "tests/app/screenshot_window.h"
 
 using namespace kurvana;
+using namespace kurvana::testing;
 
 namespace {
 
@@ -36,36 +35,23 @@ void Plot(TMainForm& form, const QString& expression, int colorIndex, const QStr
     form.findChild<QAbstractButton*>("Build")->click();
 }
 
-bool Save(QWidget& widget, const QString& path) {
-    QApplication::processEvents();
-    const bool saved = widget.grab().save(path);
-    std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
-    return saved;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     SetApplicationTitle();
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: window_screenshot <folder>\n");
+    const std::optional<QDir> folder = PictureFolder(argc, argv, "window_screenshot <folder>");
+    if (!folder) {
         return 2;
     }
-    const QDir folder(QString::fromLocal8Bit(argv[1]));
-    solver::SetDecimalSeparator(',');
-    QTemporaryDir settings;
-    WidgetDialogs dialogs;
-    TMainForm form(dialogs, settings.filePath(QStringLiteral("Kurvana3options.ini")));
-    dialogs.SetParent(&form);
-    form.resize(1024, 720);
-    form.show();
-    if (!QTest::qWaitForWindowExposed(&form)) {
+    ScreenshotWindow window(',');
+    TMainForm& form = window.Form();
+    if (!window.Show(QSize(1024, 720))) {
         return 1;
     }
     Plot(form, QStringLiteral("sin(x)"), 12, QStringLiteral("2"));
     Plot(form, QStringLiteral("x^2"), 9, QStringLiteral("1"));
-    bool ok = Save(form, folder.filePath(QStringLiteral("window-plot.png")));
+    bool ok = SaveGrab(form, folder->filePath(QStringLiteral("window-plot.png")));
 
     // A frame dragged around the first hump of the sine, then the pointer on
     // the curve for the readout.
@@ -77,11 +63,11 @@ int main(int argc, char** argv) {
                      picture->mapToGlobal(QPointF(1020, 980)), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);
     QApplication::sendEvent(picture, &move);
-    ok = Save(form, folder.filePath(QStringLiteral("window-frame.png"))) && ok;
+    ok = SaveGrab(form, folder->filePath(QStringLiteral("window-frame.png"))) && ok;
 
     auto* pages = form.findChild<QTabWidget*>(QStringLiteral("MultiPages"));
     pages->setCurrentIndex(1);
-    ok = Save(form, folder.filePath(QStringLiteral("window-options.png"))) && ok;
+    ok = SaveGrab(form, folder->filePath(QStringLiteral("window-options.png"))) && ok;
     pages->setCurrentIndex(2);
     auto* first = form.findChild<QComboBox*>(QStringLiteral("FirstFunc"));
     auto* second = form.findChild<QComboBox*>(QStringLiteral("SecondFunc"));
@@ -92,15 +78,15 @@ int main(int argc, char** argv) {
     if (lines->count() > 0) {
         lines->setCurrentRow(lines->count() - 1);
     }
-    ok = Save(form, folder.filePath(QStringLiteral("window-crossings.png"))) && ok;
+    ok = SaveGrab(form, folder->filePath(QStringLiteral("window-crossings.png"))) && ok;
 
     TAboutBox about(&form);
     about.ShowAbout();
-    ok = Save(about, folder.filePath(QStringLiteral("window-about.png"))) && ok;
+    ok = SaveGrab(about, folder->filePath(QStringLiteral("window-about.png"))) && ok;
     form.findChild<QAction*>(QStringLiteral("Mhelp"))->trigger();
     if (form.Help() != nullptr) {
         form.Help()->Contents()->setCurrentRow(1);
-        ok = Save(*form.Help(), folder.filePath(QStringLiteral("window-help.png"))) && ok;
+        ok = SaveGrab(*form.Help(), folder->filePath(QStringLiteral("window-help.png"))) && ok;
     }
     return ok ? 0 : 1;
 }

@@ -53,52 +53,70 @@ protected:
     std::filesystem::path folder_;
 };
 
-TEST_F(CliTest, EvalPrintsThePreparedTextAndEveryValue) {
-    CliRun run = RunCli("--separator . eval '2,5 * Sin(X) + |x| : PI' -4 0 1e5000x");
-    EXPECT_EQ(run.exitCode, 2) << "an X that is no number is a wrong argument";
+// A command line and what the program answers to it: the exit code and,
+// where given, the whole output.
+struct OutputCase {
+    const char* name;
+    const char* arguments;
+    int exitCode;
+    const char* output;  // nullptr: not compared
+};
 
-    run = RunCli("--separator . eval '2,5 * Sin(X) + |x| : PI' -4 1.5");
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.output,
-              "prepared: #2.5#*sin(#x#)+abs(#x#)/#3.14159265358979#\n"
-              "-4 -> 3.16524578300498 [3.16524578300498000017]\n"
-              "1.5 -> 2.97120229578583 [2.97120229578582599993]\n");
+void PrintTo(const OutputCase& param, std::ostream* out) {
+    *out << param.name;
 }
 
-TEST_F(CliTest, EvalReportsEvaluationAndArithmeticFailuresPerValue) {
-    CliRun run = RunCli("--separator , eval '1/x' 0 2,5");
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.output, "prepared: #1#/#x#\n0 -> Error!\n2,5 -> 0,4 [0.400000000000000000005]\n");
+class CliOutputTest : public ::testing::TestWithParam<OutputCase> {};
 
-    run = RunCli("--separator , eval '10^(5000x)' -1 1");
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.output,
-              "prepared: #10#^(#5000x#)\n"
-              "-1 -> Error!\n"
-              "1 -> Floating point overflow\n");
+TEST_P(CliOutputTest, TheCommandAnswersWithItsExitCodeAndOutput) {
+    const CliRun run = RunCli(GetParam().arguments);
+    EXPECT_EQ(run.exitCode, GetParam().exitCode) << GetParam().arguments;
+    if (GetParam().output != nullptr) {
+        EXPECT_EQ(run.output, GetParam().output) << GetParam().arguments;
+    }
 }
 
-// A word that begins with "-" but names no option is an operand: an
-// expression, a value, or the expression of an -f option.
-TEST_F(CliTest, OperandsAndExpressionsMayBeginWithAMinus) {
-    CliRun run = RunCli("--separator . eval -x -1 -2.5");
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.output, "prepared: -#x#\n-1 -> 1 [1]\n-2.5 -> 2.5 [2.5]\n");
-
-    run = RunCli("--separator . readout -f -x 980 980");
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.output, "-1;1 ; y=-x\n");
-}
-
-TEST_F(CliTest, CrossingsListTheLineThePositionAndTheStatus) {
-    CliRun run = RunCli("--separator . crossings x 2*x");
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.output, "0 ; 0\t1000,1000\nstatus: \n");
-
-    run = RunCli("--separator . crossings 1/x 0");
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.output, "status: Error!\n");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Commands, CliOutputTest,
+    ::testing::Values(
+        // An X that is no number is a wrong argument.
+        OutputCase{"EvalRefusesAnXThatIsNoNumber",
+                   "--separator . eval '2,5 * Sin(X) + |x| : PI' -4 0 1e5000x", 2, nullptr},
+        OutputCase{"EvalPrintsThePreparedTextAndEveryValue",
+                   "--separator . eval '2,5 * Sin(X) + |x| : PI' -4 1.5", 0,
+                   "prepared: #2.5#*sin(#x#)+abs(#x#)/#3.14159265358979#\n"
+                   "-4 -> 3.16524578300498 [3.16524578300498000017]\n"
+                   "1.5 -> 2.97120229578583 [2.97120229578582599993]\n"},
+        OutputCase{"EvalReportsAnEvaluationFailurePerValue", "--separator , eval '1/x' 0 2,5", 0,
+                   "prepared: #1#/#x#\n0 -> Error!\n2,5 -> 0,4 [0.400000000000000000005]\n"},
+        OutputCase{"EvalReportsAnArithmeticFailurePerValue", "--separator , eval '10^(5000x)' -1 1",
+                   0,
+                   "prepared: #10#^(#5000x#)\n"
+                   "-1 -> Error!\n"
+                   "1 -> Floating point overflow\n"},
+        // A word that begins with "-" but names no option is an operand: an
+        // expression, a value, or the expression of an -f option.
+        OutputCase{"OperandsMayBeginWithAMinus", "--separator . eval -x -1 -2.5", 0,
+                   "prepared: -#x#\n-1 -> 1 [1]\n-2.5 -> 2.5 [2.5]\n"},
+        OutputCase{"ExpressionsOfFunctionsMayBeginWithAMinus",
+                   "--separator . readout -f -x 980 980", 0, "-1;1 ; y=-x\n"},
+        OutputCase{"CrossingsListTheLineAndThePosition", "--separator . crossings x 2*x", 0,
+                   "0 ; 0\t1000,1000\nstatus: \n"},
+        OutputCase{"CrossingsListTheStatus", "--separator . crossings 1/x 0", 0,
+                   "status: Error!\n"},
+        OutputCase{"CrossingsGoOnPastSamplesFarOffTheCanvas",
+                   "--separator . crossings 'exp(x)' 'x^2'", 0,
+                   "-0.7 ; 0.49658530379141\t986,990\nstatus: \n"},
+        OutputCase{"ReadoutNamesTheFunctionsThroughThePixel",
+                   "--separator . readout -f '2*x' -f 'sin(x)' 1000 1000", 0,
+                   "0;0 ; y=2*x; y=sin(x)\n"},
+        OutputCase{"ReadoutWithoutFunctionsGivesThePoint", "--separator , readout 1001 999", 0,
+                   "0,05;0,05\n"},
+        // exp(45) lies far above the canvas; row 0 is where a wrapped row of
+        // it would land.
+        OutputCase{"ReadoutLeavesOutValuesFarOffTheCanvasSilently",
+                   "--separator . readout -f 'exp(x)' -f 'exp(exp(x))' 1900 0", 0, "45;50 \n"}),
+    [](const ::testing::TestParamInfo<OutputCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CliTest, CrossingsPrintFarRowsAsTheWholeNumbersStored) {
     // Row 1000 + 20 * 461168601842738730 = 9223372036854775600 is rounded
@@ -108,12 +126,6 @@ TEST_F(CliTest, CrossingsPrintFarRowsAsTheWholeNumbersStored) {
     EXPECT_NE(run.output.find("\n50 ; -4.61168601842739E17\t2000,9223372036854775808\nstatus: \n"),
               std::string::npos)
         << run.output.substr(run.output.size() - std::min<std::size_t>(run.output.size(), 200));
-}
-
-TEST_F(CliTest, CrossingsGoOnPastSamplesFarOffTheCanvas) {
-    CliRun run = RunCli("--separator . crossings 'exp(x)' 'x^2'");
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.output, "-0.7 ; 0.49658530379141\t986,990\nstatus: \n");
 }
 
 TEST_F(CliTest, AZeroScaleIsAWrongArgumentWithItsRefusal) {
@@ -130,23 +142,6 @@ TEST_F(CliTest, AZeroScaleIsAWrongArgumentWithItsRefusal) {
         EXPECT_NE(run.output.find("Цена деления не может быть равна нулю."), std::string::npos)
             << run.output;
     }
-}
-
-TEST_F(CliTest, ReadoutNamesTheFunctionsThroughThePixel) {
-    CliRun run = RunCli("--separator . readout -f '2*x' -f 'sin(x)' 1000 1000");
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.output, "0;0 ; y=2*x; y=sin(x)\n");
-
-    run = RunCli("--separator , readout 1001 999");
-    EXPECT_EQ(run.output, "0,05;0,05\n");
-}
-
-TEST_F(CliTest, ReadoutLeavesOutValuesFarOffTheCanvasSilently) {
-    // exp(45) lies far above the canvas; row 0 is where a wrapped row of it
-    // would land.
-    CliRun run = RunCli("--separator . readout -f 'exp(x)' -f 'exp(exp(x))' 1900 0");
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.output, "45;50 \n");
 }
 
 TEST_F(CliTest, RenderDrawsTheCurveInItsColourAndListsIt) {

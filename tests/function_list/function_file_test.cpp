@@ -79,6 +79,15 @@ protected:
         window->ChooseFile(path);
         return OpenFunctionFile(window->Ports());
     }
+    // The save command into the chosen file fails with the message.
+    void ExpectSaveFails(const char* message) {
+        try {
+            SaveFunctionFile(window->Ports());
+            ADD_FAILURE() << "no error";
+        } catch (const InOutError& error) {
+            EXPECT_STREQ(error.what(), message);
+        }
+    }
 
     QTemporaryDir folder;
     std::unique_ptr<Window> window = std::make_unique<Window>();
@@ -582,12 +591,7 @@ TEST_F(FunctionFileTest, ARefusedSaveLeavesTheOldFileIntact) {
                 GTEST_SKIP() << "cannot make permissions apply";
             }
             window->ChooseFile(Path("list.fif"));
-            try {
-                SaveFunctionFile(window->Ports());
-                ADD_FAILURE() << "no error";
-            } catch (const InOutError& error) {
-                EXPECT_STREQ(error.what(), "File access denied");
-            }
+            ExpectSaveFails("File access denied");
         }
         ASSERT_EQ(chmod(folderName.constData(), 0755), 0);
         EXPECT_EQ(ReadBytes(Path("list.fif")), old);
@@ -635,12 +639,7 @@ TEST_F(FunctionFileTest, ASaveOverAFileThisUserMayNotWriteIsRefused) {
         }
         ASSERT_EQ(chmod(QFile::encodeName(Path("list.fif")).constData(), 0444), 0);
         window->ChooseFile(Path("list.fif"));
-        try {
-            SaveFunctionFile(window->Ports());
-            ADD_FAILURE() << "no error";
-        } catch (const InOutError& error) {
-            EXPECT_STREQ(error.what(), "File access denied");
-        }
+        ExpectSaveFails("File access denied");
         EXPECT_EQ(ReadBytes(Path("list.fif")), old);
         EXPECT_THAT(Entries(folder.path()), ElementsAre("list.fif"));
     });
@@ -672,12 +671,7 @@ TEST_F(FunctionFileTest, ASaveOnAFullDiskSaysSoAndLeavesTheOldFile) {
             window->Add("x");
         }
         window->ChooseFile(Path("list.fif"));
-        try {
-            SaveFunctionFile(window->Ports());
-            ADD_FAILURE() << "no error";
-        } catch (const InOutError& error) {
-            EXPECT_STREQ(error.what(), "Disk full");
-        }
+        ExpectSaveFails("Disk full");
         EXPECT_EQ(ReadBytes(Path("list.fif")), old);
         EXPECT_THAT(Entries(folder.path()), ElementsAre("list.fif"));
     });

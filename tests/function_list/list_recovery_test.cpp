@@ -48,6 +48,14 @@ std::string RecordBytes(const FunctionTable& table) {
                        sizeof(TFuncRec) * static_cast<std::size_t>(table.FuncCount));
 }
 
+// The file of the three functions of FillThree, as the recovery keeps it.
+std::string RecordBytesOfThree() {
+    auto table = std::make_unique<FunctionTable>();
+    FakeList list;
+    FillThree(*table, list);
+    return RecordBytes(*table);
+}
+
 class ListRecoveryTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(directory_.isValid()); }
@@ -202,12 +210,7 @@ TEST_F(ListRecoveryTest, ASecondRunningInstanceOffersNothing) {
 }
 
 TEST_F(ListRecoveryTest, NoRemovesTheListAndAListWithoutFunctionsGoesUnasked) {
-    auto table = std::make_unique<FunctionTable>();
-    {
-        FakeList list;
-        FillThree(*table, list);
-    }
-    const QString path = PlantLeftover(RecordBytes(*table));
+    const QString path = PlantLeftover(RecordBytesOfThree());
     ListRecovery next(Folder());
     Window window;
     ScriptedDialogs dialogs;
@@ -268,12 +271,8 @@ INSTANTIATE_TEST_SUITE_P(
     kurvana::testing::CaseName{});
 
 TEST_F(ListRecoveryTest, AListWhoseLoadFailsIsSetAsideToo) {
-    auto table = std::make_unique<FunctionTable>();
-    {
-        FakeList list;
-        FillThree(*table, list);
-    }
-    const QString path = PlantLeftover(RecordBytes(*table));
+    const std::string three = RecordBytesOfThree();
+    const QString path = PlantLeftover(three);
     ListRecovery next(Folder());
     Window window;
     ScriptedDialogs dialogs;
@@ -281,7 +280,7 @@ TEST_F(ListRecoveryTest, AListWhoseLoadFailsIsSetAsideToo) {
     OfferLeftoverLists(next, window.table, dialogs, [](const QString&) { return false; });
     ASSERT_EQ(dialogs.informations.size(), 1u);
     EXPECT_THAT(dialogs.informations[0], ::testing::HasSubstr("загрузка не удалась"));
-    EXPECT_EQ(ReadBytes(path + QStringLiteral(".unreadable")), RecordBytes(*table));
+    EXPECT_EQ(ReadBytes(path + QStringLiteral(".unreadable")), three);
 }
 
 }  // namespace

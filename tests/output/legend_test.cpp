@@ -53,6 +53,25 @@ int CountColour(const QImage& image, const QRect& area, Color color) {
     return count;
 }
 
+TEST(LegendRowsTest, OneRowPerShownEntryInTableOrderAsTheListShowsIt) {
+    FunctionTable table;
+    testing::RecordingList list;
+    EXPECT_TRUE(LegendRows(table).empty());
+    AddFunction(table, list, "first", "x^2", clRed, 3);
+    AddFunction(table, list, "second", "sin(x)", kBlue, 1);
+    AddFunction(table, list, "third", "1/x", clBlack, 20);
+    table.Hidden[1] = true;
+    const std::vector<LegendRow> rows = LegendRows(table);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].text, list.lines[0]);
+    EXPECT_EQ(rows[0].text, "y=x^2");
+    EXPECT_EQ(rows[0].color, clRed);
+    EXPECT_EQ(rows[0].width, 3);
+    EXPECT_EQ(rows[1].text, "y=1/x");
+    EXPECT_EQ(rows[1].color, clBlack);
+    EXPECT_EQ(rows[1].width, 20);
+}
+
 // A plane of 400 x 300 pixels with a red curve 3 pixels wide and a blue one,
 // and the legend rows of the two.
 class LegendTest : public ::testing::Test {

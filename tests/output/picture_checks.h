@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 
 namespace kurvana::testing {
 
@@ -17,6 +18,20 @@ inline bool HasReddishPixel(const QImage& image) {
         }
     }
     return false;
+}
+
+// The smallest rectangle holding every pixel that is not nearly white.
+inline QRect InkBounds(const QImage& page) {
+    QRect bounds;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            const QRgb p = page.pixel(x, y);
+            if (qRed(p) < 200 || qGreen(p) < 200 || qBlue(p) < 200) {
+                bounds |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return bounds;
 }
 
 }  // namespace kurvana::testing

@@ -17,6 +17,7 @@
 
 #include "output/picture_output.h"
 #include "output/print_port.h"
+#include "pdf_printing.h"
 #include "picture_checks.h"
 #include "tests/support/case_name.h"
 #include "tests/support/scripted_dialogs.h"
@@ -27,60 +28,10 @@ namespace {
 using kurvana::testing::PrintTo;
 
 using testing::HasReddishPixel;
+using testing::InkBounds;
+using testing::PdfPrintPort;
+using testing::RunTool;
 using testing::ScriptedDialogs;
-
-// Answers the print dialog by sending the job to a PDF file, and records the
-// printer's settings as the dialog received them.
-class PdfPrintPort : public PrintPort {
-public:
-    explicit PdfPrintPort(QString path, bool accept = true)
-        : path_(std::move(path)), accept_(accept) {}
-
-    bool RunPrintDialog(QPrinter& printer) override {
-        ++calls;
-        copies = printer.copyCount();
-        docName = printer.docName();
-        if (!accept_) {
-            return false;
-        }
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(path_);
-        printableArea = printer.pageRect(QPrinter::Point);
-        return true;
-    }
-
-    int calls = 0;
-    int copies = 0;
-    QString docName;
-    QRectF printableArea;  // in points, from the paper's top-left corner
-
-private:
-    QString path_;
-    bool accept_;
-};
-
-QString RunTool(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
-        return QString();
-    }
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-// The smallest rectangle holding every pixel that is not nearly white.
-QRect InkBounds(const QImage& page) {
-    QRect bounds;
-    for (int y = 0; y < page.height(); ++y) {
-        for (int x = 0; x < page.width(); ++x) {
-            const QRgb p = page.pixel(x, y);
-            if (qRed(p) < 200 || qGreen(p) < 200 || qBlue(p) < 200) {
-                bounds |= QRect(x, y, 1, 1);
-            }
-        }
-    }
-    return bounds;
-}
 
 struct PrintCase {
     const char* name;

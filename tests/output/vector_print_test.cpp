@@ -13,6 +13,7 @@
 
 #include "output/picture_output.h"
 #include "output/print_port.h"
+#include "pdf_printing.h"
 #include "picture_checks.h"
 #include "tests/support/case_name.h"
 #include "tests/support/recording_ports.h"
@@ -25,21 +26,10 @@ namespace kurvana {
 namespace {
 
 using kurvana::testing::PrintTo;
+using testing::InkBounds;
+using testing::PdfPrintPort;
+using testing::RunTool;
 using testing::ScriptedDialogs;
-
-// Sends the job to a PDF file.
-class PdfPrintPort : public PrintPort {
-public:
-    explicit PdfPrintPort(QString path) : path_(std::move(path)) {}
-    bool RunPrintDialog(QPrinter& printer) override {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(path_);
-        return true;
-    }
-
-private:
-    QString path_;
-};
 
 // A 240 x 200 plane with its labels, two curves and a red frame from
 // (60, 30) to (170, 150).
@@ -62,15 +52,6 @@ struct FramedPlane {
     PointerHandler pointer{plot};
 };
 
-QString RunTool(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
-        return QString();
-    }
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 // The images a PDF file holds, by pdfimages's list (two lines of heading).
 int ImageCount(const QString& pdf) {
     const QStringList lines = RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf})
@@ -80,20 +61,6 @@ int ImageCount(const QString& pdf) {
 
 bool HasWord(const QString& text, const char* word) {
     return text.contains(QRegularExpression(QStringLiteral("(^|\\s)%1(\\s|$)").arg(word)));
-}
-
-// The smallest rectangle holding every pixel that is not nearly white.
-QRect InkBounds(const QImage& page) {
-    QRect bounds;
-    for (int y = 0; y < page.height(); ++y) {
-        for (int x = 0; x < page.width(); ++x) {
-            const QRgb p = page.pixel(x, y);
-            if (qRed(p) < 200 || qGreen(p) < 200 || qBlue(p) < 200) {
-                bounds |= QRect(x, y, 1, 1);
-            }
-        }
-    }
-    return bounds;
 }
 
 QImage PageAt72(const QString& pdf) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -11,42 +12,67 @@
 namespace kurvana {
 namespace {
 
+// A colour value from its red, green and blue: 0x00BBGGRR, red lowest.
+constexpr Color FromRgb(int red, int green, int blue) {
+    return blue << 16 | green << 8 | red;
+}
+
 TEST(ColorTableTest, PlainColorsInTheColourBoxOrder) {
-    const std::vector<std::tuple<std::string, std::string, Color>> expected = {
-        {"clBlack", "Black", 0x000000},
-        {"clMaroon", "Maroon", 0x000080},
-        {"clGreen", "Green", 0x008000},
-        {"clOlive", "Olive", 0x008080},
-        {"clNavy", "Navy", 0x800000},
-        {"clPurple", "Purple", 0x800080},
-        {"clTeal", "Teal", 0x808000},
-        {"clGray", "Gray", 0x808080},
-        {"clSilver", "Silver", 0xC0C0C0},
-        {"clRed", "Red", 0x0000FF},
-        {"clLime", "Lime", 0x00FF00},
-        {"clYellow", "Yellow", 0x00FFFF},
-        {"clBlue", "Blue", 0xFF0000},
-        {"clFuchsia", "Fuchsia", 0xFF00FF},
-        {"clAqua", "Aqua", 0xFFFF00},
-        {"clWhite", "White", 0xFFFFFF},
-        {"clMoneyGreen", "Money Green", 0xC0DCC0},
-        {"clSkyBlue", "Sky Blue", 0xF0CAA6},
-        {"clCream", "Cream", 0xF0FBFF},
-        {"clMedGray", "Medium Gray", 0xA4A0A0},
+    // Each colour as its name means it: the sixteen of the classic palette
+    // (dark ones at half intensity 128, light ones at full 255, silver 192),
+    // then the four extended colours.
+    const struct {
+        std::string name;
+        std::string displayName;
+        int red, green, blue;
+    } expected[] = {
+        {"clBlack", "Black", 0, 0, 0},
+        {"clMaroon", "Maroon", 128, 0, 0},
+        {"clGreen", "Green", 0, 128, 0},
+        {"clOlive", "Olive", 128, 128, 0},
+        {"clNavy", "Navy", 0, 0, 128},
+        {"clPurple", "Purple", 128, 0, 128},
+        {"clTeal", "Teal", 0, 128, 128},
+        {"clGray", "Gray", 128, 128, 128},
+        {"clSilver", "Silver", 192, 192, 192},
+        {"clRed", "Red", 255, 0, 0},
+        {"clLime", "Lime", 0, 255, 0},
+        {"clYellow", "Yellow", 255, 255, 0},
+        {"clBlue", "Blue", 0, 0, 255},
+        {"clFuchsia", "Fuchsia", 255, 0, 255},
+        {"clAqua", "Aqua", 0, 255, 255},
+        {"clWhite", "White", 255, 255, 255},
+        {"clMoneyGreen", "Money Green", 192, 220, 192},  // a pale green
+        {"clSkyBlue", "Sky Blue", 166, 202, 240},        // a pale blue
+        {"clCream", "Cream", 255, 251, 240},             // an off-white
+        {"clMedGray", "Medium Gray", 160, 160, 164},     // a bluish mid grey
     };
     const auto plain = PlainColors();
-    ASSERT_EQ(plain.size(), expected.size());
+    ASSERT_EQ(plain.size(), std::size(expected));
     for (std::size_t i = 0; i < plain.size(); ++i) {
-        EXPECT_EQ(std::tuple(std::string(plain[i].name), std::string(plain[i].displayName),
-                             plain[i].value),
-                  expected[i])
-            << i;
+        const auto& colour = expected[i];
+        EXPECT_EQ(plain[i].name, colour.name) << i;
+        EXPECT_EQ(plain[i].displayName, colour.displayName) << colour.name;
+        EXPECT_EQ(plain[i].value, FromRgb(colour.red, colour.green, colour.blue)) << colour.name;
+        EXPECT_EQ(ToQColor(plain[i].value), QColor(colour.red, colour.green, colour.blue))
+            << colour.name;
     }
     const auto extended = ExtendedColors();
     ASSERT_EQ(extended.size(), 4u);
     EXPECT_STREQ(extended[0].name, "clMoneyGreen");
     EXPECT_STREQ(extended[2].displayName, "Cream");
     EXPECT_EQ(extended[3].value, clMedGray);
+}
+
+TEST(ColorTableTest, TheNamedConstantsAreTheTablesColours) {
+    EXPECT_EQ(ColorFromName("clBlack"), clBlack);
+    EXPECT_EQ(ColorFromName("clRed"), clRed);
+    EXPECT_EQ(ColorFromName("clBlue"), clBlue);
+    EXPECT_EQ(ColorFromName("clWhite"), clWhite);
+    EXPECT_EQ(ColorFromName("clMoneyGreen"), clMoneyGreen);
+    EXPECT_EQ(ColorFromName("clSkyBlue"), clSkyBlue);
+    EXPECT_EQ(ColorFromName("clCream"), clCream);
+    EXPECT_EQ(ColorFromName("clMedGray"), clMedGray);
 }
 
 struct NameCase {
@@ -63,8 +89,8 @@ TEST_P(ColorNameTest, NameAndValueMatchBothWays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ColorNameTest,
-                         ::testing::Values(NameCase{"clMedGray", 0xA4A0A0},
-                                           NameCase{"clBlue", 0xFF0000},
+                         ::testing::Values(NameCase{"clMedGray", FromRgb(160, 160, 164)},
+                                           NameCase{"clBlue", FromRgb(0, 0, 255)},
                                            NameCase{"clNone", 0x1FFFFFFF},
                                            NameCase{"clDefault", 0x20000000},
                                            NameCase{"clScrollBar", static_cast<Color>(0xFF000000)},
