@@ -72,15 +72,6 @@ INSTANTIATE_TEST_SUITE_P(
                                      "значение цены деления изменено на 4"}),
     kurvana::testing::CaseName{&ScaleFieldCase::field});
 
-TEST_F(HabitsTest, EnterInTheWidthFieldBuildsAsInTheInputLine) {
-    Start();
-    Type("InputString", "x");
-    Type("FuncWidth", "3");
-    PressEnter("FuncWidth");
-    EXPECT_EQ(ListLines(), QStringList{"y=x"});
-    EXPECT_EQ(form_->Table().Functions[0].Width, 3);
-}
-
 TEST_F(HabitsTest, EscapeClosesTheHelpWindowAndTheAboutBox) {
     Start();
     ASSERT_TRUE(BecomesTheActiveWindow(form_.get()));

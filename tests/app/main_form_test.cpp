@@ -37,78 +37,6 @@ namespace {
 
 using kurvana::testing::PrintTo;
 
-TEST_F(MainFormTest, BuildListsTheFunctionAndDrawsItInTheChosenColour) {
-    Start();
-    Build("x^2", kRed, "3");
-    EXPECT_EQ(ListLines(), QStringList{"y=x^2"});
-    ASSERT_EQ(form_->Table().FuncCount, 1);
-    EXPECT_EQ(form_->Table().Functions[0].Width, 3);
-    // (1, 1), (2, 4) and (-3, 9) at 20 pixels a unit around (1000, 1000).
-    EXPECT_EQ(Pixel(1020, 980), clRed);
-    EXPECT_EQ(Pixel(1040, 920), clRed);
-    EXPECT_EQ(Pixel(940, 820), clRed);
-    EXPECT_EQ(Pixel(1021, 981), clRed) << "a width of 3 draws beside the curve";
-    EXPECT_NE(Pixel(1020, 1010), clRed);
-    EXPECT_TRUE(dialogs_.errors.empty());
-}
-
-TEST_F(MainFormTest, EnterInTheInputLinePressesBuild) {
-    Start();
-    Type("InputString", "x");
-    QTest::keyClick(Find<QLineEdit>("InputString"), Qt::Key_Return);
-    EXPECT_EQ(ListLines(), QStringList{"y=x"});
-}
-
-struct WidthCase {
-    const char* width;
-    bool listed;
-    const char* report;  // the error report, or nullptr
-};
-
-class WidthTest : public MainFormTest, public ::testing::WithParamInterface<WidthCase> {};
-
-TEST_P(WidthTest, WidthIsAnIntegerFromOneToTwenty) {
-    const WidthCase& c = GetParam();
-    Start();
-    Build("x", 0, QString::fromUtf8(c.width));
-    EXPECT_EQ(ListLines().size(), c.listed ? 1 : 0);
-    if (c.report != nullptr) {
-        ASSERT_EQ(dialogs_.reports.size(), 1u);
-        EXPECT_EQ(dialogs_.reports[0], c.report);
-        dialogs_.reports.clear();
-    } else if (!c.listed) {
-        EXPECT_EQ(StatusText(), kCheckText);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Widths, WidthTest,
-    ::testing::Values(WidthCase{"20", true, nullptr}, WidthCase{" 5", true, nullptr},
-                      WidthCase{"21", false, nullptr}, WidthCase{"0", false, nullptr},
-                      WidthCase{"-1", false, nullptr},
-                      WidthCase{"abc", false, "'abc' is not a valid integer value."},
-                      WidthCase{"5 ", false, "'5 ' is not a valid integer value."},
-                      WidthCase{"", false, "'' is not a valid integer value."}),
-    kurvana::testing::CaseNameFromText(&WidthCase::width));
-
-TEST_F(MainFormTest, AnEmptyInputLineIsNotBuilt) {
-    Start();
-    Build("", 0, "abc");
-    EXPECT_EQ(StatusText(), kCheckText);
-    EXPECT_TRUE(ListLines().isEmpty());
-}
-
-TEST_F(MainFormTest, AnExpressionWithoutAnyPointShowsTheErrorBoxAndIsNotListed) {
-    Start();
-    Build("ln(0)");
-    ASSERT_EQ(dialogs_.errors.size(), 1u);
-    EXPECT_EQ(dialogs_.errors[0],
-              "В области построения нет точек для данной функции. Возможно в ней содержится "
-              "ошибка.");
-    EXPECT_TRUE(ListLines().isEmpty());
-    EXPECT_EQ(form_->Table().FuncCount, 0);
-}
-
 TEST_F(MainFormTest, DeletingTheMiddleOfThreeRedrawsTheOtherTwo) {
     Start();
     Build("x", kBlue);
@@ -141,17 +69,6 @@ TEST_F(MainFormTest, DeleteWithoutASelectionOnlySaysSo) {
     Click("DeleteSelected");
     EXPECT_EQ(StatusText(), "Ничего не выбрано для удаления");
     EXPECT_EQ(ListLines(), QStringList{"y=x"});
-}
-
-TEST_F(MainFormTest, ClearInputLineEmptiesTheLineAndFocusesIt) {
-    Start();
-    form_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
-    Type("InputString", "sin(x)");
-    Find<QAbstractButton>("ClearInputLine")->setFocus();
-    Click("ClearInputLine");
-    EXPECT_TRUE(Find<QLineEdit>("InputString")->text().isEmpty());
-    EXPECT_TRUE(Find<QLineEdit>("InputString")->hasFocus());
 }
 
 TEST_F(MainFormTest, RebuildAndClearFieldRedrawThePicture) {

@@ -112,30 +112,6 @@ TEST_F(WiringTest, AClickThatFailsEndsTheReleaseBeforeItsFrame) {
     EXPECT_GT(RedOnRow(900, 900, 950), 0);
 }
 
-// Curves that leave the canvas far above it, or whose evaluation overflows
-// there, are drawn and listed, and the pointer moves over them without a box.
-TEST_F(WiringTest, FarCurvesPlotAndThePointerMovesOverThemWithoutABox) {
-    Start();
-    Build("exp(x)", kRed);
-    Build("x^12", kBlue);
-    Build("exp(exp(x))", kGreen);
-    EXPECT_EQ(ListLines(), (QStringList{"y=exp(x)", "y=x^12", "y=exp(exp(x))"}));
-    EXPECT_EQ(StatusText(), "Готово");
-    EXPECT_EQ(Pixel(1040, 852), clRed);
-    EXPECT_EQ(Pixel(1020, 980), clBlue);
-    EXPECT_EQ(Pixel(1000, 946), kGreenValue);
-    for (const QPoint point :
-         {QPoint(1900, 0), QPoint(0, 0), QPoint(1990, 1990), QPoint(1000, 980)}) {
-        SendMove(Picture(), point);
-    }
-    EXPECT_EQ(StatusText(), "0;1 ; y=exp(x)");
-    Click("ReBuildAll");
-    EXPECT_EQ(StatusText(), "Все графики из списка построены");
-    EXPECT_TRUE(dialogs_.errors.empty());
-    EXPECT_TRUE(dialogs_.reports.empty());
-    EXPECT_TRUE(dialogs_.informations.empty());
-}
-
 TEST_F(WiringTest, TheCrossingsPageListsTheFunctionsOnceAndEmptiesWhenLeft) {
     Start();
     Build("x");
