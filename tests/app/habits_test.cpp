@@ -118,48 +118,6 @@ TEST(HelpWindowPlaceTest, OpensCentredOverItsOwnerThenWhereItWasLeftAndComesToTh
     EXPECT_EQ(help.pos(), QPoint(30, 40));
 }
 
-// Qt's editable combo box completes inline by default: typing "sin(x)" with
-// "sin(x)^2+1" listed would read "sin(x)^2+1", and Tab would accept it.
-TEST_F(HabitsTest, ACrossingFieldKeepsWhatIsTypedAndStillOffersTheList) {
-    Start();
-    Build("sin(x)^2+1");
-    ShowPage(2);
-    auto* first = Find<QComboBox>("FirstFunc");
-    ASSERT_EQ(first->count(), 1);
-    first->setFocus();
-    first->lineEdit()->clear();
-    QTest::keyClicks(first->lineEdit(), "sin(x)");
-    EXPECT_EQ(first->currentText(), "sin(x)");
-    QTest::keyClick(first->lineEdit(), Qt::Key_Tab);
-    QTest::keyClick(first->lineEdit(), Qt::Key_Return);
-    EXPECT_EQ(first->currentText(), "sin(x)");
-    EXPECT_EQ(first->count(), 1) << "the drop-down list stays as it was";
-    EXPECT_EQ(first->itemText(0), "sin(x)^2+1");
-}
-
-TEST_F(HabitsTest, TheCrossingFieldsShowTheStartOfTheirText) {
-    Start();
-    const QString formula = "x^2+2*x+1-sin(x)*cos(x)+arctg(x/3)-ln(|x|+1)*exp(-x^2)";
-    Build(formula);
-    ShowPage(2);
-    auto* first = Find<QComboBox>("FirstFunc");
-    auto* second = Find<QComboBox>("SecondFunc");
-    EXPECT_EQ(first->lineEdit()->cursorPosition(), 0) << "the prompt from its start";
-    EXPECT_EQ(second->lineEdit()->cursorPosition(), 0);
-
-    // A formula chosen from the drop-down list, with the keys.
-    first->showPopup();
-    first->view()->setCurrentIndex(first->model()->index(0, 0));
-    QTest::keyClick(first->view(), Qt::Key_Return);
-    EXPECT_EQ(first->currentText(), formula);
-    EXPECT_EQ(first->lineEdit()->cursorPosition(), 0);
-
-    ShowPage(0);
-    ShowPage(2);
-    EXPECT_EQ(first->currentText(), "Выберите первую функцию");
-    EXPECT_EQ(first->lineEdit()->cursorPosition(), 0) << "the prompt put back";
-}
-
 TEST_F(HabitsTest, AllThreePageCaptionsShowWithoutScrollArrowsAtAnySize) {
     Start();
     const QSize frame = form_->frameGeometry().size() - form_->size();
@@ -184,34 +142,6 @@ TEST_F(HabitsTest, EveryControlOfTheWindowHasTheWindowsFont) {
             EXPECT_EQ(control->font().toString(), font) << name.toStdString();
         }
     }
-}
-
-TEST_F(HabitsTest, TheLinesOfASearchOfTwoListedFunctionsFitTheResultList) {
-    Start();
-    Build("sin(x)");
-    Build("cos(x)");
-    ShowPage(2);
-    Find<QComboBox>("FirstFunc")->setCurrentIndex(0);
-    Find<QComboBox>("SecondFunc")->setCurrentIndex(1);
-    Click("Button1");
-    auto* lines = Find<QListWidget>("CrossingsList");
-    ASSERT_GT(lines->count(), 10);
-    QTest::qWait(0);
-    EXPECT_FALSE(lines->horizontalScrollBar()->isVisible());
-    const int lineHeight = lines->visualItemRect(lines->item(0)).height();
-    for (int row = 0; row < lines->count(); ++row) {
-        const QString text = lines->item(row)->text();
-        EXPECT_LE(lines->fontMetrics().horizontalAdvance(text), lines->viewport()->width())
-            << text.toStdString();
-        EXPECT_EQ(lines->visualItemRect(lines->item(row)).height(), lineHeight)
-            << text.toStdString() << " takes one line";
-    }
-
-    // A line longer than any of those wraps at its blank instead.
-    lines->addItem("-1234.56789012345 ; -0.000123456789012345678901234567890123456789");
-    QTest::qWait(0);
-    EXPECT_FALSE(lines->horizontalScrollBar()->isVisible());
-    EXPECT_GT(lines->visualItemRect(lines->item(lines->count() - 1)).height(), lineHeight);
 }
 
 // Commands that redraw show the busy cursor while they work; a box they

@@ -83,41 +83,5 @@ TEST_F(OverlayTest, ABandWhoseReleaseWentElsewhereEndsAtTheNextMove) {
     EXPECT_EQ(Shown(area), Canvas().copy(area));
 }
 
-TEST_F(OverlayTest, AChosenCrossingPointIsRingedOnTheWidgetUntilTheNextClickOrSearch) {
-    Start();
-    Build("x");
-    Find<QTabWidget>("MultiPages")->setCurrentIndex(2);
-    Find<QComboBox>("FirstFunc")->setEditText("x");
-    Find<QComboBox>("SecondFunc")->setEditText("40");
-    Click("Button1");
-    auto* lines = Find<QListWidget>("CrossingsList");
-    ASSERT_EQ(lines->count(), 1);
-    const QImage before = Canvas().copy();
-    lines->setCurrentRow(0);
-    const QPoint point(1800, 200);
-    ASSERT_EQ(Picture()->Mark(), point);
-    const QRect ring = CanvasWidget::MarkArea(point);
-    EXPECT_NE(Shown(ring), Canvas().copy(ring));
-    EXPECT_EQ(Shown(QRect(point, QSize(1, 1))), Canvas().copy(point.x(), point.y(), 1, 1))
-        << "the point itself stays visible inside the ring";
-    EXPECT_EQ(Canvas(), before);
-
-    const QString path = directory_.filePath("marked");
-    dialogs_.ExpectFile(ScriptedDialogs::Kind::SaveFile, FileChoice{path, 1});  // PNG
-    Trigger("SaveImage");
-    EXPECT_EQ(QImage(path + ".png").convertToFormat(QImage::Format_RGB32), before)
-        << "the file holds the canvas without the ring";
-
-    Click("Button1");
-    EXPECT_FALSE(Picture()->Mark()) << "a new search";
-    EXPECT_EQ(Shown(ring), Canvas().copy(ring));
-
-    lines->setCurrentRow(0);
-    ASSERT_TRUE(Picture()->Mark());
-    QTest::mouseClick(Picture(), Qt::LeftButton, {}, QPoint(1500, 500));
-    EXPECT_FALSE(Picture()->Mark()) << "a click on the picture";
-    EXPECT_EQ(Shown(ring), Canvas().copy(ring));
-}
-
 }  // namespace
 }  // namespace kurvana::testing

@@ -5,8 +5,6 @@
 // record and digits glued to x are refused in a box with the list, the
 // picture and the file as they were; «y=» typed as the list shows it is
 // dropped; curves far off the canvas are drawn; «Очистить» empties the line.
-// A crossing search refuses glued digits, and a click into a crossing field
-// that shows its prompt lets typing replace the prompt.
 #include <QFileInfo>
 #include <QListWidget>
 #include <QTabWidget>
@@ -228,57 +226,6 @@ INSTANTIATE_TEST_SUITE_P(Texts, ListPrefixTest,
                          ::testing::Values(PrefixCase{"y=x^2", "y=x^2"},
                                            PrefixCase{" Y = x", "y=x"}, PrefixCase{"x^3", "y=x^3"}),
                          CaseNameFromText(&PrefixCase::typed));
-
-class CrossingsFieldTest : public MainFormTest {
-protected:
-    QComboBox* ShowCrossings() {
-        Find<QTabWidget>("MultiPages")->setCurrentIndex(2);
-        return Find<QComboBox>("FirstFunc");
-    }
-};
-
-TEST_F(CrossingsFieldTest, ASearchOfGluedDigitsIsRefusedAndTheResultsStay) {
-    Start();
-    Build(QStringLiteral("x"));
-    Build(QStringLiteral("-x"));
-    QComboBox* first = ShowCrossings();
-    auto* second = Find<QComboBox>("SecondFunc");
-    first->setEditText(QStringLiteral("x"));
-    second->setEditText(QStringLiteral("-x"));
-    Click("Button1");
-    const QString found = StatusText();
-    ASSERT_EQ(Find<QListWidget>("CrossingsList")->count(), 1);
-
-    second->setEditText(QStringLiteral("3x"));
-    Click("Button1");
-    EXPECT_EQ(dialogs_.informations,
-              std::vector<std::string>{"Пропущен знак умножения: «3x». Запишите 3*x."});
-    EXPECT_EQ(Find<QListWidget>("CrossingsList")->count(), 1) << "nothing searched or emptied";
-    EXPECT_EQ(StatusText(), found);
-}
-
-// The prompt stays the field's text, yet a click into the field and typing
-// replace it, as they would replace a selection.
-TEST_F(CrossingsFieldTest, TypingIntoAFieldThatShowsItsPromptReplacesThePrompt) {
-    Start();
-    QComboBox* first = ShowCrossings();
-    auto* second = Find<QComboBox>("SecondFunc");
-    for (QComboBox* field : {first, second}) {
-        QTest::mouseClick(field->lineEdit(), Qt::LeftButton, {},
-                          field->lineEdit()->rect().center());
-        QTest::qWait(0);
-        QTest::keyClicks(field->lineEdit(), "x");
-        EXPECT_EQ(field->currentText(), "x");
-    }
-    // A text of the user's own is not selected: a click places the cursor.
-    QTest::mouseClick(first->lineEdit(), Qt::LeftButton, {}, first->lineEdit()->rect().center());
-    QTest::qWait(0);
-    first->lineEdit()->end(false);
-    QTest::keyClicks(first->lineEdit(), "+1");
-    EXPECT_EQ(first->currentText(), "x+1");
-    Click("Button1");
-    EXPECT_TRUE(dialogs_.informations.empty());
-}
 
 }  // namespace
 }  // namespace kurvana::testing

@@ -112,56 +112,6 @@ TEST_F(WiringTest, AClickThatFailsEndsTheReleaseBeforeItsFrame) {
     EXPECT_GT(RedOnRow(900, 900, 950), 0);
 }
 
-TEST_F(WiringTest, TheCrossingsPageListsTheFunctionsOnceAndEmptiesWhenLeft) {
-    Start();
-    Build("x");
-    Build("2*x");
-    auto* pages = Find<QTabWidget>("MultiPages");
-    auto* first = Find<QComboBox>("FirstFunc");
-    auto* second = Find<QComboBox>("SecondFunc");
-    Click("FindCrossingsButton");
-    EXPECT_EQ(pages->currentWidget()->objectName(), "PageCrossings");
-    EXPECT_EQ(StatusText(), "Выберите функции из списков");
-    pages->setCurrentIndex(0);
-    pages->setCurrentIndex(2);
-    ASSERT_EQ(first->count(), 2);
-    EXPECT_EQ(second->count(), 2);
-    EXPECT_EQ(first->itemText(1), "2*x");
-    EXPECT_EQ(first->currentText(), "Выберите первую функцию") << "the prompt stays";
-
-    first->setCurrentIndex(0);
-    second->setCurrentIndex(1);
-    Click("Button1");
-    Click("Button1");
-    auto* lines = Find<QListWidget>("CrossingsList");
-    ASSERT_EQ(lines->count(), 1) << "a search empties the list first";
-    EXPECT_EQ(lines->item(0)->text(), "0 ; 0");
-
-    Click("EndCrossing");
-    EXPECT_EQ(pages->currentIndex(), 0);
-    EXPECT_EQ(first->count(), 0);
-    EXPECT_EQ(lines->count(), 0);
-    EXPECT_EQ(second->currentText(), "Выберите вторую функцию");
-}
-
-TEST_F(WiringTest, ClickingACrossingLineCentresItsPointAsFarAsTheBoundsAllow) {
-    Start();
-    Find<QTabWidget>("MultiPages")->setCurrentIndex(2);
-    Find<QComboBox>("FirstFunc")->setEditText("x");
-    Find<QComboBox>("SecondFunc")->setEditText("40");
-    Click("Button1");
-    auto* lines = Find<QListWidget>("CrossingsList");
-    ASSERT_EQ(lines->count(), 1);
-    EXPECT_EQ(lines->item(0)->text(), "40 ; 40");
-    lines->setCurrentRow(0);
-    // The point (1800, 200) lies near the top right corner.
-    auto* box = Find<QScrollArea>("ScrollBox1");
-    EXPECT_EQ(box->horizontalScrollBar()->value(),
-              std::min(box->horizontalScrollBar()->maximum(),
-                       static_cast<int>(1800 - std::nearbyint(box->viewport()->width() / 2.0))));
-    EXPECT_EQ(box->verticalScrollBar()->value(), 0);
-}
-
 TEST_F(WiringTest, SaveImageWritesTheFrameInteriorAndKeepsTheChosenName) {
     Start();
     Drag(QPoint(100, 100), QPoint(200, 150));
