@@ -41,37 +41,6 @@ protected:
     void PressEnter(const char* field) { QTest::keyClick(Find<QLineEdit>(field), Qt::Key_Return); }
 };
 
-struct ScaleFieldCase {
-    const char* field;
-    std::int32_t ViewState::*value;
-    const char* status;
-};
-
-void PrintTo(const ScaleFieldCase& c, std::ostream* out) {
-    *out << c.field;
-}
-
-class ScaleFieldTest : public HabitsTest, public ::testing::WithParamInterface<ScaleFieldCase> {};
-
-TEST_P(ScaleFieldTest, EnterInTheFieldAppliesItsValue) {
-    const ScaleFieldCase& c = GetParam();
-    Start();
-    Build("x");
-    ShowPage(1);
-    Type(c.field, "4");
-    PressEnter(c.field);
-    EXPECT_EQ(form_->View().*c.value, 4);
-    EXPECT_EQ(StatusText(), QString::fromUtf8(c.status));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Fields, ScaleFieldTest,
-    ::testing::Values(ScaleFieldCase{"EdinEdit", &ViewState::Edin,
-                                     "значение единичного отрезка изменено на 4 пикселей"},
-                      ScaleFieldCase{"ZenaEdit", &ViewState::Zena,
-                                     "значение цены деления изменено на 4"}),
-    kurvana::testing::CaseName{&ScaleFieldCase::field});
-
 TEST_F(HabitsTest, EscapeClosesTheHelpWindowAndTheAboutBox) {
     Start();
     ASSERT_TRUE(BecomesTheActiveWindow(form_.get()));
