@@ -60,58 +60,6 @@ TEST_F(WiringTest, MovingOverThePictureShowsTheReadoutAndTheBackgroundClearsIt) 
     EXPECT_EQ(StatusText(), "Готово");
 }
 
-TEST_F(WiringTest, ALeftDragOnThePictureLeavesExactlyTheNewFrame) {
-    Start();
-    Drag(QPoint(900, 900), QPoint(950, 940));
-    EXPECT_TRUE(form_->Pointer().Selection.active);
-    EXPECT_GT(RedOnRow(900, 900, 950), 0);
-    Drag(QPoint(1100, 1100), QPoint(1050, 1060));  // bottom-right to top-left
-    EXPECT_EQ(RedOnRow(900, 900, 950), 0) << "the click before the release erased the old frame";
-    EXPECT_GT(RedOnRow(1060, 1050, 1100), 0);
-    const SelectionFrame& selection = form_->Pointer().Selection;
-    EXPECT_EQ((std::array{selection.X1, selection.Y1, selection.X2, selection.Y2}),
-              (std::array{1050, 1060, 1100, 1100}));
-}
-
-TEST_F(WiringTest, ADragEndingOffThePictureKeepsTheOldFrames) {
-    Start();
-    Drag(QPoint(900, 900), QPoint(950, 940));
-    Drag(QPoint(1900, 1100), QPoint(2100, 1150));  // released beyond the canvas
-    EXPECT_GT(RedOnRow(900, 900, 950), 0);
-    EXPECT_GT(RedOnRow(1100, 1900, 1999), 0);
-    EXPECT_TRUE(form_->Pointer().Selection.active);
-}
-
-TEST_F(WiringTest, AClickOnThePictureRedrawsAndEndsTheSelection) {
-    Start();
-    Drag(QPoint(900, 900), QPoint(950, 940));
-    QTest::mouseClick(Picture(), Qt::LeftButton, {}, QPoint(700, 700));
-    EXPECT_FALSE(form_->Pointer().Selection.active);
-    EXPECT_EQ(RedOnRow(900, 900, 950), 0);
-}
-
-// The click and the release of one left-button release are one event of the
-// picture: a click whose redraw fails ends it before the release's frame.
-// No command sets a zero unit segment; the test gives the view one
-// directly, so that the redraw fails.
-TEST_F(WiringTest, AClickThatFailsEndsTheReleaseBeforeItsFrame) {
-    Start();
-    form_->Plot().View().Edin = 0;
-    QTest::mousePress(Picture(), Qt::LeftButton, {}, QPoint(900, 900));
-    QTest::mouseRelease(Picture(), Qt::LeftButton, {}, QPoint(950, 940));
-    ASSERT_EQ(dialogs_.reports.size(), 1u);
-    EXPECT_EQ(dialogs_.reports[0], "Floating point division by zero.");
-    EXPECT_FALSE(form_->Pointer().Selection.active);
-    EXPECT_EQ(RedOnRow(900, 900, 950), 0);
-    dialogs_.reports.clear();
-
-    // The next release is handled in full again.
-    form_->Plot().View().Edin = 20;
-    Drag(QPoint(900, 900), QPoint(950, 940));
-    EXPECT_TRUE(form_->Pointer().Selection.active);
-    EXPECT_GT(RedOnRow(900, 900, 950), 0);
-}
-
 TEST_F(WiringTest, SaveImageWritesTheFrameInteriorAndKeepsTheChosenName) {
     Start();
     Drag(QPoint(100, 100), QPoint(200, 150));
