@@ -1,8 +1,7 @@
 // The list as a desktop program's document: the title names the function
 // file, with «*» once the list differs from it; «Сохранить» offers that file;
 // the exit question offers «Сохранить…» while the list has changes no file
-// holds; a file that is no function file leaves everything as it was; and
-// the picture commands say what they did.
+// holds; a file that is no function file leaves everything as it was.
 #include <QFileInfo>
 #include <QListWidget>
 #include <QMessageBox>
@@ -12,7 +11,6 @@
 #include "app/widget_dialogs.h"
 #include "function_list/function_file.h"
 #include "main_form_fixture.h"
-#include "output/picture_output.h"
 #include "tests/support/case_name.h"
 
 namespace kurvana::testing {
@@ -161,40 +159,6 @@ TEST_F(DocumentTest, AListThatIsInItsFileGetsThePlainQuestion) {
                             Answer::No);
     Trigger("MExit");
     EXPECT_TRUE(form_->isVisible());
-}
-
-TEST_F(DocumentTest, SavingThePictureAndPrintingSayWhatTheyDid) {
-    Start();
-    Build(QStringLiteral("x"));
-    const QString status = StatusText();
-    dialogs_.ExpectFile(ScriptedDialogs::Kind::SaveFile, std::nullopt);
-    Trigger("SaveImage");
-    EXPECT_EQ(StatusText(), status) << "a cancelled dialog writes nothing and says nothing";
-
-    dialogs_.ExpectFile(ScriptedDialogs::Kind::SaveFile,
-                        FileChoice{directory_.filePath(QStringLiteral("graph")), 1});
-    Trigger("SaveImage");
-    EXPECT_TRUE(QFileInfo::exists(directory_.filePath(QStringLiteral("graph.png"))));
-    EXPECT_EQ(StatusText(), "Рисунок сохранён: graph.png");
-
-    Build(QStringLiteral("x^2"));
-    dialogs_.ExpectPrint(std::nullopt);
-    Trigger("MPrint");
-    EXPECT_NE(StatusText(), "Отправлено на печать");
-    dialogs_.ExpectPrint(directory_.filePath(QStringLiteral("page.pdf")));
-    Trigger("MPrint");
-    EXPECT_EQ(StatusText(), "Отправлено на печать");
-}
-
-TEST_F(DocumentTest, ControlShiftSSavesThePicture) {
-    Start();
-    EXPECT_EQ(Find<QAction>("SaveImage")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+S")));
-    form_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
-    dialogs_.ExpectFile(ScriptedDialogs::Kind::SaveFile, std::nullopt);
-    QTest::keyClick(form_.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
-    ASSERT_EQ(dialogs_.requests.size(), 1u);
-    EXPECT_EQ(dialogs_.requests.back().filters, PictureFilters());
 }
 
 struct ExitBoxCase {

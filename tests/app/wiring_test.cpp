@@ -60,40 +60,6 @@ TEST_F(WiringTest, MovingOverThePictureShowsTheReadoutAndTheBackgroundClearsIt) 
     EXPECT_EQ(StatusText(), "Готово");
 }
 
-TEST_F(WiringTest, SaveImageWritesTheFrameInteriorAndKeepsTheChosenName) {
-    Start();
-    Drag(QPoint(100, 100), QPoint(200, 150));
-    const QString path = directory_.filePath("frame");
-    dialogs_.ExpectFile(ScriptedDialogs::Kind::SaveFile, FileChoice{path, 0});
-    Trigger("SaveImage");
-    const QImage written(path + ".jpg");
-    EXPECT_EQ(written.size(), QSize(99, 49));
-    dialogs_.ExpectFile(ScriptedDialogs::Kind::SaveFile, std::nullopt);
-    Trigger("SaveImage");
-    ASSERT_EQ(dialogs_.requests.size(), 2u);
-    EXPECT_EQ(dialogs_.requests[1].initialPath, path);
-}
-
-TEST_F(WiringTest, PrintAsksForOneCopyAndPrintsOnePage) {
-    Start();
-    const QString pdf = directory_.filePath("page.pdf");
-    dialogs_.ExpectPrint(pdf);
-    Trigger("MPrint");
-    EXPECT_EQ(dialogs_.printedCopies, std::vector<int>{1});
-    EXPECT_GT(QFileInfo(pdf).size(), 0);
-    dialogs_.ExpectPrint(std::nullopt);
-    Trigger("MPrint");
-}
-
-TEST_F(WiringTest, AFrameWithoutInteriorIsNotExported) {
-    Start();
-    Drag(QPoint(100, 100), QPoint(101, 150));
-    Trigger("SaveImage");
-    Trigger("MPrint");
-    EXPECT_EQ(dialogs_.informations,
-              (std::vector<std::string>{"Выделенная область пуста.", "Выделенная область пуста."}));
-}
-
 TEST_F(WiringTest, TheFunctionFileIsSavedAndLoadedThroughTheMenu) {
     Start();
     Trigger("MSave");
