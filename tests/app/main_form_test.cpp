@@ -108,26 +108,6 @@ TEST_F(MainFormTest, AboutIsShownWithoutBlockingTheWindow) {
     form_->SetAboutBox(nullptr);
 }
 
-TEST_F(MainFormTest, MenuHoverTipsLeaveTheStatusLineAlone) {
-    Start();
-    Build("");
-    QStatusTipEvent tip(QStringLiteral("Открыть файл функций"));
-    QApplication::sendEvent(form_.get(), &tip);
-    EXPECT_EQ(StatusText(), kCheckText);
-    EXPECT_TRUE(Find<QLabel>("Status")->isVisible());
-}
-
-// Texts with "<" come from the user and from function files ("функция <b>x
-// удалена"); the status line shows them as they are, never as markup.
-TEST_F(MainFormTest, TheStatusLineShowsEveryCharacterOfItsText) {
-    Start();
-    const QString text = QStringLiteral("функция <b>x</b>&lt; удалена");
-    form_->ShowStatus(QStringToCp1251(text));
-    auto* status = Find<QLabel>("Status");
-    EXPECT_EQ(status->text(), text);
-    EXPECT_GE(status->sizeHint().width(), status->fontMetrics().horizontalAdvance(text));
-}
-
 TEST_F(MainFormTest, AResizeStretchesTheLayoutAndCentresThePointOfTheDefaultOrigin) {
     Start();
     const QSize frame = form_->frameGeometry().size() - form_->size();

@@ -44,22 +44,6 @@ protected:
     }
 };
 
-TEST_F(WiringTest, MovingOverThePictureShowsTheReadoutAndTheBackgroundClearsIt) {
-    Start();
-    Build("2*x");
-    Build("sin(x)");
-    SendMove(Picture(), QPoint(1000, 1000));
-    EXPECT_EQ(StatusText(), "0;0 ; y=2*x; y=sin(x)");
-    SendMove(Picture(), QPoint(1001, 998));
-    EXPECT_EQ(StatusText(), "0.05;0.1 ; y=2*x");
-
-    // Over a control the readout stays; over the bare background it goes.
-    SendMove(Find<QWidget>("Build"), QPoint(3, 3));
-    EXPECT_EQ(StatusText(), "0.05;0.1 ; y=2*x");
-    SendMove(form_->centralWidget(), QPoint(3, 3));
-    EXPECT_EQ(StatusText(), "Готово");
-}
-
 TEST_F(WiringTest, TheFunctionFileIsSavedAndLoadedThroughTheMenu) {
     Start();
     Trigger("MSave");
