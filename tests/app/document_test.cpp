@@ -1,7 +1,9 @@
-// The list as a desktop program's document: the title names the function
-// file, with «*» once the list differs from it; «Сохранить» offers that file;
-// the exit question offers «Сохранить…» while the list has changes no file
-// holds; a file that is no function file leaves everything as it was.
+// The list as a desktop program's document: «Сохранить» and «Открыть» write
+// and read it as a function file, added to the list or replacing it; the
+// title names the function file, with «*» once the list differs from it;
+// «Сохранить» offers that file; the exit question offers «Сохранить…» while
+// the list has changes no file holds; a file that is no function file leaves
+// everything as it was.
 #include <QFileInfo>
 #include <QListWidget>
 #include <QMessageBox>
@@ -45,6 +47,35 @@ protected:
         Click("DeleteSelected");
     }
 };
+
+TEST_F(DocumentTest, TheFunctionFileIsSavedAndLoadedThroughTheMenu) {
+    Start();
+    Trigger("MSave");
+    EXPECT_EQ(dialogs_.informations, std::vector<std::string>{"Нечего сохранять"});
+    Build("x", kBlue);
+    Build("x^2", kRed, "4");
+    const QString path = directory_.filePath("list");
+    dialogs_.ExpectFile(ScriptedDialogs::Kind::SaveFile, FileChoice{path, 0});
+    Trigger("MSave");
+    EXPECT_EQ(StatusText(), "Файл сохранен");
+    EXPECT_EQ(QFileInfo(path + ".fif").size(), 2 * 232);
+
+    dialogs_.ExpectFile(ScriptedDialogs::Kind::OpenFile, FileChoice{path + ".fif", 0});
+    dialogs_.ExpectQuestion(ScriptedDialogs::Kind::YesNoCancel, "Оставить предыдущие функции?",
+                            Answer::Yes);
+    Trigger("MOpen");
+    EXPECT_EQ(ListLines(), (QStringList{"y=x", "y=x^2", "y=x", "y=x^2"}));
+    EXPECT_EQ(StatusText(), "Данные из файла добавлены");
+
+    dialogs_.ExpectFile(ScriptedDialogs::Kind::OpenFile, FileChoice{path + ".fif", 0});
+    dialogs_.ExpectQuestion(ScriptedDialogs::Kind::YesNoCancel, "Оставить предыдущие функции?",
+                            Answer::No);
+    Trigger("MOpen");
+    EXPECT_EQ(ListLines(), (QStringList{"y=x", "y=x^2"}));
+    EXPECT_EQ(StatusText(), "Данные из файла загружены");
+    EXPECT_EQ(form_->Table().Functions[1].Width, 4);
+    EXPECT_EQ(Pixel(1040, 920), clRed);
+}
 
 TEST_F(DocumentTest, TheTitleNamesTheFileAndMarksAListThatDiffersFromIt) {
     Start();
