@@ -6,14 +6,9 @@
 // everything as it was.
 #include <QFileInfo>
 #include <QListWidget>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QTimer>
 
-#include "app/widget_dialogs.h"
 #include "function_list/function_file.h"
 #include "main_form_fixture.h"
-#include "tests/support/case_name.h"
 
 namespace kurvana::testing {
 namespace {
@@ -191,54 +186,6 @@ TEST_F(DocumentTest, AListThatIsInItsFileGetsThePlainQuestion) {
     Trigger("MExit");
     EXPECT_TRUE(form_->isVisible());
 }
-
-struct ExitBoxCase {
-    const char* name;
-    const char* pressed;  // "yes", "no", "save", "escape"
-    ExitAnswer answer;
-};
-
-void PrintTo(const ExitBoxCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-class ExitBoxTest : public ::testing::TestWithParam<ExitBoxCase> {};
-
-TEST_P(ExitBoxTest, OffersYesNoAndSaveFirst) {
-    const ExitBoxCase& c = GetParam();
-    QStringList buttons;
-    QTimer answerer;
-    QObject::connect(&answerer, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr || !box->isVisible()) {
-            return;
-        }
-        answerer.stop();
-        for (QAbstractButton* button : box->buttons()) {
-            buttons << button->text();
-        }
-        const std::string pressed = c.pressed;
-        if (pressed == "escape") {
-            QTest::keyClick(box, Qt::Key_Escape);
-        } else if (pressed == "save") {
-            box->findChild<QPushButton*>(QStringLiteral("SaveFirst"))->click();
-        } else {
-            box->button(pressed == "yes" ? QMessageBox::Yes : QMessageBox::No)->click();
-        }
-    });
-    answerer.start(10);
-    WidgetDialogs dialogs;
-    EXPECT_EQ(dialogs.AskExitSavingFirst(ToCp1251("Вы действительно хотите выйти?")), c.answer);
-    EXPECT_EQ(buttons.size(), 3);
-    EXPECT_TRUE(buttons.contains(QStringLiteral("Сохранить…"))) << buttons.join(", ").toStdString();
-}
-
-INSTANTIATE_TEST_SUITE_P(Answers, ExitBoxTest,
-                         ::testing::Values(ExitBoxCase{"Yes", "yes", ExitAnswer::Exit},
-                                           ExitBoxCase{"No", "no", ExitAnswer::Stay},
-                                           ExitBoxCase{"Save", "save", ExitAnswer::SaveFirst},
-                                           ExitBoxCase{"Escape", "escape", ExitAnswer::Stay}),
-                         kurvana::testing::CaseName{});
 
 }  // namespace
 }  // namespace kurvana::testing

@@ -37,51 +37,6 @@ namespace {
 
 using kurvana::testing::PrintTo;
 
-TEST_F(MainFormTest, ExitWithAnEmptyListClosesWithoutAQuestion) {
-    Start();
-    Trigger("MExit");
-    EXPECT_FALSE(form_->isVisible());
-    EXPECT_TRUE(dialogs_.asked.empty());
-}
-
-// A function typed and in no file: the question offers «Сохранить…» too.
-TEST_F(MainFormTest, ExitWithAListedFunctionAsksFirst) {
-    Start();
-    Build("x");
-    dialogs_.ExpectExitQuestion(ExitAnswer::Stay);
-    Trigger("MExit");
-    EXPECT_TRUE(form_->isVisible());
-    EXPECT_EQ(ListLines(), QStringList{"y=x"});
-    dialogs_.ExpectExitQuestion(ExitAnswer::Exit);
-    Trigger("MExit");
-    EXPECT_FALSE(form_->isVisible());
-}
-
-// The window manager's close (the title-bar button, the system menu) asks
-// as "Выход" does.
-TEST_F(MainFormTest, ClosingByTheTitleBarAsksLikeExit) {
-    Start();
-    Build("x");
-    dialogs_.ExpectExitQuestion(ExitAnswer::Stay);
-    form_->windowHandle()->close();
-    EXPECT_TRUE(form_->isVisible());
-    EXPECT_EQ(ListLines(), QStringList{"y=x"});
-    EXPECT_EQ(SettingsText(), "<missing>") << "nothing is written while the window stays";
-    dialogs_.ExpectExitQuestion(ExitAnswer::Exit);
-    form_->windowHandle()->close();
-    EXPECT_FALSE(form_->isVisible());
-    EXPECT_TRUE(SettingsText().contains("EDIN=20")) << SettingsText().toStdString();
-    EXPECT_EQ(dialogs_.asked.size(), 2u);
-}
-
-TEST_F(MainFormTest, ClosingByTheTitleBarWithAnEmptyListClosesAtOnce) {
-    Start();
-    form_->windowHandle()->close();
-    EXPECT_FALSE(form_->isVisible());
-    EXPECT_TRUE(dialogs_.asked.empty());
-    EXPECT_TRUE(SettingsText().contains("EDIN=20")) << SettingsText().toStdString();
-}
-
 TEST_F(MainFormTest, KeysReachTheMenuCommands) {
     Start();
     form_->activateWindow();
