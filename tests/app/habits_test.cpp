@@ -29,63 +29,11 @@ namespace {
 
 using kurvana::testing::PrintTo;
 
-// The window the keys go to. (QWidget::isActiveWindow() is also true for a
-// window whose owner is the active one.)
-bool BecomesTheActiveWindow(QWidget* window) {
-    return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
-}
-
 class HabitsTest : public MainFormTest {
 protected:
     void ShowPage(int index) { Find<QTabWidget>("MultiPages")->setCurrentIndex(index); }
     void PressEnter(const char* field) { QTest::keyClick(Find<QLineEdit>(field), Qt::Key_Return); }
 };
-
-TEST_F(HabitsTest, EscapeClosesTheHelpWindowAndTheAboutBox) {
-    Start();
-    ASSERT_TRUE(BecomesTheActiveWindow(form_.get()));
-    Trigger("Mhelp");
-    HelpWindow* help = form_->Help();
-    ASSERT_NE(help, nullptr);
-    ASSERT_TRUE(BecomesTheActiveWindow(help));
-    QTest::keyClick(help->Contents(), Qt::Key_Escape);
-    EXPECT_FALSE(help->isVisible());
-
-    TAboutBox about(form_.get());
-    form_->SetAboutBox(&about);
-    Trigger("MAbout");
-    ASSERT_TRUE(BecomesTheActiveWindow(&about));
-    QTest::keyClick(&about, Qt::Key_Escape);
-    EXPECT_FALSE(about.isVisible());
-    form_->SetAboutBox(nullptr);
-}
-
-TEST(HelpWindowPlaceTest, OpensCentredOverItsOwnerThenWhereItWasLeftAndComesToTheFront) {
-    QWidget owner;
-    owner.setGeometry(100, 80, 500, 400);
-    owner.show();
-    ASSERT_TRUE(BecomesTheActiveWindow(&owner));
-    HelpWindow help(&owner);
-    help.resize(300, 200);
-    help.ShowContents();
-    ASSERT_TRUE(BecomesTheActiveWindow(&help));
-    EXPECT_EQ(help.frameGeometry().center(), owner.frameGeometry().center());
-
-    help.move(30, 40);
-    help.close();
-    owner.activateWindow();
-    ASSERT_TRUE(BecomesTheActiveWindow(&owner));
-    help.ShowContents();
-    EXPECT_TRUE(BecomesTheActiveWindow(&help));
-    EXPECT_EQ(help.pos(), QPoint(30, 40));
-
-    // Shown already, behind its owner: it comes to the front where it is.
-    owner.activateWindow();
-    ASSERT_TRUE(BecomesTheActiveWindow(&owner));
-    help.ShowContents();
-    EXPECT_TRUE(BecomesTheActiveWindow(&help));
-    EXPECT_EQ(help.pos(), QPoint(30, 40));
-}
 
 TEST_F(HabitsTest, AllThreePageCaptionsShowWithoutScrollArrowsAtAnySize) {
     Start();

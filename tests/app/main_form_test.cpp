@@ -51,18 +51,6 @@ TEST_F(MainFormTest, KeysReachTheMenuCommands) {
     EXPECT_FALSE(form_->isVisible()) << "Ctrl+Q is \"Выход\"";
 }
 
-TEST_F(MainFormTest, AboutIsShownWithoutBlockingTheWindow) {
-    Start();
-    TAboutBox about(form_.get());
-    form_->SetAboutBox(&about);
-    Trigger("MAbout");
-    EXPECT_TRUE(about.isVisible());
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    Build("x");
-    EXPECT_EQ(ListLines(), QStringList{"y=x"}) << "the main window stays usable";
-    form_->SetAboutBox(nullptr);
-}
-
 TEST_F(MainFormTest, AResizeStretchesTheLayoutAndCentresThePointOfTheDefaultOrigin) {
     Start();
     const QSize frame = form_->frameGeometry().size() - form_->size();

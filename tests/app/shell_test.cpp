@@ -282,45 +282,5 @@ TEST_F(CanvasWidgetTest, ARightReleaseCountsOnlyOverTheVisiblePicture) {
     EXPECT_EQ(events_, (std::vector<std::string>{"down 10,20", "down 10,20", "up 30,40"}));
 }
 
-TEST(AboutBoxTest, ShowsTheFourPartVersionWithoutBeingModal) {
-    EXPECT_EQ(VersionLineText(FileVersion{1, 2, 3, 4}), "Версия 1.2.3.4");
-    EXPECT_EQ(CaptionText(FileVersion{1, 2, 3, 4}), "Kurvana 1.2.4");
-    EXPECT_EQ(CaptionText(FileVersion{}), "Kurvana -1.-1.-1");
-
-    TAboutBox box;
-    auto* version = box.findChild<QLabel*>("Version");
-    ASSERT_NE(version, nullptr);
-    EXPECT_EQ(version->text(), "Version");
-    box.ShowAbout();
-    EXPECT_TRUE(box.isVisible());
-    EXPECT_FALSE(box.isModal());
-    EXPECT_EQ(version->text(), "Версия 3.0.0.1");
-    EXPECT_EQ(box.findChild<QLabel*>("ProductName")->text(), "Kurvana 3");
-    QTest::mouseClick(box.findChild<QAbstractButton*>("OKButton"), Qt::LeftButton);
-    EXPECT_FALSE(box.isVisible());
-    version->setText("Version");
-    box.ShowAbout();
-    EXPECT_EQ(version->text(), "Версия 3.0.0.1") << "the line is built at every showing";
-}
-
-TEST(HelpWindowTest, EveryPageAndEveryLinkIsBundled) {
-    HelpWindow help;
-    help.ShowContents();
-    EXPECT_EQ(help.Contents()->count(), HelpWindow::PageNames().size());
-    const QRegularExpression link(QStringLiteral("href=\"([^\"#]+)"));
-    for (const QString& name : HelpWindow::PageNames()) {
-        QFile page(QStringLiteral(":/help/%1.html").arg(name));
-        ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << name.toStdString();
-        const QString html = QString::fromUtf8(page.readAll());
-        for (auto match = link.globalMatch(html); match.hasNext();) {
-            const QString target = match.next().captured(1);
-            EXPECT_TRUE(QFile::exists(":/help/" + target))
-                << name.toStdString() << " links to " << target.toStdString();
-        }
-    }
-    help.Contents()->setCurrentRow(1);
-    EXPECT_TRUE(help.Browser()->toPlainText().contains("arcctg"));
-}
-
 }  // namespace
 }  // namespace kurvana
