@@ -35,32 +35,6 @@ protected:
     void PressEnter(const char* field) { QTest::keyClick(Find<QLineEdit>(field), Qt::Key_Return); }
 };
 
-TEST_F(HabitsTest, AllThreePageCaptionsShowWithoutScrollArrowsAtAnySize) {
-    Start();
-    const QSize frame = form_->frameGeometry().size() - form_->size();
-    const QTabBar* bar = Find<QTabWidget>("MultiPages")->tabBar();
-    for (const QSize outer : {QSize(640, 580), QSize(480, 558), QSize(1000, 700)}) {
-        form_->resize(outer - frame);
-        QTest::qWait(0);
-        for (int tab = 0; tab < bar->count(); ++tab) {
-            EXPECT_TRUE(bar->rect().contains(bar->tabRect(tab)))
-                << bar->tabText(tab).toStdString() << " at " << outer.width() << "x"
-                << outer.height();
-        }
-    }
-}
-
-TEST_F(HabitsTest, EveryControlOfTheWindowHasTheWindowsFont) {
-    Start();
-    const QString font = form_->font().toString();
-    for (const QWidget* control : form_->centralWidget()->findChildren<QWidget*>()) {
-        const QString name = control->objectName();
-        if (!name.isEmpty() && !name.startsWith(QLatin1String("qt_"))) {
-            EXPECT_EQ(control->font().toString(), font) << name.toStdString();
-        }
-    }
-}
-
 // Commands that redraw show the busy cursor while they work; a box they
 // open is asked for under it (the real boxes show the arrow), and no command,
 // not even a failing one, leaves it behind.

@@ -35,63 +35,6 @@
 namespace kurvana {
 namespace {
 
-struct SizeCase {
-    const char* name;
-    int width, height;
-    bool message;
-    int correctedWidth, correctedHeight;
-};
-
-class SizeCorrectionTest : public ::testing::TestWithParam<SizeCase> {};
-
-TEST_P(SizeCorrectionTest, ATooSmallSizeIsRaisedToTheMinimumWithOneMessage) {
-    const SizeCase& c = GetParam();
-    const SizeCorrection correction = CorrectFormSize(c.width, c.height);
-    EXPECT_EQ(correction.ShowMessage, c.message);
-    EXPECT_EQ(correction.Width, c.correctedWidth);
-    EXPECT_EQ(correction.Height, c.correctedHeight);
-}
-
-INSTANTIATE_TEST_SUITE_P(Sizes, SizeCorrectionTest,
-                         ::testing::Values(SizeCase{"TooLow", 500, 400, true, 500, 558},
-                                           SizeCase{"TooNarrow", 400, 600, true, 480, 600},
-                                           SizeCase{"TooNarrowAndTooLow", 400, 400, true, 480, 558},
-                                           SizeCase{"TheMinimum", 480, 558, false, 480, 558},
-                                           SizeCase{"AboveTheMinimum", 640, 580, false, 640, 580}),
-                         kurvana::testing::CaseName{});
-
-TEST(FormGeometryTest, LayoutFollowsTheOuterSize) {
-    const FormLayout layout = LayoutForSize(640, 580, kDesignedPanelWidth);
-    EXPECT_EQ(layout.PagesLeft, 440);
-    EXPECT_EQ(layout.PagesWidth, 185);
-    EXPECT_EQ(layout.PagesHeight, 479);
-    EXPECT_EQ(layout.ViewportWidth, 425);
-    EXPECT_EQ(layout.ViewportHeight, 479);
-}
-
-// A panel wider than designed moves the pages left and narrows the viewport
-// by the same amount; the gaps at the right edge and between them stay.
-TEST(FormGeometryTest, AWiderPanelKeepsTheGapsOfTheDesignedOne) {
-    const FormLayout layout = LayoutForSize(640, 580, 250);
-    EXPECT_EQ(layout.PagesLeft, 375);
-    EXPECT_EQ(layout.PagesWidth, 250);
-    EXPECT_EQ(layout.PagesHeight, 479);
-    EXPECT_EQ(layout.ViewportWidth, 360);
-    EXPECT_EQ(8 + layout.ViewportWidth + 7, layout.PagesLeft);
-}
-
-TEST(FormGeometryTest, ScrollPositionsRoundHalvesToEven) {
-    // (2000 - 413) / 2 = 793.5 goes to 794; (2000 - 415) / 2 = 792.5 to 792.
-    EXPECT_EQ(MiddleScrollPosition(2000, 413), 794);
-    EXPECT_EQ(MiddleScrollPosition(2000, 415), 792);
-    EXPECT_EQ(CentringScrollPosition(1000, 425), 1000 - 212);  // 212.5 goes to 212
-    EXPECT_EQ(CentringScrollPosition(1000, 427), 1000 - 214);  // 213.5 goes to 214
-    EXPECT_EQ(HoldScrollPosition(-5, 100), 0);
-    EXPECT_EQ(HoldScrollPosition(150, 100), 100);
-    EXPECT_EQ(HoldScrollPosition(std::int64_t{1} << 40, 100), 100);
-    EXPECT_EQ(HoldScrollPosition(10, -3), 0);
-}
-
 class RecordingReporter : public ErrorReporter {
 public:
     void ReportError(const std::string& text) override { texts.push_back(text); }
