@@ -1,39 +1,22 @@
-// The habits of a desktop window, through the real widgets: Enter applies the
-// field it is pressed in, Escape closes the help and the About box, the help
-// window's place, the crossing fields keep what is typed, the pages show
-// every caption and line at one font, and the busy cursor of a redraw.
+// The busy cursor of the commands that redraw, and the boxes they open under it.
 #include <functional>
 #include <optional>
 
 #include <QCursor>
-#include <QFileDialog>
 #include <QGuiApplication>
-#include <QListView>
 #include <QMessageBox>
-#include <QScrollBar>
-#include <QTabBar>
-#include <QTabWidget>
 #include <QTimer>
 
-#include "app/about_box.h"
 #include "app/busy_cursor.h"
 #include "app/canvas_widget.h"
-#include "app/help_window.h"
 #include "app/widget_dialogs.h"
 #include "main_form_fixture.h"
-#include "output/picture_output.h"
 #include "tests/support/case_name.h"
 
 namespace kurvana::testing {
 namespace {
 
-using kurvana::testing::PrintTo;
-
-class HabitsTest : public MainFormTest {
-protected:
-    void ShowPage(int index) { Find<QTabWidget>("MultiPages")->setCurrentIndex(index); }
-    void PressEnter(const char* field) { QTest::keyClick(Find<QLineEdit>(field), Qt::Key_Return); }
-};
+using BusyCursorTest = MainFormTest;
 
 // Commands that redraw show the busy cursor while they work; a box they
 // open is asked for under it (the real boxes show the arrow), and no command,
@@ -45,15 +28,15 @@ struct RedrawCase {
     std::function<void(RedrawCursorTest&)> run;
 };
 
-class RedrawCursorTest : public HabitsTest, public ::testing::WithParamInterface<RedrawCase> {
+class RedrawCursorTest : public BusyCursorTest, public ::testing::WithParamInterface<RedrawCase> {
 public:
-    using HabitsTest::Build;
-    using HabitsTest::Click;
-    using HabitsTest::dialogs_;
-    using HabitsTest::Find;
-    using HabitsTest::ShowPage;
-    using HabitsTest::Trigger;
-    using HabitsTest::Type;
+    using BusyCursorTest::Build;
+    using BusyCursorTest::Click;
+    using BusyCursorTest::dialogs_;
+    using BusyCursorTest::Find;
+    using BusyCursorTest::ShowPage;
+    using BusyCursorTest::Trigger;
+    using BusyCursorTest::Type;
 };
 
 TEST_P(RedrawCursorTest, TheCommandLeavesNoBusyCursorBehind) {
@@ -113,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                    }}),
     kurvana::testing::CaseName{});
 
-TEST_F(HabitsTest, ABoxOpenedByARedrawIsAskedForUnderTheBusyCursor) {
+TEST_F(BusyCursorTest, ABoxOpenedByARedrawIsAskedForUnderTheBusyCursor) {
     Start();
     Build("ln(0)");  // no point on the canvas: the error box after the drawing
     EXPECT_EQ(dialogs_.errors.size(), 1u);
