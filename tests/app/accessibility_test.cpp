@@ -3,7 +3,8 @@
 // and the picture a description, the picture's description follows the
 // scale and the list, the status line is announced at each change, the tab
 // order follows the page from top to bottom, the menus have mnemonics, the
-// pages turn with Ctrl+Tab, and every button and field has a tooltip.
+// menu commands answer their keys (F1, Ctrl+Q), the pages turn with
+// Ctrl+Tab, and every button and field has a tooltip.
 #include <algorithm>
 #include <set>
 #include <string>
@@ -238,6 +239,20 @@ TEST_F(AccessibilityTest, TheMenusHaveMnemonicsOfTheirOwnAndAltOpensThem) {
     if (QWidget* popup = QApplication::activePopupWidget()) {
         popup->close();
     }
+}
+
+TEST_F(AccessibilityTest, KeysReachTheMenuCommands) {
+    Start();
+    form_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    QTest::keyClick(form_.get(), Qt::Key_F1);
+    ASSERT_NE(form_->Help(), nullptr);
+    EXPECT_TRUE(form_->Help()->isVisible());
+    form_->Help()->close();
+    form_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    QTest::keyClick(form_.get(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(form_->isVisible()) << "Ctrl+Q is \"Выход\"";
 }
 
 TEST_F(AccessibilityTest, CtrlTabTurnsThePagesFromAnywhereInTheWindow) {

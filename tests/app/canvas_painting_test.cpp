@@ -3,18 +3,22 @@
 // device's resolution (thin lines two device pixels wide at ratio 2 with
 // edges that step by one device pixel, labels drawn anew rather than
 // magnified); a list that gave up shows the raster smoothly magnified; the
-// replayed tiles are kept only while the picture stays the same.
+// replayed tiles are kept only while the picture stays the same. And the
+// widget's mouse rules: which press and release make a click.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include <QImage>
 #include <QPainter>
 #include <QRegion>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 
 #include "app/canvas_painting.h"
 #include "app/canvas_widget.h"
@@ -348,6 +352,77 @@ TEST_F(CanvasWidgetRatioTest, AtRatioTwoTheWidgetShowsTheReplayOfTheNewestPictur
     EXPECT_NE(after, before) << "the new curve is painted, not the kept tiles";
     EXPECT_GT(qRed(after.pixel(2 * 150 + 1, 2 * 150 + 1)), 200);
     EXPECT_LT(qGreen(after.pixel(2 * 150 + 1, 2 * 150 + 1)), 60);
+}
+
+// The events of the picture as one readable sequence.
+class CanvasWidgetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        picture_ = QImage(300, 200, QImage::Format_RGB32);
+        picture_.fill(Qt::white);
+        for (int x = 0; x < 300; ++x) {
+            picture_.setPixel(x, x % 200, qRgb(x % 256, 40, 200));
+        }
+        area_.resize(200, 150);
+        widget_ = new CanvasWidget;
+        widget_->SetPicture(&picture_);
+        area_.setWidget(widget_);
+        area_.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&area_));
+        connect();
+    }
+
+    void connect() {
+        QObject::connect(widget_, &CanvasWidget::pressed, [this](Qt::MouseButton, int x, int y) {
+            events_.push_back("down " + std::to_string(x) + "," + std::to_string(y));
+        });
+        QObject::connect(widget_, &CanvasWidget::clicked, [this] { events_.push_back("click"); });
+        QObject::connect(widget_, &CanvasWidget::released, [this](Qt::MouseButton, int x, int y) {
+            events_.push_back("up " + std::to_string(x) + "," + std::to_string(y));
+        });
+    }
+
+    QImage picture_;
+    QScrollArea area_;
+    CanvasWidget* widget_ = nullptr;
+    std::vector<std::string> events_;
+};
+
+TEST_F(CanvasWidgetTest, ShowsThePictureOneToOne) {
+    EXPECT_EQ(widget_->size(), QSize(300, 200));
+    const QImage shown =
+        widget_->grab(QRect(20, 30, 60, 50)).toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shown, picture_.copy(20, 30, 60, 50));
+}
+
+TEST_F(CanvasWidgetTest, ALeftReleaseOnThePictureIsAClickBeforeTheRelease) {
+    QTest::mousePress(widget_, Qt::LeftButton, {}, QPoint(10, 20));
+    QTest::mouseRelease(widget_, Qt::LeftButton, {}, QPoint(50, 60));
+    EXPECT_EQ(events_, (std::vector<std::string>{"down 10,20", "click", "up 50,60"}));
+}
+
+TEST_F(CanvasWidgetTest, ALeftReleaseOffTheCanvasIsNoClick) {
+    QTest::mousePress(widget_, Qt::LeftButton, {}, QPoint(10, 20));
+    QTest::mouseRelease(widget_, Qt::LeftButton, {}, QPoint(310, 60));
+    EXPECT_EQ(events_, (std::vector<std::string>{"down 10,20", "up 310,60"}));
+}
+
+TEST_F(CanvasWidgetTest, TheSecondReleaseOfADoubleClickIsNoClick) {
+    // What a double click delivers: press, release, double-click press, release.
+    QTest::mousePress(widget_, Qt::LeftButton, {}, QPoint(10, 20));
+    QTest::mouseRelease(widget_, Qt::LeftButton, {}, QPoint(10, 20));
+    QTest::mouseDClick(widget_, Qt::LeftButton, {}, QPoint(10, 20));
+    QTest::mouseRelease(widget_, Qt::LeftButton, {}, QPoint(10, 20));
+    EXPECT_EQ(events_, (std::vector<std::string>{"down 10,20", "click", "up 10,20", "down 10,20",
+                                                 "up 10,20"}));
+}
+
+TEST_F(CanvasWidgetTest, ARightReleaseCountsOnlyOverTheVisiblePicture) {
+    QTest::mousePress(widget_, Qt::RightButton, {}, QPoint(10, 20));
+    QTest::mouseRelease(widget_, Qt::RightButton, {}, QPoint(250, 20));  // scrolled out of view
+    QTest::mousePress(widget_, Qt::RightButton, {}, QPoint(10, 20));
+    QTest::mouseRelease(widget_, Qt::RightButton, {}, QPoint(30, 40));
+    EXPECT_EQ(events_, (std::vector<std::string>{"down 10,20", "down 10,20", "up 30,40"}));
 }
 
 }  // namespace

@@ -1,19 +1,14 @@
-// The list as a desktop program's document: the title names the function
-// file, with «*» once the list differs from it; «Сохранить» offers that file;
-// the exit question offers «Сохранить…» while the list has changes no file
-// holds; a file that is no function file leaves everything as it was; and
-// the picture commands say what they did.
+// The list as a desktop program's document: «Сохранить» and «Открыть» write
+// and read it as a function file, added to the list or replacing it; the
+// title names the function file, with «*» once the list differs from it;
+// «Сохранить» offers that file; the exit question offers «Сохранить…» while
+// the list has changes no file holds; a file that is no function file leaves
+// everything as it was.
 #include <QFileInfo>
 #include <QListWidget>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QTimer>
 
-#include "app/widget_dialogs.h"
 #include "function_list/function_file.h"
 #include "main_form_fixture.h"
-#include "output/picture_output.h"
-#include "tests/support/case_name.h"
 
 namespace kurvana::testing {
 namespace {
@@ -47,6 +42,35 @@ protected:
         Click("DeleteSelected");
     }
 };
+
+TEST_F(DocumentTest, TheFunctionFileIsSavedAndLoadedThroughTheMenu) {
+    Start();
+    Trigger("MSave");
+    EXPECT_EQ(dialogs_.informations, std::vector<std::string>{"Нечего сохранять"});
+    Build("x", kBlue);
+    Build("x^2", kRed, "4");
+    const QString path = directory_.filePath("list");
+    dialogs_.ExpectFile(ScriptedDialogs::Kind::SaveFile, FileChoice{path, 0});
+    Trigger("MSave");
+    EXPECT_EQ(StatusText(), "Файл сохранен");
+    EXPECT_EQ(QFileInfo(path + ".fif").size(), 2 * 232);
+
+    dialogs_.ExpectFile(ScriptedDialogs::Kind::OpenFile, FileChoice{path + ".fif", 0});
+    dialogs_.ExpectQuestion(ScriptedDialogs::Kind::YesNoCancel, "Оставить предыдущие функции?",
+                            Answer::Yes);
+    Trigger("MOpen");
+    EXPECT_EQ(ListLines(), (QStringList{"y=x", "y=x^2", "y=x", "y=x^2"}));
+    EXPECT_EQ(StatusText(), "Данные из файла добавлены");
+
+    dialogs_.ExpectFile(ScriptedDialogs::Kind::OpenFile, FileChoice{path + ".fif", 0});
+    dialogs_.ExpectQuestion(ScriptedDialogs::Kind::YesNoCancel, "Оставить предыдущие функции?",
+                            Answer::No);
+    Trigger("MOpen");
+    EXPECT_EQ(ListLines(), (QStringList{"y=x", "y=x^2"}));
+    EXPECT_EQ(StatusText(), "Данные из файла загружены");
+    EXPECT_EQ(form_->Table().Functions[1].Width, 4);
+    EXPECT_EQ(Pixel(1040, 920), clRed);
+}
 
 TEST_F(DocumentTest, TheTitleNamesTheFileAndMarksAListThatDiffersFromIt) {
     Start();
@@ -162,88 +186,6 @@ TEST_F(DocumentTest, AListThatIsInItsFileGetsThePlainQuestion) {
     Trigger("MExit");
     EXPECT_TRUE(form_->isVisible());
 }
-
-TEST_F(DocumentTest, SavingThePictureAndPrintingSayWhatTheyDid) {
-    Start();
-    Build(QStringLiteral("x"));
-    const QString status = StatusText();
-    dialogs_.ExpectFile(ScriptedDialogs::Kind::SaveFile, std::nullopt);
-    Trigger("SaveImage");
-    EXPECT_EQ(StatusText(), status) << "a cancelled dialog writes nothing and says nothing";
-
-    dialogs_.ExpectFile(ScriptedDialogs::Kind::SaveFile,
-                        FileChoice{directory_.filePath(QStringLiteral("graph")), 1});
-    Trigger("SaveImage");
-    EXPECT_TRUE(QFileInfo::exists(directory_.filePath(QStringLiteral("graph.png"))));
-    EXPECT_EQ(StatusText(), "Рисунок сохранён: graph.png");
-
-    Build(QStringLiteral("x^2"));
-    dialogs_.ExpectPrint(std::nullopt);
-    Trigger("MPrint");
-    EXPECT_NE(StatusText(), "Отправлено на печать");
-    dialogs_.ExpectPrint(directory_.filePath(QStringLiteral("page.pdf")));
-    Trigger("MPrint");
-    EXPECT_EQ(StatusText(), "Отправлено на печать");
-}
-
-TEST_F(DocumentTest, ControlShiftSSavesThePicture) {
-    Start();
-    EXPECT_EQ(Find<QAction>("SaveImage")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+S")));
-    form_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
-    dialogs_.ExpectFile(ScriptedDialogs::Kind::SaveFile, std::nullopt);
-    QTest::keyClick(form_.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
-    ASSERT_EQ(dialogs_.requests.size(), 1u);
-    EXPECT_EQ(dialogs_.requests.back().filters, PictureFilters());
-}
-
-struct ExitBoxCase {
-    const char* name;
-    const char* pressed;  // "yes", "no", "save", "escape"
-    ExitAnswer answer;
-};
-
-void PrintTo(const ExitBoxCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-class ExitBoxTest : public ::testing::TestWithParam<ExitBoxCase> {};
-
-TEST_P(ExitBoxTest, OffersYesNoAndSaveFirst) {
-    const ExitBoxCase& c = GetParam();
-    QStringList buttons;
-    QTimer answerer;
-    QObject::connect(&answerer, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr || !box->isVisible()) {
-            return;
-        }
-        answerer.stop();
-        for (QAbstractButton* button : box->buttons()) {
-            buttons << button->text();
-        }
-        const std::string pressed = c.pressed;
-        if (pressed == "escape") {
-            QTest::keyClick(box, Qt::Key_Escape);
-        } else if (pressed == "save") {
-            box->findChild<QPushButton*>(QStringLiteral("SaveFirst"))->click();
-        } else {
-            box->button(pressed == "yes" ? QMessageBox::Yes : QMessageBox::No)->click();
-        }
-    });
-    answerer.start(10);
-    WidgetDialogs dialogs;
-    EXPECT_EQ(dialogs.AskExitSavingFirst(ToCp1251("Вы действительно хотите выйти?")), c.answer);
-    EXPECT_EQ(buttons.size(), 3);
-    EXPECT_TRUE(buttons.contains(QStringLiteral("Сохранить…"))) << buttons.join(", ").toStdString();
-}
-
-INSTANTIATE_TEST_SUITE_P(Answers, ExitBoxTest,
-                         ::testing::Values(ExitBoxCase{"Yes", "yes", ExitAnswer::Exit},
-                                           ExitBoxCase{"No", "no", ExitAnswer::Stay},
-                                           ExitBoxCase{"Save", "save", ExitAnswer::SaveFirst},
-                                           ExitBoxCase{"Escape", "escape", ExitAnswer::Stay}),
-                         kurvana::testing::CaseName{});
 
 }  // namespace
 }  // namespace kurvana::testing

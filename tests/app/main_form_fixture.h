@@ -9,14 +9,19 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "app/canvas_widget.h"
 #include "app/main_form.h"
 #include "raster/colors.h"
 #include "scripted_dialogs.h"
@@ -103,6 +108,28 @@ protected:
     }
 
     Color Pixel(int x, int y) { return form_->Plot().GetCanvas().Pixel(x, y); }
+
+    void ShowPage(int index) { Find<QTabWidget>("MultiPages")->setCurrentIndex(index); }
+    void PressEnter(const char* field) { QTest::keyClick(Find<QLineEdit>(field), Qt::Key_Return); }
+
+    CanvasWidget* Picture() { return Find<CanvasWidget>("Image1"); }
+    const QImage& Canvas() { return form_->Plot().GetCanvas().Image(); }
+    // What the widget shows of a rectangle of the canvas.
+    QImage Shown(const QRect& rect) {
+        return Picture()->grab(rect).toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    // A press, one move and the release of the button on the picture.
+    void Drag(QPoint from, QPoint to, Qt::MouseButton button = Qt::LeftButton) {
+        QTest::mousePress(Picture(), button, {}, from);
+        QTest::mouseMove(Picture(), to);
+        QTest::mouseRelease(Picture(), button, {}, to);
+    }
+    // A move without a button held, as the system delivers it.
+    void SendMove(QWidget* widget, QPoint point) {
+        QMouseEvent move(QEvent::MouseMove, point, widget->mapToGlobal(point), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &move);
+    }
 
     SeparatorGuard separator_{'.'};
     QTemporaryDir directory_;

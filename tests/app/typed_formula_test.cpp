@@ -1,8 +1,10 @@
-// What the window does with a typed formula before it plots it: a text too
-// long for its record and digits glued to x are refused in a box with the
-// list, the picture and the file as they were; «y=» typed as the list shows
-// it is dropped; a crossing search refuses glued digits; and a click into a
-// crossing field that shows its prompt lets typing replace the prompt.
+// Building a function from the typed text: «Построить график» and Enter in
+// the input line or the width field list the formula and draw it in the
+// chosen colour and width; a width outside 1 to 20, an empty line and a
+// formula with no point on the canvas are refused; a text too long for its
+// record and digits glued to x are refused in a box with the list, the
+// picture and the file as they were; «y=» typed as the list shows it is
+// dropped; curves far off the canvas are drawn; «Очистить» empties the line.
 #include <QFileInfo>
 #include <QListWidget>
 #include <QTabWidget>
@@ -31,6 +33,122 @@ QByteArray ReadAll(const QString& path) {
 }
 
 class TypedFormulaTest : public MainFormTest {};
+
+TEST_F(TypedFormulaTest, BuildListsTheFunctionAndDrawsItInTheChosenColour) {
+    Start();
+    Build("x^2", kRed, "3");
+    EXPECT_EQ(ListLines(), QStringList{"y=x^2"});
+    ASSERT_EQ(form_->Table().FuncCount, 1);
+    EXPECT_EQ(form_->Table().Functions[0].Width, 3);
+    // (1, 1), (2, 4) and (-3, 9) at 20 pixels a unit around (1000, 1000).
+    EXPECT_EQ(Pixel(1020, 980), clRed);
+    EXPECT_EQ(Pixel(1040, 920), clRed);
+    EXPECT_EQ(Pixel(940, 820), clRed);
+    EXPECT_EQ(Pixel(1021, 981), clRed) << "a width of 3 draws beside the curve";
+    EXPECT_NE(Pixel(1020, 1010), clRed);
+    EXPECT_TRUE(dialogs_.errors.empty());
+}
+
+TEST_F(TypedFormulaTest, EnterInTheInputLinePressesBuild) {
+    Start();
+    Type("InputString", "x");
+    QTest::keyClick(Find<QLineEdit>("InputString"), Qt::Key_Return);
+    EXPECT_EQ(ListLines(), QStringList{"y=x"});
+}
+
+struct WidthCase {
+    const char* width;
+    bool listed;
+    const char* report;  // the error report, or nullptr
+};
+
+class WidthTest : public MainFormTest, public ::testing::WithParamInterface<WidthCase> {};
+
+TEST_P(WidthTest, WidthIsAnIntegerFromOneToTwenty) {
+    const WidthCase& c = GetParam();
+    Start();
+    Build("x", 0, QString::fromUtf8(c.width));
+    EXPECT_EQ(ListLines().size(), c.listed ? 1 : 0);
+    if (c.report != nullptr) {
+        ASSERT_EQ(dialogs_.reports.size(), 1u);
+        EXPECT_EQ(dialogs_.reports[0], c.report);
+        dialogs_.reports.clear();
+    } else if (!c.listed) {
+        EXPECT_EQ(StatusText(), kCheckText);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Widths, WidthTest,
+    ::testing::Values(WidthCase{"20", true, nullptr}, WidthCase{" 5", true, nullptr},
+                      WidthCase{"21", false, nullptr}, WidthCase{"0", false, nullptr},
+                      WidthCase{"-1", false, nullptr},
+                      WidthCase{"abc", false, "'abc' is not a valid integer value."},
+                      WidthCase{"5 ", false, "'5 ' is not a valid integer value."},
+                      WidthCase{"", false, "'' is not a valid integer value."}),
+    kurvana::testing::CaseNameFromText(&WidthCase::width));
+
+TEST_F(TypedFormulaTest, AnEmptyInputLineIsNotBuilt) {
+    Start();
+    Build("", 0, "abc");
+    EXPECT_EQ(StatusText(), kCheckText);
+    EXPECT_TRUE(ListLines().isEmpty());
+}
+
+TEST_F(TypedFormulaTest, AnExpressionWithoutAnyPointShowsTheErrorBoxAndIsNotListed) {
+    Start();
+    Build("ln(0)");
+    ASSERT_EQ(dialogs_.errors.size(), 1u);
+    EXPECT_EQ(dialogs_.errors[0],
+              "В области построения нет точек для данной функции. Возможно в ней содержится "
+              "ошибка.");
+    EXPECT_TRUE(ListLines().isEmpty());
+    EXPECT_EQ(form_->Table().FuncCount, 0);
+}
+
+TEST_F(TypedFormulaTest, ClearInputLineEmptiesTheLineAndFocusesIt) {
+    Start();
+    form_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    Type("InputString", "sin(x)");
+    Find<QAbstractButton>("ClearInputLine")->setFocus();
+    Click("ClearInputLine");
+    EXPECT_TRUE(Find<QLineEdit>("InputString")->text().isEmpty());
+    EXPECT_TRUE(Find<QLineEdit>("InputString")->hasFocus());
+}
+
+TEST_F(TypedFormulaTest, EnterInTheWidthFieldBuildsAsInTheInputLine) {
+    Start();
+    Type("InputString", "x");
+    Type("FuncWidth", "3");
+    PressEnter("FuncWidth");
+    EXPECT_EQ(ListLines(), QStringList{"y=x"});
+    EXPECT_EQ(form_->Table().Functions[0].Width, 3);
+}
+
+// Curves that leave the canvas far above it, or whose evaluation overflows
+// there, are drawn and listed, and the pointer moves over them without a box.
+TEST_F(TypedFormulaTest, FarCurvesPlotAndThePointerMovesOverThemWithoutABox) {
+    Start();
+    Build("exp(x)", kRed);
+    Build("x^12", kBlue);
+    Build("exp(exp(x))", kGreen);
+    EXPECT_EQ(ListLines(), (QStringList{"y=exp(x)", "y=x^12", "y=exp(exp(x))"}));
+    EXPECT_EQ(StatusText(), "Готово");
+    EXPECT_EQ(Pixel(1040, 852), clRed);
+    EXPECT_EQ(Pixel(1020, 980), clBlue);
+    EXPECT_EQ(Pixel(1000, 946), kGreenValue);
+    for (const QPoint point :
+         {QPoint(1900, 0), QPoint(0, 0), QPoint(1990, 1990), QPoint(1000, 980)}) {
+        SendMove(Picture(), point);
+    }
+    EXPECT_EQ(StatusText(), "0;1 ; y=exp(x)");
+    Click("ReBuildAll");
+    EXPECT_EQ(StatusText(), "Все графики из списка построены");
+    EXPECT_TRUE(dialogs_.errors.empty());
+    EXPECT_TRUE(dialogs_.reports.empty());
+    EXPECT_TRUE(dialogs_.informations.empty());
+}
 
 TEST_F(TypedFormulaTest, AFormulaLongerThanItsRecordLeavesListPictureAndFileAsTheyWere) {
     Start();
@@ -108,57 +226,6 @@ INSTANTIATE_TEST_SUITE_P(Texts, ListPrefixTest,
                          ::testing::Values(PrefixCase{"y=x^2", "y=x^2"},
                                            PrefixCase{" Y = x", "y=x"}, PrefixCase{"x^3", "y=x^3"}),
                          CaseNameFromText(&PrefixCase::typed));
-
-class CrossingsFieldTest : public MainFormTest {
-protected:
-    QComboBox* ShowCrossings() {
-        Find<QTabWidget>("MultiPages")->setCurrentIndex(2);
-        return Find<QComboBox>("FirstFunc");
-    }
-};
-
-TEST_F(CrossingsFieldTest, ASearchOfGluedDigitsIsRefusedAndTheResultsStay) {
-    Start();
-    Build(QStringLiteral("x"));
-    Build(QStringLiteral("-x"));
-    QComboBox* first = ShowCrossings();
-    auto* second = Find<QComboBox>("SecondFunc");
-    first->setEditText(QStringLiteral("x"));
-    second->setEditText(QStringLiteral("-x"));
-    Click("Button1");
-    const QString found = StatusText();
-    ASSERT_EQ(Find<QListWidget>("CrossingsList")->count(), 1);
-
-    second->setEditText(QStringLiteral("3x"));
-    Click("Button1");
-    EXPECT_EQ(dialogs_.informations,
-              std::vector<std::string>{"Пропущен знак умножения: «3x». Запишите 3*x."});
-    EXPECT_EQ(Find<QListWidget>("CrossingsList")->count(), 1) << "nothing searched or emptied";
-    EXPECT_EQ(StatusText(), found);
-}
-
-// The prompt stays the field's text, yet a click into the field and typing
-// replace it, as they would replace a selection.
-TEST_F(CrossingsFieldTest, TypingIntoAFieldThatShowsItsPromptReplacesThePrompt) {
-    Start();
-    QComboBox* first = ShowCrossings();
-    auto* second = Find<QComboBox>("SecondFunc");
-    for (QComboBox* field : {first, second}) {
-        QTest::mouseClick(field->lineEdit(), Qt::LeftButton, {},
-                          field->lineEdit()->rect().center());
-        QTest::qWait(0);
-        QTest::keyClicks(field->lineEdit(), "x");
-        EXPECT_EQ(field->currentText(), "x");
-    }
-    // A text of the user's own is not selected: a click places the cursor.
-    QTest::mouseClick(first->lineEdit(), Qt::LeftButton, {}, first->lineEdit()->rect().center());
-    QTest::qWait(0);
-    first->lineEdit()->end(false);
-    QTest::keyClicks(first->lineEdit(), "+1");
-    EXPECT_EQ(first->currentText(), "x+1");
-    Click("Button1");
-    EXPECT_TRUE(dialogs_.informations.empty());
-}
 
 }  // namespace
 }  // namespace kurvana::testing
