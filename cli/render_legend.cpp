@@ -11,7 +11,7 @@ namespace kurvana::cli {
 
 PictureContent WriteRenderedPicture(const Canvas& canvas, const FunctionTable& table, bool legend,
                                     const QString& path, PictureFormat format, int scale) {
-    const QRect whole = canvas.Image().rect();
+    const QRect whole(0, 0, canvas.Width(), canvas.Height());
     std::vector<LegendRow> rows;
     if (legend) {
         const int count = std::min(table.FuncCount, kFunctionCapacity);
@@ -23,7 +23,7 @@ PictureContent WriteRenderedPicture(const Canvas& canvas, const FunctionTable& t
         }
     }
     if (rows.empty()) {
-        return WriteCanvasFile(canvas.Image(), &canvas.Drawing(), whole, path, format, scale);
+        return WriteCanvasFile(canvas, whole, path, format, scale);
     }
     const PictureWithLegend picture(canvas.Image(), &canvas.Drawing(), whole, rows);
     return WriteCanvasFile(picture.Raster(), picture.Drawing(), whole, path, format, scale);

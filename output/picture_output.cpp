@@ -172,6 +172,20 @@ PictureContent WriteCanvasFile(const QImage& canvas, const DisplayList* drawing,
     return file.vectors ? PictureContent::Vectors : PictureContent::PixelsInVectorFile;
 }
 
+PictureContent WriteCanvasFile(const Canvas& canvas, const QRect& rect, const QString& path,
+                               PictureFormat format, int scale) {
+    const bool fromDrawing = !canvas.HasRaster() && canvas.Drawing().Complete();
+    if (fromDrawing && scale == 1 &&
+        (format == PictureFormat::Svg || format == PictureFormat::Pdf)) {
+        const VectorFile file =
+            format == PictureFormat::Svg ? EncodeSvg(canvas, rect) : EncodePdf(canvas, rect);
+        ReplaceFile(path, std::string_view(file.bytes.constData(),
+                                           static_cast<std::size_t>(file.bytes.size())));
+        return file.vectors ? PictureContent::Vectors : PictureContent::PixelsInVectorFile;
+    }
+    return WriteCanvasFile(canvas.Image(), &canvas.Drawing(), rect, path, format, scale);
+}
+
 std::string EmptyRegionText() {
     return ToCp1251("Выделенная область пуста.");
 }

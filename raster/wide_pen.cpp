@@ -270,10 +270,15 @@ void WidePen::Draw(const RasterWords& raster, int penWidth, std::uint32_t word, 
     if (width <= 0 || height <= 0 || (x0 == x1 && y0 == y1)) {
         return;
     }
+    // The rows held, within the picture.
+    const std::int64_t rowLow = std::max(0, raster.top);
+    const std::int64_t rowHigh =
+        raster.rows < 0 ? height
+                        : std::min<std::int64_t>(height, std::int64_t{raster.top} + raster.rows);
     // Everything the pen covers lies within its reach of the two ends.
     const std::int64_t reach = penWidth / 2 + 2;
     if (std::max(x0, x1) + reach < 0 || std::min(x0, x1) - reach >= width ||
-        std::max(y0, y1) + reach < 0 || std::min(y0, y1) - reach >= height) {
+        std::max(y0, y1) + reach < rowLow || std::min(y0, y1) - reach >= rowHigh) {
         return;
     }
     SetWidth(penWidth);
@@ -294,13 +299,13 @@ void WidePen::Draw(const RasterWords& raster, int penWidth, std::uint32_t word, 
         if (shape.movable) {
             for (int j = 0; j < shape.rows; ++j) {
                 const std::int64_t row = y0 + shape.firstRow + j;
-                if (row < 0 || row >= height) {
+                if (row < rowLow || row >= rowHigh) {
                     continue;
                 }
                 const std::int64_t left = std::max<std::int64_t>(0, x0 + shape.left[j]);
                 const std::int64_t right = std::min<std::int64_t>(width - 1, x0 + shape.right[j]);
                 if (left <= right) {
-                    std::uint32_t* line = raster.bits + row * raster.stride;
+                    std::uint32_t* line = raster.bits + (row - raster.top) * raster.stride;
                     std::fill(line + left, line + right + 1, word);
                 }
             }
@@ -355,13 +360,13 @@ void WidePen::Draw(const RasterWords& raster, int penWidth, std::uint32_t word, 
     c.capBx = c.endKept ? static_cast<double>(x1) + shift : c.bx;
     c.capARow = y0;
     c.capBRow = y1;
-    DrawInPlace(raster, word, c);
+    DrawInPlace(raster, word, c, rowLow, rowHigh);
 }
 
-void WidePen::DrawInPlace(const RasterWords& raster, std::uint32_t word, const Capsule& c) {
-    const std::int64_t firstRow = std::max<std::int64_t>(0, CeilToInteger(c.Top()));
-    const std::int64_t lastRow =
-        std::min<std::int64_t>(raster.height - 1, FloorToInteger(c.Bottom()));
+void WidePen::DrawInPlace(const RasterWords& raster, std::uint32_t word, const Capsule& c,
+                          std::int64_t rowLow, std::int64_t rowHigh) {
+    const std::int64_t firstRow = std::max<std::int64_t>(rowLow, CeilToInteger(c.Top()));
+    const std::int64_t lastRow = std::min<std::int64_t>(rowHigh - 1, FloorToInteger(c.Bottom()));
     for (std::int64_t row = firstRow; row <= lastRow; ++row) {
         const RowBounds bounds = Hull(c, capHalf_, width_, row);
         if (bounds.low > bounds.high) {
@@ -374,7 +379,7 @@ void WidePen::DrawInPlace(const RasterWords& raster, std::uint32_t word, const C
         if (left > right) {
             continue;
         }
-        std::uint32_t* line = raster.bits + row * raster.stride;
+        std::uint32_t* line = raster.bits + (row - raster.top) * raster.stride;
         std::fill(line + left, line + right + 1, word);
     }
 }

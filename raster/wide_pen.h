@@ -22,12 +22,17 @@
 
 namespace kurvana {
 
-// The pixels drawn on: 32-bit words, `stride` words from one row to the next.
+// The pixels drawn on: 32-bit words, `stride` words from one row to the next,
+// of a width x height picture. The words hold the picture's rows top ..
+// top + rows - 1 (rows -1: all of them), bits the first of them; a pen draws
+// with the whole picture's geometry and writes only into those rows.
 struct RasterWords {
     std::uint32_t* bits;
     std::int64_t stride;
     int width;
     int height;
+    int top = 0;
+    int rows = -1;
 };
 
 class WidePen {
@@ -59,7 +64,9 @@ private:
     void SetWidth(int penWidth);
     const Direction& DirectionOf(std::int64_t dx, std::int64_t dy);
     const Shape& ShapeOf(std::int64_t dx, std::int64_t dy);
-    void DrawInPlace(const RasterWords& raster, std::uint32_t word, const Capsule& capsule);
+    // Rows rowLow .. rowHigh - 1 of the capsule.
+    void DrawInPlace(const RasterWords& raster, std::uint32_t word, const Capsule& capsule,
+                     std::int64_t rowLow, std::int64_t rowHigh);
 
     int width_ = 0;
     // The half widths of the pen's disk on the rows 0 .. 2 width from
