@@ -152,11 +152,11 @@ struct RowSource {
     const RegionRows* rows;
     int firstRow;
     int firstColumn;
-    std::uint32_t* scratch;
+    RegionRows::Reader* reader;
 
     JSAMPROW Row(int y) const {
         return reinterpret_cast<JSAMPROW>(
-            const_cast<std::uint32_t*>(rows->Row(firstRow + y, scratch) + firstColumn));
+            const_cast<std::uint32_t*>(rows->Row(firstRow + y, *reader) + firstColumn));
     }
 };
 
@@ -277,7 +277,7 @@ bool ScanData(const unsigned char* file, std::size_t size, std::vector<std::uint
 // Band b of the picture: rows first .. end-1.
 BandBits EncodeBand(const RegionRows& rows, const ScanLayout& layout, int first, int end) {
     BandBits result;
-    std::vector<std::uint32_t> scratch = rows.ScratchRow();
+    RegionRows::Reader reader = rows.NewReader();
     const auto width = static_cast<JDIMENSION>(rows.Width());
     McuHook hook;
     std::size_t openingBits = 0;
@@ -290,7 +290,7 @@ BandBits EncodeBand(const RegionRows& rows, const ScanLayout& layout, int first,
         dcOnly.codeTheMcus = false;
         MemoryDestination discarded;
         const int code =
-            EncodeHooked(RowSource{&rows, first - layout.mcuHeight, lastColumn, scratch.data()},
+            EncodeHooked(RowSource{&rows, first - layout.mcuHeight, lastColumn, &reader},
                          width - static_cast<JDIMENSION>(lastColumn),
                          static_cast<JDIMENSION>(layout.mcuHeight), dcOnly, false, discarded);
         std::free(discarded.data);
@@ -306,7 +306,7 @@ BandBits EncodeBand(const RegionRows& rows, const ScanLayout& layout, int first,
         }
     }
     MemoryDestination destination;
-    const int code = EncodeHooked(RowSource{&rows, first, 0, scratch.data()}, width,
+    const int code = EncodeHooked(RowSource{&rows, first, 0, &reader}, width,
                                   static_cast<JDIMENSION>(end - first), hook, true, destination);
     const bool scanned = code == 0 && ScanData(destination.data, destination.size, result.bytes);
     std::free(destination.data);

@@ -13,6 +13,7 @@
 #include "output/png_encoder.h"
 #include "output/scaled_picture.h"
 #include "output/vector_export.h"
+#include "raster/banded_drawing.h"
 #include "raster/canvas.h"
 #include "text/codepage.h"
 #include "text/errors.h"
@@ -182,6 +183,14 @@ PictureContent WriteCanvasFile(const Canvas& canvas, const QRect& rect, const QS
         ReplaceFile(path, std::string_view(file.bytes.constData(),
                                            static_cast<std::size_t>(file.bytes.size())));
         return file.vectors ? PictureContent::Vectors : PictureContent::PixelsInVectorFile;
+    }
+    if (fromDrawing && scale == 1) {
+        const BandedDrawing drawing(canvas.Drawing(), canvas.Width(), canvas.Height());
+        const QByteArray bytes =
+            format == PictureFormat::Png ? EncodePng(drawing, rect) : EncodeJpeg(drawing, rect);
+        ReplaceFile(path,
+                    std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        return PictureContent::Pixels;
     }
     return WriteCanvasFile(canvas.Image(), &canvas.Drawing(), rect, path, format, scale);
 }

@@ -127,10 +127,12 @@ private:
     BandedDrawing& drawing_;
 };
 
-BandedDrawing::BandedDrawing(const DisplayList& drawing, int width, int height)
+BandedDrawing::BandedDrawing(const DisplayList& drawing, int width, int height, int bandRows)
     : width_(std::max(width, 0)), height_(std::max(height, 0)) {
     const std::int64_t rows = kBandPixels / std::max(width_, 1) / kRowMultiple * kRowMultiple;
-    bandRows_ = static_cast<int>(std::clamp<std::int64_t>(rows, kRowMultiple, kMaxBandRows));
+    bandRows_ = bandRows > 0
+                    ? bandRows
+                    : static_cast<int>(std::clamp<std::int64_t>(rows, kRowMultiple, kMaxBandRows));
     const int bands = (height_ + bandRows_ - 1) / bandRows_;
     Collector collector(*this);
     drawing.Replay(collector);

@@ -24,12 +24,13 @@ class BandedDrawing {
 public:
     // The list of a width x height picture; it must be complete (a list
     // that is not gives an empty drawing) and outlive this object, unchanged.
-    BandedDrawing(const DisplayList& drawing, int width, int height);
+    // Bands of bandRows rows, or 0: of the size below.
+    BandedDrawing(const DisplayList& drawing, int width, int height, int bandRows = 0);
     ~BandedDrawing();
 
     int Width() const { return width_; }
     int Height() const { return height_; }
-    // Rows per band: a multiple of 16, about 128 K pixels a band.
+    // Rows per band: by default a multiple of 16, about 128 K pixels a band.
     int BandRows() const { return bandRows_; }
     int BandCount() const { return static_cast<int>(bandStart_.size()) - 1; }
 
