@@ -440,7 +440,12 @@ std::optional<QByteArray> EncodeJpegInBands(const RegionRows& rows) {
     const std::size_t mcuRowPixels = static_cast<std::size_t>(rows.Width()) * layout.mcuHeight;
     const int mcuRowsPerBand = std::max<int>(
         kMinBandMcuRows, static_cast<int>((kBandPixels + mcuRowPixels - 1) / mcuRowPixels));
-    const int bandRows = mcuRowsPerBand * layout.mcuHeight;
+    int bandRows = mcuRowsPerBand * layout.mcuHeight;
+    // Rows drawn band by band are read in whole bands of the drawing: the
+    // file is the same however the picture is cut.
+    if (const int drawn = rows.BandRows(); drawn > 0 && drawn % layout.mcuHeight == 0) {
+        bandRows = (bandRows + drawn - 1) / drawn * drawn;
+    }
     const std::size_t bands = (static_cast<std::size_t>(rows.Height()) + bandRows - 1) / bandRows;
     if (bands < 2) {
         return std::nullopt;

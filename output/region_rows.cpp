@@ -8,16 +8,38 @@
 
 namespace kurvana {
 
-RegionRows::Reader::Reader() = default;
-RegionRows::Reader::Reader(Reader&&) noexcept = default;
-RegionRows::Reader& RegionRows::Reader::operator=(Reader&&) noexcept = default;
-RegionRows::Reader::~Reader() = default;
+RegionRows::Reader::Reader(const RegionRows& owner) : owner_(&owner) {
+    const std::lock_guard<std::mutex> lock(owner.poolMutex_);
+    if (!owner.pool_.empty()) {
+        windows_ = std::move(owner.pool_.back());
+        owner.pool_.pop_back();
+    }
+}
+
+RegionRows::Reader::Reader(Reader&& other) noexcept
+    : owner_(other.owner_),
+      nextScratch_(other.nextScratch_),
+      windows_(std::move(other.windows_)),
+      lastWindow_(other.lastWindow_) {
+    scratch_[0] = std::move(other.scratch_[0]);
+    scratch_[1] = std::move(other.scratch_[1]);
+    other.owner_ = nullptr;
+}
+
+RegionRows::Reader::~Reader() {
+    if (owner_ != nullptr && windows_.canvas[0]) {
+        const std::lock_guard<std::mutex> lock(owner_->poolMutex_);
+        owner_->pool_.push_back(std::move(windows_));
+    }
+}
 
 std::uint32_t* RegionRows::Reader::NextScratch() {
     std::uint32_t* scratch = scratch_[nextScratch_].data();
     nextScratch_ = 1 - nextScratch_;
     return scratch;
 }
+
+RegionRows::~RegionRows() = default;
 
 RegionRows::RegionRows(const QImage& canvas, const QRect& region)
     : canvas_(&canvas), region_(region), inside_(region.intersected(canvas.rect())) {}
@@ -28,11 +50,18 @@ RegionRows::RegionRows(const BandedDrawing& drawing, const QRect& region)
       inside_(region.intersected(QRect(0, 0, drawing.Width(), drawing.Height()))) {}
 
 RegionRows::Reader RegionRows::NewReader() const {
-    Reader reader;
+    Reader reader(*this);
     for (std::vector<std::uint32_t>& scratch : reader.scratch_) {
         scratch.resize(static_cast<std::size_t>(region_.width()) + 1);
     }
     return reader;
+}
+
+int RegionRows::BandRows() const {
+    if (drawing_ == nullptr || region_.top() % drawing_->BandRows() != 0) {
+        return 0;
+    }
+    return drawing_->BandRows();
 }
 
 const std::uint32_t* RegionRows::Row(int y, Reader& reader) const {
@@ -46,18 +75,20 @@ const std::uint32_t* RegionRows::Row(int y, Reader& reader) const {
         // The band of the row, in one of the reader's two windows: the one
         // that does not hold the row given last, so that it stays.
         const int band = canvasRow / drawing_->BandRows();
-        int window = reader.windowBand_[0] == band ? 0 : reader.windowBand_[1] == band ? 1 : -1;
+        Windows& windows = reader.windows_;
+        int window = windows.band[0] == band ? 0 : windows.band[1] == band ? 1 : -1;
         if (window < 0) {
             window = 1 - reader.lastWindow_;
-            if (!reader.windows_[window]) {
-                reader.windows_[window] =
+            if (!windows.canvas[window]) {
+                windows.canvas[window] =
                     Canvas::Window(drawing_->Width(), drawing_->Height(), drawing_->BandRows());
             }
-            drawing_->DrawBand(*reader.windows_[window], band);
-            reader.windowBand_[window] = band;
+            windows.band[window] = -1;  // until drawn
+            drawing_->DrawBand(*windows.canvas[window], band);
+            windows.band[window] = band;
         }
         reader.lastWindow_ = window;
-        const Canvas& canvas = *reader.windows_[window];
+        const Canvas& canvas = *windows.canvas[window];
         source = reinterpret_cast<const std::uint32_t*>(
             canvas.Image().constScanLine(canvasRow - canvas.WindowTop()));
     }

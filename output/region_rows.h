@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include <QImage>
@@ -21,22 +22,29 @@ class Canvas;
 
 class RegionRows {
 public:
-    // What one thread reads rows with.
+    // The window canvases a reader draws bands on, with the bands they
+    // hold; kept from one reader to the next one asked for.
+    struct Windows {
+        std::unique_ptr<Canvas> canvas[2];
+        int band[2] = {-1, -1};
+    };
+
+    // What one thread reads rows with; it must not outlive the rows.
     class Reader {
     public:
         Reader(Reader&&) noexcept;
-        Reader& operator=(Reader&&) noexcept;
+        Reader& operator=(Reader&&) = delete;
         ~Reader();
 
     private:
         friend class RegionRows;
-        Reader();
+        explicit Reader(const RegionRows& owner);
         std::uint32_t* NextScratch();
 
+        const RegionRows* owner_;
         std::vector<std::uint32_t> scratch_[2];
         int nextScratch_ = 0;
-        std::unique_ptr<Canvas> windows_[2];
-        int windowBand_[2] = {-1, -1};
+        Windows windows_;
         int lastWindow_ = 0;
     };
 
@@ -44,6 +52,9 @@ public:
     RegionRows(const QImage& canvas, const QRect& region);
     // The rows of the drawing's picture, which must outlive this object.
     RegionRows(const BandedDrawing& drawing, const QRect& region);
+    RegionRows(const RegionRows&) = delete;
+    RegionRows& operator=(const RegionRows&) = delete;
+    ~RegionRows();
 
     int Width() const { return region_.width(); }
     int Height() const { return region_.height(); }
@@ -55,11 +66,17 @@ public:
 
     Reader NewReader() const;
 
+    // The rows of the drawing's bands where they start at the region's top
+    // (a reader that takes whole bands of them draws each once), else 0.
+    int BandRows() const;
+
 private:
     const QImage* canvas_ = nullptr;
     const BandedDrawing* drawing_ = nullptr;
     QRect region_;
     QRect inside_;  // the part of the region on the canvas
+    mutable std::mutex poolMutex_;
+    mutable std::vector<Windows> pool_;
 };
 
 }  // namespace kurvana

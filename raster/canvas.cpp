@@ -124,6 +124,8 @@ Canvas::Canvas(int width, int height, RasterMaking making) {
     drawing_.SetGiveUpListener(this);
 }
 
+constexpr int kWindowShapeSlots = 2048;
+
 std::unique_ptr<Canvas> Canvas::Window(int width, int height, int rows) {
     auto canvas = std::make_unique<Canvas>(0, 0);
     canvas->mode_ = Mode::Window;
@@ -134,6 +136,9 @@ std::unique_ptr<Canvas> Canvas::Window(int width, int height, int rows) {
         throw std::runtime_error("Out of memory");
     }
     canvas->drawing_.SetRecording(false);
+    // A band holds pieces of every curve that crosses it, one after the
+    // other: more shapes recur than one curve's.
+    canvas->widePen_.SetShapeSlots(kWindowShapeSlots);
     return canvas;
 }
 

@@ -164,6 +164,13 @@ RowBounds Hull(const WidePen::Capsule& c, const std::vector<double>& capHalf, in
 WidePen::WidePen() = default;
 WidePen::~WidePen() = default;
 
+void WidePen::SetShapeSlots(int count) {
+    if (count != shapeSlots_) {
+        shapeSlots_ = std::max(count, 1);
+        shapes_.reset();
+    }
+}
+
 void WidePen::SetWidth(int penWidth) {
     if (penWidth == width_) {
         return;
@@ -206,12 +213,12 @@ const WidePen::Direction& WidePen::DirectionOf(std::int64_t dx, std::int64_t dy)
 // a pixel boundary across it.
 const WidePen::Shape& WidePen::ShapeOf(std::int64_t dx, std::int64_t dy) {
     if (!shapes_) {
-        shapes_ = std::make_unique<Shape[]>(kShapeSlots);
+        shapes_ = std::make_unique<Shape[]>(static_cast<std::size_t>(shapeSlots_));
     }
     const auto slot = static_cast<std::size_t>((static_cast<std::uint64_t>(dx) * 131u +
                                                 static_cast<std::uint64_t>(dy) * 7u +
                                                 static_cast<std::uint64_t>(width_)) %
-                                               kShapeSlots);
+                                               static_cast<std::uint64_t>(shapeSlots_));
     Shape& shape = shapes_[slot];
     if (shape.penWidth == width_ && shape.dx == dx && shape.dy == dy) {
         return shape;

@@ -42,6 +42,11 @@ public:
     WidePen();
     ~WidePen();
 
+    // How many segment shapes are kept (256 at start); which are kept
+    // changes no pixel. A pen that draws many curves interleaved, band by
+    // band, keeps more.
+    void SetShapeSlots(int count);
+
     // Fills with `word` what a pen `penWidth` pixels wide (2 or more) covers
     // along the segment from (x0, y0) to (x1, y1), both ends within the
     // 32-bit range and not the same.
@@ -59,7 +64,7 @@ private:
     struct Shape;
 
     static constexpr int kDirectionSlots = 64;
-    static constexpr int kShapeSlots = 256;
+    static constexpr int kDefaultShapeSlots = 256;
 
     void SetWidth(int penWidth);
     const Direction& DirectionOf(std::int64_t dx, std::int64_t dy);
@@ -74,6 +79,7 @@ private:
     // row; each the very double the disk's formula gives that row.
     std::vector<double> capHalf_;
     std::array<Direction, kDirectionSlots> directions_{};
+    int shapeSlots_ = kDefaultShapeSlots;
     std::unique_ptr<Shape[]> shapes_;  // made on first use
 };
 
