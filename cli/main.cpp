@@ -249,8 +249,10 @@ int Render(const Arguments& arguments) {
     }
     try {
         // The picture only goes to a file: its raster is made where needed.
-        session.plot->SetupCanvas(session.view.PoleHeight, session.view.PoleWidth,
-                                  Canvas::RasterMaking::OnDemand);
+        session.plot->SetupCanvas(
+            session.view.PoleHeight, session.view.PoleWidth,
+            cli::RasterMakingFor(*format, session.view.PoleWidth, session.view.PoleHeight,
+                                 arguments.legend, arguments.scale));
         if (fifInput) {
             session.dialogs.openChoice = *fifInput;
             // What is wrong with the file goes to standard error.

@@ -1,6 +1,7 @@
 #include "cli/render_legend.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -8,6 +9,26 @@
 #include "output/legend.h"
 
 namespace kurvana::cli {
+
+namespace {
+
+// From this many pixels (a raster of 64 MB) on, banded writing measures
+// faster than a raster drawn while the curves are computed.
+constexpr std::int64_t kBandedPixels = 16'000'000;
+
+}  // namespace
+
+Canvas::RasterMaking RasterMakingFor(PictureFormat format, int width, int height, bool legend,
+                                     int scale) {
+    if (legend) {
+        return Canvas::RasterMaking::Now;
+    }
+    if (format == PictureFormat::Svg || format == PictureFormat::Pdf) {
+        return Canvas::RasterMaking::OnDemand;
+    }
+    const bool large = std::int64_t{width} * height >= kBandedPixels;
+    return large && scale == 1 ? Canvas::RasterMaking::OnDemand : Canvas::RasterMaking::Now;
+}
 
 PictureContent WriteRenderedPicture(const Canvas& canvas, const FunctionTable& table, bool legend,
                                     const QString& path, PictureFormat format, int scale) {
