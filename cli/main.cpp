@@ -244,7 +244,11 @@ int Render(const Arguments& arguments) {
         session.grid.PoleColor = *gridColor;
     }
     try {
-        session.plot->SetupCanvas(session.view.PoleHeight, session.view.PoleWidth);
+        // The picture only goes to a file: its raster is made where needed.
+        session.plot->SetupCanvas(
+            session.view.PoleHeight, session.view.PoleWidth,
+            cli::RasterMakingFor(*format, session.view.PoleWidth, session.view.PoleHeight,
+                                 arguments.legend, arguments.scale));
         if (fifInput) {
             session.dialogs.openChoice = *fifInput;
             // What is wrong with the file goes to standard error.

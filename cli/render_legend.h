@@ -16,4 +16,12 @@ namespace kurvana::cli {
 PictureContent WriteRenderedPicture(const Canvas& canvas, const FunctionTable& table, bool legend,
                                     const QString& path, PictureFormat format, int scale);
 
+// How the canvas of a picture that only goes to such a file gets its raster.
+// SVG and PDF files need none. A JPEG or PNG file of a large canvas is drawn
+// band by band from the drawing, in a fraction of the raster's memory and
+// faster; a smaller one is drawn on a raster while the curves are computed,
+// which measures faster there. A legend is drawn on a raster.
+Canvas::RasterMaking RasterMakingFor(PictureFormat format, int width, int height, bool legend,
+                                     int scale);
+
 }  // namespace kurvana::cli

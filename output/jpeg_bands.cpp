@@ -152,11 +152,11 @@ struct RowSource {
     const RegionRows* rows;
     int firstRow;
     int firstColumn;
-    std::uint32_t* scratch;
+    RegionRows::Reader* reader;
 
     JSAMPROW Row(int y) const {
         return reinterpret_cast<JSAMPROW>(
-            const_cast<std::uint32_t*>(rows->Row(firstRow + y, scratch) + firstColumn));
+            const_cast<std::uint32_t*>(rows->Row(firstRow + y, *reader) + firstColumn));
     }
 };
 
@@ -277,7 +277,7 @@ bool ScanData(const unsigned char* file, std::size_t size, std::vector<std::uint
 // Band b of the picture: rows first .. end-1.
 BandBits EncodeBand(const RegionRows& rows, const ScanLayout& layout, int first, int end) {
     BandBits result;
-    std::vector<std::uint32_t> scratch = rows.ScratchRow();
+    RegionRows::Reader reader = rows.NewReader();
     const auto width = static_cast<JDIMENSION>(rows.Width());
     McuHook hook;
     std::size_t openingBits = 0;
@@ -290,7 +290,7 @@ BandBits EncodeBand(const RegionRows& rows, const ScanLayout& layout, int first,
         dcOnly.codeTheMcus = false;
         MemoryDestination discarded;
         const int code =
-            EncodeHooked(RowSource{&rows, first - layout.mcuHeight, lastColumn, scratch.data()},
+            EncodeHooked(RowSource{&rows, first - layout.mcuHeight, lastColumn, &reader},
                          width - static_cast<JDIMENSION>(lastColumn),
                          static_cast<JDIMENSION>(layout.mcuHeight), dcOnly, false, discarded);
         std::free(discarded.data);
@@ -306,7 +306,7 @@ BandBits EncodeBand(const RegionRows& rows, const ScanLayout& layout, int first,
         }
     }
     MemoryDestination destination;
-    const int code = EncodeHooked(RowSource{&rows, first, 0, scratch.data()}, width,
+    const int code = EncodeHooked(RowSource{&rows, first, 0, &reader}, width,
                                   static_cast<JDIMENSION>(end - first), hook, true, destination);
     const bool scanned = code == 0 && ScanData(destination.data, destination.size, result.bytes);
     std::free(destination.data);
@@ -440,7 +440,12 @@ std::optional<QByteArray> EncodeJpegInBands(const RegionRows& rows) {
     const std::size_t mcuRowPixels = static_cast<std::size_t>(rows.Width()) * layout.mcuHeight;
     const int mcuRowsPerBand = std::max<int>(
         kMinBandMcuRows, static_cast<int>((kBandPixels + mcuRowPixels - 1) / mcuRowPixels));
-    const int bandRows = mcuRowsPerBand * layout.mcuHeight;
+    int bandRows = mcuRowsPerBand * layout.mcuHeight;
+    // Rows drawn band by band are read in whole bands of the drawing: the
+    // file is the same however the picture is cut.
+    if (const int drawn = rows.BandRows(); drawn > 0 && drawn % layout.mcuHeight == 0) {
+        bandRows = (bandRows + drawn - 1) / drawn * drawn;
+    }
     const std::size_t bands = (static_cast<std::size_t>(rows.Height()) + bandRows - 1) / bandRows;
     if (bands < 2) {
         return std::nullopt;

@@ -20,7 +20,7 @@ namespace {
 // The whole picture in one pass of the library, the rows handed over as
 // they lie in the raster. Returns 0 on success, otherwise the library's
 // message code.
-int Compress(const RegionRows& rows, MemoryDestination& destination, std::uint32_t* scratch) {
+int Compress(const RegionRows& rows, MemoryDestination& destination, RegionRows::Reader& reader) {
     jpeg_compress_struct info;
     JpegErrors errors;
     UseErrors(info, errors);
@@ -40,12 +40,30 @@ int Compress(const RegionRows& rows, MemoryDestination& destination, std::uint32
     while (info.next_scanline < info.image_height) {
         // The library only reads the rows it is given.
         JSAMPROW row[1] = {reinterpret_cast<JSAMPROW>(
-            const_cast<std::uint32_t*>(rows.Row(static_cast<int>(info.next_scanline), scratch)))};
+            const_cast<std::uint32_t*>(rows.Row(static_cast<int>(info.next_scanline), reader)))};
         jpeg_write_scanlines(&info, row, 1);
     }
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
     return 0;
+}
+
+QByteArray EncodeJpegRows(const RegionRows& rows) {
+    if (std::optional<QByteArray> file = EncodeJpegInBands(rows)) {
+        return *file;
+    }
+    RegionRows::Reader reader = rows.NewReader();
+    MemoryDestination destination;
+    struct FreeOnExit {
+        MemoryDestination& destination;
+        ~FreeOnExit() { std::free(destination.data); }
+    } freeOnExit{destination};
+    const int code = Compress(rows, destination, reader);
+    if (code != 0) {
+        throw InOutError("JPEG error #" + std::to_string(code));
+    }
+    return QByteArray(reinterpret_cast<const char*>(destination.data),
+                      static_cast<qsizetype>(destination.size));
 }
 
 }  // namespace
@@ -58,22 +76,11 @@ QByteArray EncodeJpeg(const QImage& picture) {
 }
 
 QByteArray EncodeJpeg(const QImage& canvas, const QRect& region) {
-    const RegionRows rows(canvas, region);
-    if (std::optional<QByteArray> file = EncodeJpegInBands(rows)) {
-        return *file;
-    }
-    std::vector<std::uint32_t> scratch = rows.ScratchRow();
-    MemoryDestination destination;
-    struct FreeOnExit {
-        MemoryDestination& destination;
-        ~FreeOnExit() { std::free(destination.data); }
-    } freeOnExit{destination};
-    const int code = Compress(rows, destination, scratch.data());
-    if (code != 0) {
-        throw InOutError("JPEG error #" + std::to_string(code));
-    }
-    return QByteArray(reinterpret_cast<const char*>(destination.data),
-                      static_cast<qsizetype>(destination.size));
+    return EncodeJpegRows(RegionRows(canvas, region));
+}
+
+QByteArray EncodeJpeg(const BandedDrawing& drawing, const QRect& region) {
+    return EncodeJpegRows(RegionRows(drawing, region));
 }
 
 }  // namespace kurvana

@@ -8,6 +8,8 @@
 
 namespace kurvana {
 
+class BandedDrawing;
+
 // The JPEG file contents of the picture. An encoder failure throws
 // InOutError "JPEG error #<code>" with the library's message code.
 QByteArray EncodeJpeg(const QImage& picture);
@@ -15,5 +17,8 @@ QByteArray EncodeJpeg(const QImage& picture);
 // The JPEG file of a rectangle of a Format_RGB32 canvas, read row by row
 // from the raster; pixels of the rectangle beyond the raster are white.
 QByteArray EncodeJpeg(const QImage& canvas, const QRect& region);
+
+// The same file of a rectangle of the drawing's picture, drawn band by band.
+QByteArray EncodeJpeg(const BandedDrawing& drawing, const QRect& region);
 
 }  // namespace kurvana

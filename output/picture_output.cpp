@@ -13,6 +13,7 @@
 #include "output/png_encoder.h"
 #include "output/scaled_picture.h"
 #include "output/vector_export.h"
+#include "raster/banded_drawing.h"
 #include "raster/canvas.h"
 #include "text/codepage.h"
 #include "text/errors.h"
@@ -170,6 +171,28 @@ PictureContent WriteCanvasFile(const QImage& canvas, const DisplayList* drawing,
     ReplaceFile(path, std::string_view(file.bytes.constData(),
                                        static_cast<std::size_t>(file.bytes.size())));
     return file.vectors ? PictureContent::Vectors : PictureContent::PixelsInVectorFile;
+}
+
+PictureContent WriteCanvasFile(const Canvas& canvas, const QRect& rect, const QString& path,
+                               PictureFormat format, int scale) {
+    const bool fromDrawing = !canvas.HasRaster() && canvas.Drawing().Complete();
+    if (fromDrawing && scale == 1 &&
+        (format == PictureFormat::Svg || format == PictureFormat::Pdf)) {
+        const VectorFile file =
+            format == PictureFormat::Svg ? EncodeSvg(canvas, rect) : EncodePdf(canvas, rect);
+        ReplaceFile(path, std::string_view(file.bytes.constData(),
+                                           static_cast<std::size_t>(file.bytes.size())));
+        return file.vectors ? PictureContent::Vectors : PictureContent::PixelsInVectorFile;
+    }
+    if (fromDrawing && scale == 1) {
+        const BandedDrawing drawing(canvas.Drawing(), canvas.Width(), canvas.Height());
+        const QByteArray bytes =
+            format == PictureFormat::Png ? EncodePng(drawing, rect) : EncodeJpeg(drawing, rect);
+        ReplaceFile(path,
+                    std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        return PictureContent::Pixels;
+    }
+    return WriteCanvasFile(canvas.Image(), &canvas.Drawing(), rect, path, format, scale);
 }
 
 std::string EmptyRegionText() {

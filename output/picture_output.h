@@ -69,6 +69,12 @@ enum class PictureContent { Pixels, Vectors, PixelsInVectorFile, MagnifiedPixels
 // only (std::invalid_argument). Throws InOutError.
 PictureContent WriteCanvasFile(const QImage& canvas, const DisplayList* drawing, const QRect& rect,
                                const QString& path, PictureFormat format, int scale = 1);
+// The same for a canvas with its drawing. Of a canvas whose raster is made
+// on demand and not made yet, the JPEG and PNG files at scale 1 are drawn
+// band by band from the drawing and the SVG and PDF files written from it,
+// without a raster of the whole picture; the files are the same.
+PictureContent WriteCanvasFile(const Canvas& canvas, const QRect& rect, const QString& path,
+                               PictureFormat format, int scale = 1);
 
 // "Выделенная область пуста.": the frame's interior holds no pixel
 // (Windows-1251).

@@ -14,6 +14,7 @@
 #include "files/io_error.h"
 #include "output/parallel_deflate.h"
 #include "output/region_rows.h"
+#include "raster/banded_drawing.h"
 
 namespace kurvana {
 namespace {
@@ -65,7 +66,8 @@ private:
     std::vector<std::uint32_t> colors_;
 };
 
-// The palette's index of each of its colours.
+// The palette's index of each of its colours; a colour not in the palette
+// gets index 0 and is noted.
 class PaletteIndex {
 public:
     explicit PaletteIndex(const std::vector<std::uint32_t>& colors) {
@@ -81,11 +83,17 @@ public:
     }
     std::uint8_t Of(std::uint32_t color) const {
         std::size_t slot = Slot(color);
-        while (keys_[slot] != color) {
+        while (used_[slot]) {
+            if (keys_[slot] == color) {
+                return indices_[slot];
+            }
             slot = (slot + 1) % kSlots;
         }
-        return indices_[slot];
+        missed_ = true;
+        return 0;
     }
+    // Whether a colour not in the palette was asked for.
+    bool Missed() const { return missed_; }
 
 private:
     static constexpr std::size_t kSlots = 1024;
@@ -94,6 +102,7 @@ private:
     std::array<std::uint32_t, kSlots> keys_{};
     std::array<std::uint8_t, kSlots> indices_{};
     std::array<bool, kSlots> used_{};
+    mutable bool missed_ = false;
 };
 
 // How the rows are written: a palette and its bits per pixel, or 24-bit RGB.
@@ -143,25 +152,32 @@ struct Bands {
 // the first row asked for), for one thread.
 class RowWalk {
 public:
-    explicit RowWalk(const RegionRows& rows)
-        : rows_(rows), scratch_{rows.ScratchRow(), rows.ScratchRow()} {}
+    explicit RowWalk(const RegionRows& rows) : rows_(rows), reader_(rows.NewReader()) {}
     // Row y; the next call must ask for y + 1.
     const std::uint32_t* Next(int y) {
         above_ = current_;
-        current_ = rows_.Row(y, scratch_[y % 2].data());
+        current_ = rows_.Row(y, reader_);
         return current_;
     }
     const std::uint32_t* Above() const { return above_; }
 
 private:
     const RegionRows& rows_;
-    std::vector<std::uint32_t> scratch_[2];
+    RegionRows::Reader reader_;
     const std::uint32_t* current_ = nullptr;
     const std::uint32_t* above_ = nullptr;
 };
 
 bool SameEight(const std::uint32_t* a, const std::uint32_t* b) {
     return std::memcmp(a, b, 8 * sizeof(std::uint32_t)) == 0;
+}
+
+// White first, the others in order of value: the same palette whatever
+// order the colours were found in.
+void SortPalette(std::vector<std::uint32_t>& colors) {
+    std::sort(colors.begin(), colors.end(), [](std::uint32_t a, std::uint32_t b) {
+        return (a == kWhite) != (b == kWhite) ? a == kWhite : a < b;
+    });
 }
 
 // The picture's colours, or an empty list when there are more than a
@@ -218,12 +234,8 @@ std::vector<std::uint32_t> PaletteOf(const RegionRows& rows) {
             }
         }
     }
-    // White first, the others in order of value: the same palette whatever
-    // order the bands were scanned in.
     std::vector<std::uint32_t> colors = all.Colors();
-    std::sort(colors.begin(), colors.end(), [](std::uint32_t a, std::uint32_t b) {
-        return (a == kWhite) != (b == kWhite) ? a == kWhite : a < b;
-    });
+    SortPalette(colors);
     return colors;
 }
 
@@ -303,6 +315,9 @@ public:
     RowWriter(const RegionRows& rows, const Layout& layout)
         : walk_(rows), width_(rows.Width()), layout_(layout), index_(layout.palette) {}
 
+    // Whether a pixel's colour was not in the palette.
+    bool Missed() const { return index_.Missed(); }
+
     // Row y; the next call must write y + 1 into another buffer, and this
     // one must keep the row until then.
     void Write(int y, std::uint8_t* out) {
@@ -340,7 +355,7 @@ private:
 // The band's rows filtered and compressed, primed with the filtered rows
 // before it.
 DeflatedPiece CompressBand(const RegionRows& rows, const Layout& layout, const Bands& bands,
-                           std::size_t band) {
+                           std::size_t band, bool& missed) {
     const bool last = band + 1 == bands.count;
     const int first = bands.First(band);
     const int end = bands.End(band);
@@ -368,6 +383,7 @@ DeflatedPiece CompressBand(const RegionRows& rows, const Layout& layout, const B
         }
         above.swap(current);
     }
+    missed = writer.Missed();
     const std::size_t windowBytes = static_cast<std::size_t>(windowRows) * filteredRow;
     const std::span<const std::uint8_t> all(filtered);
     return DeflatePiece(all.first(windowBytes), all.subspan(windowBytes),
@@ -401,10 +417,9 @@ void PutData(QByteArray& out, const std::vector<std::uint8_t>& data) {
     }
 }
 
-}  // namespace
-
-QByteArray EncodePng(const QImage& canvas, const QRect& region) {
-    const RegionRows rows(canvas, region);
+// The file of the rows; the palette is the candidates' (a list that holds
+// every colour of the rows) where they fit one, else the colours found.
+QByteArray EncodePngRows(const RegionRows& rows, std::vector<std::uint32_t> candidates) {
     const int width = rows.Width();
     const int height = rows.Height();
     if (width <= 0 || height <= 0) {
@@ -412,7 +427,14 @@ QByteArray EncodePng(const QImage& canvas, const QRect& region) {
     }
 
     Layout layout;
-    layout.palette = PaletteOf(rows);
+    const bool fromCandidates =
+        !candidates.empty() && candidates.size() <= static_cast<std::size_t>(kMaxPaletteColors);
+    if (fromCandidates) {
+        SortPalette(candidates);
+        layout.palette = std::move(candidates);
+    } else {
+        layout.palette = PaletteOf(rows);
+    }
     if (layout.palette.empty()) {
         layout.bitDepth = 8;
         layout.rowBytes = static_cast<std::size_t>(width) * 3;
@@ -423,9 +445,16 @@ QByteArray EncodePng(const QImage& canvas, const QRect& region) {
 
     const Bands bands(height, layout.rowBytes + 1, kBandBytes);
     std::vector<DeflatedPiece> compressed(bands.count);
+    std::vector<char> missed(bands.count, 0);
     ForEachPiece(bands.count, [&](std::size_t band) {
-        compressed[band] = CompressBand(rows, layout, bands, band);
+        bool bandMissed = false;
+        compressed[band] = CompressBand(rows, layout, bands, band, bandMissed);
+        missed[band] = bandMissed ? 1 : 0;
     });
+    if (fromCandidates && std::find(missed.begin(), missed.end(), 1) != missed.end()) {
+        // A colour beyond the candidates: the colours there are.
+        return EncodePngRows(rows, {});
+    }
 
     QByteArray png;
     png.append("\x89PNG\r\n\x1a\n", 8);
@@ -467,6 +496,16 @@ QByteArray EncodePng(const QImage& canvas, const QRect& region) {
     PutChunk(png, "IDAT", trailer, sizeof trailer);
     PutChunk(png, "IEND", nullptr, 0);
     return png;
+}
+
+}  // namespace
+
+QByteArray EncodePng(const QImage& canvas, const QRect& region) {
+    return EncodePngRows(RegionRows(canvas, region), {});
+}
+
+QByteArray EncodePng(const BandedDrawing& drawing, const QRect& region) {
+    return EncodePngRows(RegionRows(drawing, region), drawing.ColorsDrawn(region));
 }
 
 }  // namespace kurvana

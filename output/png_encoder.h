@@ -16,10 +16,19 @@
 
 namespace kurvana {
 
+class BandedDrawing;
+
 // The PNG file of a rectangle of a Format_RGB32 canvas, read row by row
 // from the raster; pixels of the rectangle beyond the raster are white.
 // Throws InOutError when the compressor fails, std::runtime_error ("Out of
 // memory") when the file would be too large to hold.
 QByteArray EncodePng(const QImage& canvas, const QRect& region);
+
+// The same file of a rectangle of the drawing's picture, drawn band by band.
+// The palette is the colours the drawing may leave in the rectangle
+// (BandedDrawing::ColorsDrawn), which the pixels are among; where the
+// drawing may leave more than a palette holds, the bands are drawn once
+// more to find the colours there are.
+QByteArray EncodePng(const BandedDrawing& drawing, const QRect& region);
 
 }  // namespace kurvana

@@ -14,6 +14,7 @@
 #include "output/png_encoder.h"
 #include "output/vector_export.h"
 #include "output/vector_geometry.h"
+#include "raster/canvas.h"
 #include "raster/colors.h"
 #include "raster/display_list.h"
 #include "text/codepage.h"
@@ -149,10 +150,15 @@ private:
 
 }  // namespace
 
-VectorFile EncodeSvg(const QImage& raster, const DisplayList* drawing, const QRect& region) {
+namespace {
+
+// The document of the region of a canvas of canvasRect: the drawing's
+// vectors when it is complete, else the raster's pixels.
+VectorFile Svg(const QRect& canvasRect, const QImage* raster, const DisplayList* drawing,
+               const QRect& region) {
     VectorFile file;
     file.vectors = drawing != nullptr && drawing->Complete();
-    const QRect visible = region.intersected(raster.rect());
+    const QRect visible = region.intersected(canvasRect);
     std::string out;
     out += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n<svg width=\"";
     AppendInteger(out, region.width());
@@ -171,9 +177,9 @@ VectorFile EncodeSvg(const QImage& raster, const DisplayList* drawing, const QRe
         if (file.vectors) {
             ReplayDrawing(*drawing, visible, sink);
         } else {
-            const QImage pixels = raster.format() == QImage::Format_RGB32
-                                      ? raster
-                                      : raster.convertToFormat(QImage::Format_RGB32);
+            const QImage pixels = raster->format() == QImage::Format_RGB32
+                                      ? *raster
+                                      : raster->convertToFormat(QImage::Format_RGB32);
             const QRect at = visible.translated(-region.topLeft());
             out += "<image x=\"";
             AppendInteger(out, at.left());
@@ -195,6 +201,19 @@ VectorFile EncodeSvg(const QImage& raster, const DisplayList* drawing, const QRe
     out += "</svg>\n";
     file.bytes = QByteArray(out.data(), static_cast<qsizetype>(out.size()));
     return file;
+}
+
+}  // namespace
+
+VectorFile EncodeSvg(const QImage& raster, const DisplayList* drawing, const QRect& region) {
+    return Svg(raster.rect(), &raster, drawing, region);
+}
+
+VectorFile EncodeSvg(const Canvas& canvas, const QRect& region) {
+    if (canvas.HasRaster() || !canvas.Drawing().Complete()) {
+        return EncodeSvg(canvas.Image(), &canvas.Drawing(), region);
+    }
+    return Svg(QRect(0, 0, canvas.Width(), canvas.Height()), nullptr, &canvas.Drawing(), region);
 }
 
 }  // namespace kurvana

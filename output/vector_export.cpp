@@ -130,6 +130,18 @@ bool PaintCanvasRegionSince(QPainter& painter, const QImage& raster, const Displ
     return followed;
 }
 
+VectorFile EncodePdf(const Canvas& canvas, const QRect& region) {
+    if (!canvas.HasRaster() && canvas.Drawing().Complete()) {
+        if (std::optional<QByteArray> pdf = DrawingPdf(
+                canvas.Drawing(), region.intersected(QRect(0, 0, canvas.Width(), canvas.Height())),
+                region)) {
+            return VectorFile{*pdf, true};
+        }
+    }
+    // Qt's PDF engine, or a canvas with its raster: as for the raster.
+    return EncodePdf(canvas.Image(), &canvas.Drawing(), region);
+}
+
 VectorFile EncodePdf(const QImage& raster, const DisplayList* drawing, const QRect& region) {
     if (drawing != nullptr && drawing->Complete()) {
         if (std::optional<QByteArray> pdf =

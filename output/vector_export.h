@@ -15,6 +15,8 @@ class QPainter;
 
 namespace kurvana {
 
+class Canvas;
+
 // Paints the region of the canvas with its top-left at the painter's origin:
 // the white ground, every item of the drawing, and white over any part of
 // the region beyond the raster (where the canvas has no pixels). Without a
@@ -48,5 +50,10 @@ VectorFile EncodeSvg(const QImage& raster, const DisplayList* drawing, const QRe
 // A PDF document of one page of the region's size, one point per canvas
 // pixel. Throws InOutError when it cannot be made.
 VectorFile EncodePdf(const QImage& raster, const DisplayList* drawing, const QRect& region);
+
+// The same documents of a canvas, from its drawing; a canvas whose raster is
+// made on demand makes it only where the file must carry pixels.
+VectorFile EncodeSvg(const Canvas& canvas, const QRect& region);
+VectorFile EncodePdf(const Canvas& canvas, const QRect& region);
 
 }  // namespace kurvana

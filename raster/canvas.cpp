@@ -4,7 +4,9 @@
 #include <array>
 #include <climits>
 #include <cmath>
+#include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include <QFont>
@@ -73,13 +75,164 @@ const QFont& CanvasFont() {
     return CachedFont().font;
 }
 
+// Texts are written by one thread at a time: the window canvases of one
+// picture are drawn on several threads, and the font and its engine are
+// shared.
+std::mutex& TextMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+// Hands a replayed list back to the canvas's own painting.
+class ReplayOnto : public DrawingVisitor {
+public:
+    explicit ReplayOnto(Canvas& canvas) : canvas_(canvas) {}
+    void Polyline(const Pen& pen, int dotPhase, std::span<const std::int32_t> xy) override {
+        canvas_.PaintPolyline(pen, dotPhase, xy);
+    }
+    void FarLine(const Pen& pen, int dotPhase, std::int64_t x0, std::int64_t y0, std::int64_t x1,
+                 std::int64_t y1) override {
+        canvas_.PaintFarLine(pen, dotPhase, x0, y0, x1, y1);
+    }
+    void Fill(const QRect& rect) override { canvas_.PaintFill(rect); }
+    void Text(std::int32_t x, std::int32_t y, std::string_view text) override {
+        canvas_.PaintText(x, y, text);
+    }
+
+private:
+    Canvas& canvas_;
+};
+
 }  // namespace
 
 QFont Canvas::TextFont() {
     return CanvasFont();
 }
 
-Canvas::Canvas(int width, int height) : image_(NewWhiteRaster(width, height)) {}
+std::uint32_t Canvas::PixelOf(Color color) {
+    return ToPixel(color);
+}
+
+Canvas::Canvas(int width, int height, RasterMaking making) {
+    if (making == RasterMaking::Now) {
+        image_ = NewWhiteRaster(width, height);
+        return;
+    }
+    mode_ = Mode::Pending;
+    width_ = std::max(width, 0);
+    height_ = std::max(height, 0);
+    drawing_.SetGiveUpListener(this);
+}
+
+constexpr int kWindowShapeSlots = 2048;
+
+std::unique_ptr<Canvas> Canvas::Window(int width, int height, int rows) {
+    auto canvas = std::make_unique<Canvas>(0, 0);
+    canvas->mode_ = Mode::Window;
+    canvas->width_ = std::max(width, 0);
+    canvas->height_ = std::max(height, 0);
+    canvas->image_ = NewWhiteRaster(canvas->width_, std::max(rows, 1));
+    if (canvas->width_ > 0 && canvas->image_.isNull()) {
+        throw std::runtime_error("Out of memory");
+    }
+    canvas->drawing_.SetRecording(false);
+    // A band holds pieces of every curve that crosses it, one after the
+    // other: more shapes recur than one curve's.
+    canvas->widePen_.SetShapeSlots(kWindowShapeSlots);
+    return canvas;
+}
+
+Canvas::~Canvas() = default;
+
+void Canvas::MoveWindow(int top) {
+    windowTop_ = top;
+    if (!image_.isNull()) {
+        image_.fill(kWhitePixel);
+    }
+}
+
+const QImage& Canvas::Image() const {
+    if (mode_ == Mode::Pending) {
+        // Only the raster is made; what the canvas shows stays the same.
+        const_cast<Canvas*>(this)->MakeRaster();
+    }
+    return image_;
+}
+
+QImage& Canvas::Image() {
+    if (mode_ == Mode::Pending) {
+        MakeRaster();
+    }
+    return image_;
+}
+
+void Canvas::SetRecording(bool recording) {
+    if (!recording && mode_ == Mode::Pending) {
+        MakeRaster();
+    }
+    drawing_.SetRecording(recording);
+}
+
+void Canvas::MakeRaster() {
+    if (mode_ != Mode::Pending) {
+        return;
+    }
+    QImage raster = NewWhiteRaster(width_, height_);
+    if (raster.isNull() && width_ > 0 && height_ > 0) {
+        throw std::runtime_error("Out of memory");
+    }
+    image_ = std::move(raster);
+    mode_ = Mode::Ordinary;
+    drawing_.SetGiveUpListener(nullptr);
+    // The replay moves the pen; the drawing goes on from where it stood.
+    const Pen pen = CurrentPen();
+    const std::int64_t penX = penX_;
+    const std::int64_t penY = penY_;
+    const int dotPhase = dotPhase_;
+    ReplayOnto replay(*this);
+    drawing_.Replay(replay);
+    UsePen(pen);
+    penX_ = penX;
+    penY_ = penY;
+    dotPhase_ = dotPhase;
+}
+
+void Canvas::UsePen(const Pen& pen) {
+    penColor_ = pen.color;
+    penWidth_ = pen.width;
+    penStyle_ = pen.style;
+    opaqueGaps_ = pen.opaqueGaps;
+}
+
+void Canvas::PaintPolyline(const Pen& pen, int dotPhase, std::span<const std::int32_t> xy) {
+    UsePen(pen);
+    dotPhase_ = dotPhase;
+    for (std::size_t k = 0; k + 3 < xy.size(); k += 2) {
+        DrawSegment(xy[k], xy[k + 1], xy[k + 2], xy[k + 3], false);
+    }
+    if (xy.size() >= 2) {
+        penX_ = xy[xy.size() - 2];
+        penY_ = xy[xy.size() - 1];
+    }
+}
+
+void Canvas::PaintFarLine(const Pen& pen, int dotPhase, std::int64_t x0, std::int64_t y0,
+                          std::int64_t x1, std::int64_t y1) {
+    UsePen(pen);
+    penX_ = x0;
+    penY_ = y0;
+    dotPhase_ = dotPhase;
+    DrawLine(x1, y1, false);
+}
+
+void Canvas::PaintFill(const QRect& rect) {
+    FillWhite(rect.left(), rect.top(), std::int64_t{rect.right()} + 1,
+              std::int64_t{rect.bottom()} + 1);
+}
+
+void Canvas::PaintText(std::int32_t x, std::int32_t y, std::string_view text) {
+    WriteText(x, y, text, false);
+}
 
 void Canvas::MoveTo(std::int64_t x, std::int64_t y) {
     penX_ = x;
@@ -88,13 +241,17 @@ void Canvas::MoveTo(std::int64_t x, std::int64_t y) {
 }
 
 void Canvas::LineTo(std::int64_t x, std::int64_t y) {
+    DrawLine(x, y, true);
+}
+
+void Canvas::DrawLine(std::int64_t x, std::int64_t y, bool record) {
     const std::int64_t fromX = penX_;
     const std::int64_t fromY = penY_;
     penX_ = x;
     penY_ = y;
     if (In32BitRange(fromX) && In32BitRange(fromY) && In32BitRange(x) && In32BitRange(y))
         [[likely]] {
-        DrawSegment(fromX, fromY, x, y);
+        DrawSegment(fromX, fromY, x, y, record);
         return;
     }
     // Cut to the box, in extended precision.
@@ -115,22 +272,38 @@ void Canvas::LineTo(std::int64_t x, std::int64_t y) {
         // it is drawn or not changes no visible pixel.
         dotPhase_ = 0;
         DrawSegment(at(x0, dx, visible->enter), at(y0, dy, visible->enter),
-                    at(x0, dx, visible->leave), at(y0, dy, visible->leave));
+                    at(x0, dx, visible->leave), at(y0, dy, visible->leave), record);
     }
     dotPhase_ = 0;
 }
 
-void Canvas::DrawSegment(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) {
+void Canvas::DrawSegment(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
+                         bool record) {
     if (penStyle_ == PenStyle::None) {
         return;
     }
-    if (x0 != x1 || y0 != y1) {
+    if (record && (x0 != x1 || y0 != y1)) {
+        // May make the raster of a canvas on demand (before the list gives
+        // up), which then draws this segment itself.
         drawing_.Line(CurrentPen(), dotPhase_, x0, y0, x1, y1);
+    }
+    if (mode_ == Mode::Pending) [[unlikely]] {
+        // Only the dot pattern runs on, as a 1-pixel line moves it.
+        if (penWidth_ <= 1) {
+            const std::int64_t dx = x1 - x0;
+            const std::int64_t dy = y1 - y0;
+            dotPhase_ = DotPhaseAfter(dotPhase_, static_cast<std::uint64_t>(std::max(
+                                                     dx < 0 ? -dx : dx, dy < 0 ? -dy : dy)));
+        }
+        return;
     }
     if (penWidth_ > 1) {
         DrawWideLine(x0, y0, x1, y1);
-    } else {
+    } else if (windowTop_ == 0) [[likely]] {
         DrawThinLine(x0, y0, x1, y1);
+    } else {
+        // The closed form of a 1-pixel line gives the same pixels moved.
+        DrawThinLine(x0, y0 - windowTop_, x1, y1 - windowTop_);
     }
 }
 
@@ -259,20 +432,24 @@ void Canvas::DrawWideLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std
         return;
     }
     const RasterWords raster{reinterpret_cast<std::uint32_t*>(image_.bits()),
-                             image_.bytesPerLine() / 4, image_.width(), image_.height()};
+                             image_.bytesPerLine() / 4,
+                             Width(),
+                             Height(),
+                             windowTop_,
+                             image_.height()};
     widePen_.Draw(raster, penWidth_, ToPixel(penColor_), x0, y0, x1, y1);
 }
 
 void Canvas::FillRect(std::int32_t left, std::int32_t top, std::int32_t right,
                       std::int32_t bottom) {
-    if (left <= 0 && top <= 0 && right >= image_.width() && bottom >= image_.height()) {
+    if (left <= 0 && top <= 0 && right >= Width() && bottom >= Height()) {
         // The whole picture is white again: nothing drawn before counts.
         drawing_.Clear();
     } else {
         const std::int64_t fromX = std::max<std::int64_t>(left, 0);
         const std::int64_t fromY = std::max<std::int64_t>(top, 0);
-        const std::int64_t toX = std::min<std::int64_t>(right, image_.width());
-        const std::int64_t toY = std::min<std::int64_t>(bottom, image_.height());
+        const std::int64_t toX = std::min<std::int64_t>(right, Width());
+        const std::int64_t toY = std::min<std::int64_t>(bottom, Height());
         if (fromX < toX && fromY < toY) {
             drawing_.Fill(QRect(static_cast<int>(fromX), static_cast<int>(fromY),
                                 static_cast<int>(toX - fromX), static_cast<int>(toY - fromY)));
@@ -283,10 +460,14 @@ void Canvas::FillRect(std::int32_t left, std::int32_t top, std::int32_t right,
 
 void Canvas::FillWhite(std::int64_t left, std::int64_t top, std::int64_t right,
                        std::int64_t bottom) {
+    if (mode_ == Mode::Pending) {
+        return;
+    }
+    // The raster's rows are the picture's from windowTop_ on.
     left = std::max<std::int64_t>(left, 0);
-    top = std::max<std::int64_t>(top, 0);
+    top = std::max<std::int64_t>(top, windowTop_) - windowTop_;
     right = std::min<std::int64_t>(right, image_.width());
-    bottom = std::min<std::int64_t>(bottom, image_.height());
+    bottom = std::min<std::int64_t>(bottom - windowTop_, image_.height());
     if (left >= right || top >= bottom) {
         return;
     }
@@ -303,34 +484,50 @@ QSize Canvas::TextExtent(const std::string& text) {
 }
 
 void Canvas::TextOut(std::int64_t x, std::int64_t y, const std::string& text) {
-    if (text.empty() || image_.isNull()) {
+    WriteText(x, y, text, true);
+}
+
+void Canvas::WriteText(std::int64_t x, std::int64_t y, std::string_view text, bool record) {
+    if (text.empty() || Width() <= 0 || Height() <= 0) {
         return;
     }
-    const QFont& font = CanvasFont();
     const QFontMetrics& metrics = CachedFont().metrics;
-    const QString unicode = FromCp1251(text);
+    const QString unicode = FromCp1251(std::string(text));
     const std::int64_t boxWidth = metrics.horizontalAdvance(unicode);
     const std::int64_t boxHeight = metrics.ascent() + metrics.descent();
-    if (x >= image_.width() || y >= image_.height() || x <= -boxWidth || y <= -boxHeight) {
+    if (x >= Width() || y >= Height() || x <= -boxWidth || y <= -boxHeight) {
         return;  // nothing of the box is on the raster
     }
     // From here x and y lie within a box's size of the raster.
     const auto left = static_cast<int>(x);
     const auto top = static_cast<int>(y);
+    if (record) {
+        drawing_.Text(left, top, text);
+    }
+    if (mode_ == Mode::Pending) {
+        return;
+    }
+    const int rowInRaster = top - windowTop_;
+    if (rowInRaster >= image_.height() || rowInRaster + boxHeight <= 0) {
+        return;  // a window's rows miss the box
+    }
     FillWhite(left, top, std::int64_t{left} + boxWidth, std::int64_t{top} + boxHeight);
-    drawing_.Text(left, top, text);
+    const std::lock_guard<std::mutex> lock(TextMutex());
     QPainter painter(&image_);
-    painter.setClipRect(QRect(left, top, static_cast<int>(boxWidth), static_cast<int>(boxHeight)));
-    painter.setFont(font);
+    painter.setClipRect(
+        QRect(left, rowInRaster, static_cast<int>(boxWidth), static_cast<int>(boxHeight)));
+    painter.setFont(CanvasFont());
     painter.setPen(Qt::black);
-    painter.drawText(QPoint(left, top + metrics.ascent()), unicode);
+    painter.drawText(QPoint(left, rowInRaster + metrics.ascent()), unicode);
 }
 
 Color Canvas::Pixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height()) {
+    const QImage& raster = Image();
+    const int row = y - windowTop_;
+    if (x < 0 || row < 0 || x >= raster.width() || row >= raster.height()) {
         return clWhite;
     }
-    return FromPixel(reinterpret_cast<const std::uint32_t*>(image_.constScanLine(y))[x]);
+    return FromPixel(reinterpret_cast<const std::uint32_t*>(raster.constScanLine(row))[x]);
 }
 
 }  // namespace kurvana

@@ -67,6 +67,13 @@ void DisplayList::GiveUp() {
     EndRun();
 }
 
+void DisplayList::GiveUpAtLimit() {
+    if (listener_.listener != nullptr) {
+        listener_.listener->BeforeGivingUp();
+    }
+    GiveUp();
+}
+
 // Makes room for the words, growing the reserve so that it never passes the
 // limit; gives up when the limit would be passed.
 bool DisplayList::Reserve(std::size_t words) {
@@ -78,7 +85,7 @@ bool DisplayList::Reserve(std::size_t words) {
         return true;
     }
     if (needed > kWordLimit) {
-        GiveUp();
+        GiveUpAtLimit();
         return false;
     }
     words_.reserve(
@@ -179,8 +186,15 @@ void DisplayList::Fill(const QRect& rect) {
 
 void DisplayList::Text(std::int32_t x, std::int32_t y, std::string_view text) {
     EndRun();
+    if (!complete_) {
+        return;
+    }
+    if (text.size() > kWordLimit * 4) {
+        GiveUpAtLimit();  // never held: a replay without it would miss it
+        return;
+    }
     const std::size_t textWords = (text.size() + 3) / 4;
-    if (text.size() > kWordLimit * 4 || !Reserve(4 + textWords)) {
+    if (!Reserve(4 + textWords)) {
         return;
     }
     ++revision_;

@@ -44,6 +44,17 @@ public:
 
 class DisplayList {
 public:
+    // Told just before the list gives up, while it still holds everything
+    // drawn since the last Clear: an owner that draws from the list alone
+    // draws it once there. A copy of the list has no listener.
+    class GiveUpListener {
+    public:
+        virtual void BeforeGivingUp() = 0;
+
+    protected:
+        virtual ~GiveUpListener() = default;
+    };
+
     // 4 Mi words, 16 MiB: the size of the
     // default 2000 x 2000 raster, and more than 1.5 times the largest list a
     // full table of 257 curves can make on a cleared picture (each curve at
@@ -60,6 +71,7 @@ public:
     // complete only at the next Clear. On at start.
     void SetRecording(bool recording);
     bool Recording() const { return recording_; }
+    void SetGiveUpListener(GiveUpListener* listener) { listener_.listener = listener; }
     // Whether replaying the list gives everything drawn since the last Clear.
     bool Complete() const { return complete_; }
     // Changes whenever what a replay gives changes (an item added, the list
@@ -147,7 +159,19 @@ private:
         runY_ = y;
     }
 
+    // Gives up because the limit would be passed, telling the listener first.
+    void GiveUpAtLimit();
+
+    // Not copied with the list.
+    struct ListenerSlot {
+        ListenerSlot() = default;
+        ListenerSlot(const ListenerSlot&) {}
+        ListenerSlot& operator=(const ListenerSlot&) { return *this; }
+        GiveUpListener* listener = nullptr;
+    };
+
     std::vector<std::int32_t> words_;
+    ListenerSlot listener_;
     bool recording_ = true;
     bool complete_ = true;
     std::uint64_t revision_ = 0;

@@ -164,6 +164,13 @@ RowBounds Hull(const WidePen::Capsule& c, const std::vector<double>& capHalf, in
 WidePen::WidePen() = default;
 WidePen::~WidePen() = default;
 
+void WidePen::SetShapeSlots(int count) {
+    if (count != shapeSlots_) {
+        shapeSlots_ = std::max(count, 1);
+        shapes_.reset();
+    }
+}
+
 void WidePen::SetWidth(int penWidth) {
     if (penWidth == width_) {
         return;
@@ -206,12 +213,12 @@ const WidePen::Direction& WidePen::DirectionOf(std::int64_t dx, std::int64_t dy)
 // a pixel boundary across it.
 const WidePen::Shape& WidePen::ShapeOf(std::int64_t dx, std::int64_t dy) {
     if (!shapes_) {
-        shapes_ = std::make_unique<Shape[]>(kShapeSlots);
+        shapes_ = std::make_unique<Shape[]>(static_cast<std::size_t>(shapeSlots_));
     }
     const auto slot = static_cast<std::size_t>((static_cast<std::uint64_t>(dx) * 131u +
                                                 static_cast<std::uint64_t>(dy) * 7u +
                                                 static_cast<std::uint64_t>(width_)) %
-                                               kShapeSlots);
+                                               static_cast<std::uint64_t>(shapeSlots_));
     Shape& shape = shapes_[slot];
     if (shape.penWidth == width_ && shape.dx == dx && shape.dy == dy) {
         return shape;
@@ -270,10 +277,15 @@ void WidePen::Draw(const RasterWords& raster, int penWidth, std::uint32_t word, 
     if (width <= 0 || height <= 0 || (x0 == x1 && y0 == y1)) {
         return;
     }
+    // The rows held, within the picture.
+    const std::int64_t rowLow = std::max(0, raster.top);
+    const std::int64_t rowHigh =
+        raster.rows < 0 ? height
+                        : std::min<std::int64_t>(height, std::int64_t{raster.top} + raster.rows);
     // Everything the pen covers lies within its reach of the two ends.
     const std::int64_t reach = penWidth / 2 + 2;
     if (std::max(x0, x1) + reach < 0 || std::min(x0, x1) - reach >= width ||
-        std::max(y0, y1) + reach < 0 || std::min(y0, y1) - reach >= height) {
+        std::max(y0, y1) + reach < rowLow || std::min(y0, y1) - reach >= rowHigh) {
         return;
     }
     SetWidth(penWidth);
@@ -294,13 +306,13 @@ void WidePen::Draw(const RasterWords& raster, int penWidth, std::uint32_t word, 
         if (shape.movable) {
             for (int j = 0; j < shape.rows; ++j) {
                 const std::int64_t row = y0 + shape.firstRow + j;
-                if (row < 0 || row >= height) {
+                if (row < rowLow || row >= rowHigh) {
                     continue;
                 }
                 const std::int64_t left = std::max<std::int64_t>(0, x0 + shape.left[j]);
                 const std::int64_t right = std::min<std::int64_t>(width - 1, x0 + shape.right[j]);
                 if (left <= right) {
-                    std::uint32_t* line = raster.bits + row * raster.stride;
+                    std::uint32_t* line = raster.bits + (row - raster.top) * raster.stride;
                     std::fill(line + left, line + right + 1, word);
                 }
             }
@@ -355,13 +367,13 @@ void WidePen::Draw(const RasterWords& raster, int penWidth, std::uint32_t word, 
     c.capBx = c.endKept ? static_cast<double>(x1) + shift : c.bx;
     c.capARow = y0;
     c.capBRow = y1;
-    DrawInPlace(raster, word, c);
+    DrawInPlace(raster, word, c, rowLow, rowHigh);
 }
 
-void WidePen::DrawInPlace(const RasterWords& raster, std::uint32_t word, const Capsule& c) {
-    const std::int64_t firstRow = std::max<std::int64_t>(0, CeilToInteger(c.Top()));
-    const std::int64_t lastRow =
-        std::min<std::int64_t>(raster.height - 1, FloorToInteger(c.Bottom()));
+void WidePen::DrawInPlace(const RasterWords& raster, std::uint32_t word, const Capsule& c,
+                          std::int64_t rowLow, std::int64_t rowHigh) {
+    const std::int64_t firstRow = std::max<std::int64_t>(rowLow, CeilToInteger(c.Top()));
+    const std::int64_t lastRow = std::min<std::int64_t>(rowHigh - 1, FloorToInteger(c.Bottom()));
     for (std::int64_t row = firstRow; row <= lastRow; ++row) {
         const RowBounds bounds = Hull(c, capHalf_, width_, row);
         if (bounds.low > bounds.high) {
@@ -374,7 +386,7 @@ void WidePen::DrawInPlace(const RasterWords& raster, std::uint32_t word, const C
         if (left > right) {
             continue;
         }
-        std::uint32_t* line = raster.bits + row * raster.stride;
+        std::uint32_t* line = raster.bits + (row - raster.top) * raster.stride;
         std::fill(line + left, line + right + 1, word);
     }
 }

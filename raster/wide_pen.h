@@ -22,12 +22,17 @@
 
 namespace kurvana {
 
-// The pixels drawn on: 32-bit words, `stride` words from one row to the next.
+// The pixels drawn on: 32-bit words, `stride` words from one row to the next,
+// of a width x height picture. The words hold the picture's rows top ..
+// top + rows - 1 (rows -1: all of them), bits the first of them; a pen draws
+// with the whole picture's geometry and writes only into those rows.
 struct RasterWords {
     std::uint32_t* bits;
     std::int64_t stride;
     int width;
     int height;
+    int top = 0;
+    int rows = -1;
 };
 
 class WidePen {
@@ -36,6 +41,11 @@ public:
 
     WidePen();
     ~WidePen();
+
+    // How many segment shapes are kept (256 at start); which are kept
+    // changes no pixel. A pen that draws many curves interleaved, band by
+    // band, keeps more.
+    void SetShapeSlots(int count);
 
     // Fills with `word` what a pen `penWidth` pixels wide (2 or more) covers
     // along the segment from (x0, y0) to (x1, y1), both ends within the
@@ -54,12 +64,14 @@ private:
     struct Shape;
 
     static constexpr int kDirectionSlots = 64;
-    static constexpr int kShapeSlots = 256;
+    static constexpr int kDefaultShapeSlots = 256;
 
     void SetWidth(int penWidth);
     const Direction& DirectionOf(std::int64_t dx, std::int64_t dy);
     const Shape& ShapeOf(std::int64_t dx, std::int64_t dy);
-    void DrawInPlace(const RasterWords& raster, std::uint32_t word, const Capsule& capsule);
+    // Rows rowLow .. rowHigh - 1 of the capsule.
+    void DrawInPlace(const RasterWords& raster, std::uint32_t word, const Capsule& capsule,
+                     std::int64_t rowLow, std::int64_t rowHigh);
 
     int width_ = 0;
     // The half widths of the pen's disk on the rows 0 .. 2 width from
@@ -67,6 +79,7 @@ private:
     // row; each the very double the disk's formula gives that row.
     std::vector<double> capHalf_;
     std::array<Direction, kDirectionSlots> directions_{};
+    int shapeSlots_ = kDefaultShapeSlots;
     std::unique_ptr<Shape[]> shapes_;  // made on first use
 };
 

@@ -28,11 +28,11 @@ void PlotView::SetThreadCount(int threads) {
     pipeline_->SetThreads(threads);
 }
 
-void PlotView::SetupCanvas(std::int32_t height, std::int32_t width) {
+void PlotView::SetupCanvas(std::int32_t height, std::int32_t width, Canvas::RasterMaking making) {
     const int canvasWidth = std::max(width, 0);
     const int canvasHeight = std::max(height, 0);
-    auto canvas = std::make_unique<Canvas>(canvasWidth, canvasHeight);
-    if (canvasWidth > 0 && canvasHeight > 0 && canvas->Image().isNull()) {
+    auto canvas = std::make_unique<Canvas>(canvasWidth, canvasHeight, making);
+    if (canvasWidth > 0 && canvasHeight > 0 && canvas->HasRaster() && canvas->Image().isNull()) {
         // The raster could not be allocated (a size from a damaged settings
         // file); say so instead of drawing on nothing.
         throw std::runtime_error("Out of memory");

@@ -37,8 +37,10 @@ public:
 
     // Creates the canvas of Width x Height pixels, puts the origin at its
     // middle (nearest(Width / 2), nearest(Height / 2)) and draws the empty
-    // plane. Called once, at start-up.
-    void SetupCanvas(std::int32_t height, std::int32_t width);
+    // plane. Called once, at start-up. A canvas whose raster is made on
+    // demand suits a picture that is only written to a file (canvas.h).
+    void SetupCanvas(std::int32_t height, std::int32_t width,
+                     Canvas::RasterMaking making = Canvas::RasterMaking::Now);
 
     bool HasCanvas() const { return canvas_ != nullptr; }
     // The canvas; SetupCanvas must have run.

@@ -7,6 +7,7 @@
 #include <cstddef>
 
 #include "function_list/function_table.h"
+#include "raster/canvas.h"
 #include "raster/colors.h"
 #include "tests/support/recording_ports.h"
 #include "tests/support/separator_guard.h"
@@ -28,11 +29,12 @@ struct PlottedPlane {
     // The empty plane of the default size, the raster set up.
     PlottedPlane() : PlottedPlane(ViewState{}.PoleWidth, ViewState{}.PoleHeight) {}
 
-    // The empty plane of width x height canvas pixels, the raster set up.
-    PlottedPlane(int width, int height) {
+    // The empty plane of width x height canvas pixels, the raster set up now
+    // or made on demand.
+    PlottedPlane(int width, int height, Canvas::RasterMaking making = Canvas::RasterMaking::Now) {
         view.PoleWidth = width;
         view.PoleHeight = height;
-        plot.SetupCanvas(view.PoleHeight, view.PoleWidth);
+        plot.SetupCanvas(view.PoleHeight, view.PoleWidth, making);
     }
 
     // Lists count functions, the typical expressions by turns, entry k in

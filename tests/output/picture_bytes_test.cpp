@@ -5,7 +5,8 @@
 // of 257 curves), regions of them (a frame's interior, one reaching beyond
 // the canvas, a single pixel), pictures of 2, 4, 16, 256 and 257 colours
 // (every way a PNG file holds them), noise of odd sizes, and the largest
-// canvas where the machine has the memory for it.
+// canvas where the machine has the memory for it. The planes are written
+// from the raster and, band by band, from their drawing.
 #include <gtest/gtest.h>
 #include <sched.h>
 
@@ -25,7 +26,10 @@
 #include <QTemporaryDir>
 
 #include "function_list/function_table.h"
+#include "output/jpeg_encoder.h"
 #include "output/picture_output.h"
+#include "output/png_encoder.h"
+#include "raster/banded_drawing.h"
 #include "tests/support/case_name.h"
 #include "tests/support/recording_ports.h"
 #include "tests/support/separator_guard.h"
@@ -100,9 +104,14 @@ QImage Stripes(int colours, int width, int height) {
     return picture;
 }
 
+std::map<Source, std::unique_ptr<Plane>>& Planes() {
+    static std::map<Source, std::unique_ptr<Plane>> planes;
+    return planes;
+}
+
 // The pictures are made once: the planes take a while to draw.
 const QImage& Picture(Source source) {
-    static std::map<Source, std::unique_ptr<Plane>> planes;
+    std::map<Source, std::unique_ptr<Plane>>& planes = Planes();
     static std::map<Source, QImage> pictures;
     if (auto found = pictures.find(source); found != pictures.end()) {
         return found->second;
@@ -151,10 +160,13 @@ std::int64_t AvailableMebibytes() {
     return 0;
 }
 
+enum class Writing { FromRaster, FromDrawing };
+
 struct PictureCase {
     const char* name;
     Source source;
     QRect region;  // empty: the whole picture
+    Writing writing = Writing::FromRaster;
 };
 
 class PictureBytes : public ::testing::TestWithParam<PictureCase> {
@@ -177,6 +189,17 @@ protected:
     }
     QString Path(const char* name) const { return directory_.filePath(QString::fromLatin1(name)); }
     QByteArray Written(PictureFormat format, const char* name) const {
+        if (GetParam().writing == Writing::FromDrawing) {
+            Picture(GetParam().source);
+            const kurvana::Canvas& canvas = Planes().at(GetParam().source)->plot.GetCanvas();
+            EXPECT_TRUE(canvas.Drawing().Complete());
+            const BandedDrawing drawing(canvas.Drawing(), canvas.Width(), canvas.Height());
+            const QByteArray bytes = format == PictureFormat::Jpeg ? EncodeJpeg(drawing, Region())
+                                                                   : EncodePng(drawing, Region());
+            QFile file(Path(name));
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+            return bytes;
+        }
         WriteCanvasFile(Canvas(), nullptr, Region(), Path(name), format);
         QFile file(Path(name));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -243,21 +266,31 @@ TEST_P(PictureBytes, ThePngDecodesToThePixels) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pictures, PictureBytes,
-    ::testing::Values(PictureCase{"EmptyPlane", Source::EmptyPlane, QRect()},
-                      PictureCase{"FullList", Source::FullList, QRect()},
-                      // The interior of the frame (100,100)-(900,550).
-                      PictureCase{"FramedRegion", Source::FullList, QRect(101, 101, 799, 449)},
-                      PictureCase{"RegionBeyondTheCanvas", Source::FullList,
-                                  QRect(1900, -30, 150, 77)},
-                      PictureCase{"OnePixel", Source::FullList, QRect(1000, 1000, 1, 1)},
-                      PictureCase{"TwoColours", Source::TwoColours, QRect()},
-                      PictureCase{"FourColours", Source::FourColours, QRect()},
-                      PictureCase{"SixteenColours", Source::SixteenColours, QRect()},
-                      PictureCase{"TwoHundredFiftySixColours", Source::ManyColours, QRect()},
-                      PictureCase{"TwoHundredFiftySevenColours", Source::TooManyColours, QRect()},
-                      PictureCase{"Noise", Source::Noise, QRect()},
-                      PictureCase{"NoiseOfOddSize", Source::OddNoise, QRect()},
-                      PictureCase{"LargestCanvas", Source::LargestFullList, QRect()}),
+    ::testing::Values(
+        PictureCase{"EmptyPlane", Source::EmptyPlane, QRect()},
+        PictureCase{"FullList", Source::FullList, QRect()},
+        // The interior of the frame (100,100)-(900,550).
+        PictureCase{"FramedRegion", Source::FullList, QRect(101, 101, 799, 449)},
+        PictureCase{"RegionBeyondTheCanvas", Source::FullList, QRect(1900, -30, 150, 77)},
+        PictureCase{"OnePixel", Source::FullList, QRect(1000, 1000, 1, 1)},
+        PictureCase{"TwoColours", Source::TwoColours, QRect()},
+        PictureCase{"FourColours", Source::FourColours, QRect()},
+        PictureCase{"SixteenColours", Source::SixteenColours, QRect()},
+        PictureCase{"TwoHundredFiftySixColours", Source::ManyColours, QRect()},
+        PictureCase{"TwoHundredFiftySevenColours", Source::TooManyColours, QRect()},
+        PictureCase{"Noise", Source::Noise, QRect()},
+        PictureCase{"NoiseOfOddSize", Source::OddNoise, QRect()},
+        PictureCase{"LargestCanvas", Source::LargestFullList, QRect()},
+        PictureCase{"EmptyPlaneFromTheDrawing", Source::EmptyPlane, QRect(), Writing::FromDrawing},
+        PictureCase{"FullListFromTheDrawing", Source::FullList, QRect(), Writing::FromDrawing},
+        PictureCase{"FramedRegionFromTheDrawing", Source::FullList, QRect(101, 101, 799, 449),
+                    Writing::FromDrawing},
+        PictureCase{"RegionBeyondTheCanvasFromTheDrawing", Source::FullList,
+                    QRect(1900, -30, 150, 77), Writing::FromDrawing},
+        PictureCase{"OnePixelFromTheDrawing", Source::FullList, QRect(1000, 1000, 1, 1),
+                    Writing::FromDrawing},
+        PictureCase{"LargestCanvasFromTheDrawing", Source::LargestFullList, QRect(),
+                    Writing::FromDrawing}),
     kurvana::testing::CaseName{});
 
 // The raster files are encoded on as many threads as the process may run
