@@ -174,13 +174,9 @@ int EncodeHooked(const RowSource& source, JDIMENSION width, JDIMENSION height, M
         jpeg_destroy_compress(&info);
         return code != 0 ? code : -1;
     }
-    jpeg_create_compress(&info);
-    if (!UseMemoryDestination(info, destination, 64 * 1024)) {
-        jpeg_destroy_compress(&info);
+    if (!StartBaselineCompress(info, destination, width, height)) {
         return -1;
     }
-    ConfigureBaseline(info, width, height);
-    jpeg_start_compress(&info, TRUE);
     hook.encode = info.entropy->encode_mcu;
     info.entropy->encode_mcu = HookedEncode;
     info.client_data = &hook;
@@ -209,13 +205,9 @@ bool Header(JDIMENSION width, JDIMENSION height, MemoryDestination& destination,
         jpeg_destroy_compress(&info);
         return false;
     }
-    jpeg_create_compress(&info);
-    if (!UseMemoryDestination(info, destination, 4096)) {
-        jpeg_destroy_compress(&info);
+    if (!StartBaselineCompress(info, destination, width, height, 4096)) {
         return false;
     }
-    ConfigureBaseline(info, width, height);
-    jpeg_start_compress(&info, TRUE);
     // No rows: the scan starts, its headers are written, nothing is coded.
     JSAMPROW none[1] = {nullptr};
     jpeg_write_scanlines(&info, none, 0);

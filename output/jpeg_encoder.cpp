@@ -29,14 +29,10 @@ int Compress(const RegionRows& rows, MemoryDestination& destination, RegionRows:
         jpeg_destroy_compress(&info);
         return code != 0 ? code : -1;
     }
-    jpeg_create_compress(&info);
-    if (!UseMemoryDestination(info, destination, 64 * 1024)) {
-        jpeg_destroy_compress(&info);
+    if (!StartBaselineCompress(info, destination, static_cast<JDIMENSION>(rows.Width()),
+                               static_cast<JDIMENSION>(rows.Height()))) {
         return JERR_OUT_OF_MEMORY;
     }
-    ConfigureBaseline(info, static_cast<JDIMENSION>(rows.Width()),
-                      static_cast<JDIMENSION>(rows.Height()));
-    jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {
         // The library only reads the rows it is given.
         JSAMPROW row[1] = {reinterpret_cast<JSAMPROW>(

@@ -62,6 +62,9 @@ void UseErrors(jpeg_compress_struct& info, JpegErrors& errors) {
     errors.pub.output_message = OutputMessage;
 }
 
+namespace {
+
+// Allocates the first block; false when there is no memory for it.
 bool UseMemoryDestination(jpeg_compress_struct& info, MemoryDestination& destination,
                           std::size_t initialCapacity) {
     destination.capacity = initialCapacity;
@@ -76,6 +79,7 @@ bool UseMemoryDestination(jpeg_compress_struct& info, MemoryDestination& destina
     return true;
 }
 
+// The picture's size and the program's settings, on a created compressor.
 void ConfigureBaseline(jpeg_compress_struct& info, JDIMENSION width, JDIMENSION height) {
     info.image_width = width;
     info.image_height = height;
@@ -83,6 +87,20 @@ void ConfigureBaseline(jpeg_compress_struct& info, JDIMENSION width, JDIMENSION 
     info.in_color_space = JCS_EXT_BGRX;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, kQuality, TRUE);
+}
+
+}  // namespace
+
+bool StartBaselineCompress(jpeg_compress_struct& info, MemoryDestination& destination,
+                           JDIMENSION width, JDIMENSION height, std::size_t initialCapacity) {
+    jpeg_create_compress(&info);
+    if (!UseMemoryDestination(info, destination, initialCapacity)) {
+        jpeg_destroy_compress(&info);
+        return false;
+    }
+    ConfigureBaseline(info, width, height);
+    jpeg_start_compress(&info, TRUE);
+    return true;
 }
 
 }  // namespace kurvana

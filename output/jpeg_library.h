@@ -33,11 +33,15 @@ struct MemoryDestination {
     std::size_t capacity = 0;
     std::size_t size = 0;
 };
-// Allocates the first block; false when there is no memory for it.
-bool UseMemoryDestination(jpeg_compress_struct& info, MemoryDestination& destination,
-                          std::size_t initialCapacity);
 
-// The picture's size and the program's settings, on a created compressor.
-void ConfigureBaseline(jpeg_compress_struct& info, JDIMENSION width, JDIMENSION height);
+// Creates the compressor with a memory destination (its first block of
+// initialCapacity bytes) and the program's
+// settings for a width x height picture and starts it. False, with the
+// compressor destroyed, when there is no memory for the first block. Call it
+// after the caller's setjmp: an error of the library jumps there past this
+// frame, which holds nothing to destroy.
+bool StartBaselineCompress(jpeg_compress_struct& info, MemoryDestination& destination,
+                           JDIMENSION width, JDIMENSION height,
+                           std::size_t initialCapacity = 64 * 1024);
 
 }  // namespace kurvana
