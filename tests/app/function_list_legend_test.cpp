@@ -27,27 +27,13 @@
 #include "main_form_fixture.h"
 #include "output/legend.h"
 #include "output/picture_output.h"
+#include "tests/output/picture_checks.h"
 
 namespace kurvana::testing {
 namespace {
 
 constexpr Color kRedValue = 0x0000FF;
 constexpr Color kBlueValue = 0xFF0000;
-
-bool IsColour(QRgb pixel, Color color) {
-    return (pixel & 0xFFFFFF) == (ToQColor(color).rgb() & 0xFFFFFF);
-}
-
-int CountColour(const QImage& image, const QRect& area, Color color) {
-    int count = 0;
-    const QRect inside = area.intersected(image.rect());
-    for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        for (int x = inside.left(); x <= inside.right(); ++x) {
-            count += IsColour(image.pixel(x, y), color) ? 1 : 0;
-        }
-    }
-    return count;
-}
 
 class FunctionListLegendTest : public MainFormTest {
 protected:

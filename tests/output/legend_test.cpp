@@ -29,6 +29,8 @@ namespace kurvana {
 namespace {
 
 using kurvana::testing::PrintTo;
+using testing::CountColour;
+using testing::IsColour;
 using testing::ScriptedDialogs;
 
 constexpr Color kBlue = 0xFF0000;  // 0x00BBGGRR
@@ -36,21 +38,6 @@ constexpr Color kBlue = 0xFF0000;  // 0x00BBGGRR
 QByteArray FileBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-bool IsColour(QRgb pixel, Color color) {
-    return (pixel & 0xFFFFFF) == (ToQColor(color).rgb() & 0xFFFFFF);
-}
-
-int CountColour(const QImage& image, const QRect& area, Color color) {
-    int count = 0;
-    const QRect inside = area.intersected(image.rect());
-    for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        for (int x = inside.left(); x <= inside.right(); ++x) {
-            count += IsColour(image.pixel(x, y), color) ? 1 : 0;
-        }
-    }
-    return count;
 }
 
 TEST(LegendRowsTest, OneRowPerShownEntryInTableOrderAsTheListShowsIt) {

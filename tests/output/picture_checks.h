@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QRect>
 
+#include "raster/colors.h"
+
 namespace kurvana::testing {
 
 // Whether any pixel is clearly red, as the selection frame's dots are, also
@@ -32,6 +34,23 @@ inline QRect InkBounds(const QImage& page) {
         }
     }
     return bounds;
+}
+
+// Whether the pixel shows the colour (alpha aside).
+inline bool IsColour(QRgb pixel, Color color) {
+    return (pixel & 0xFFFFFF) == (ToQColor(color).rgb() & 0xFFFFFF);
+}
+
+// How many pixels of the area (clipped to the image) show the colour.
+inline int CountColour(const QImage& image, const QRect& area, Color color) {
+    int count = 0;
+    const QRect inside = area.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            count += IsColour(image.pixel(x, y), color) ? 1 : 0;
+        }
+    }
+    return count;
 }
 
 }  // namespace kurvana::testing
