@@ -57,13 +57,6 @@ struct MappedPoint {
     std::int64_t row;
 };
 
-// The curve of one table entry, as the drawing reads it.
-struct Entry {
-    std::string expr;
-    Color color;
-    std::int32_t width;
-};
-
 }  // namespace
 
 // One drawing of curves at a time: the pipeline's state and the canvas pen
@@ -137,20 +130,25 @@ bool PlotView::DrawCurve(CurveFeed& feed) {
     return result;
 }
 
-bool PlotView::DrawFunction(const std::string& expr, Color color, std::int32_t width, bool report) {
+void PlotView::RunDrawing(std::span<const std::string> exprs,
+                          const std::function<void(int, CurveFeed&)>& draw) {
     RequireCanvas();
     const DrawingScope scope(*this);
     const ViewState view = view_;
-    bool result = false;
     try {
-        pipeline_->Run(view, std::span(&expr, 1), progress_, [&](int, CurveFeed& feed) {
-            BeginCurve(expr, color, width, report);
-            result = DrawCurve(feed);
-        });
+        pipeline_->Run(view, exprs, progress_, draw);
     } catch (const DrawingCancelled&) {
         status_.ShowStatus(CancelledText());
         throw;
     }
+}
+
+bool PlotView::DrawFunction(const std::string& expr, Color color, std::int32_t width, bool report) {
+    bool result = false;
+    RunDrawing(std::span(&expr, 1), [&](int, CurveFeed& feed) {
+        BeginCurve(expr, color, width, report);
+        result = DrawCurve(feed);
+    });
     if (report) {
         status_.ShowStatus(ReadyText());
     }
@@ -162,40 +160,32 @@ void PlotView::DrawFunctions(std::span<const CurveRequest> curves, bool report,
     if (curves.empty()) {
         return;
     }
-    RequireCanvas();
-    const DrawingScope scope(*this);
     std::vector<std::string> exprs;
     exprs.reserve(curves.size());
     for (const CurveRequest& curve : curves) {
         exprs.push_back(curve.expr);
     }
-    const ViewState view = view_;
     // The first failure ends the batch: the curves after it are neither
     // drawn nor reported.
     std::exception_ptr failure;
-    try {
-        pipeline_->Run(view, exprs, progress_, [&](int k, CurveFeed& feed) {
-            if (failure) {
-                return;
+    RunDrawing(exprs, [&](int k, CurveFeed& feed) {
+        if (failure) {
+            return;
+        }
+        const CurveRequest& curve = curves[static_cast<std::size_t>(k)];
+        try {
+            BeginCurve(curve.expr, curve.color, curve.width, report);
+            const bool result = DrawCurve(feed);
+            if (report) {
+                status_.ShowStatus(ReadyText());
             }
-            const CurveRequest& curve = curves[static_cast<std::size_t>(k)];
-            try {
-                BeginCurve(curve.expr, curve.color, curve.width, report);
-                const bool result = DrawCurve(feed);
-                if (report) {
-                    status_.ShowStatus(ReadyText());
-                }
-                drawn(k, result);
-            } catch (const DrawingCancelled&) {
-                throw;
-            } catch (...) {
-                failure = std::current_exception();
-            }
-        });
-    } catch (const DrawingCancelled&) {
-        status_.ShowStatus(CancelledText());
-        throw;
-    }
+            drawn(k, result);
+        } catch (const DrawingCancelled&) {
+            throw;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    });
     if (failure) {
         std::rethrow_exception(failure);
     }
@@ -206,10 +196,8 @@ void PlotView::DrawAllFunctions(bool report) {
         status_.ShowStatus(EmptyListText());
         return;
     }
-    RequireCanvas();
-    const DrawingScope scope(*this);
     const int count = std::min<std::int32_t>(table_.FuncCount, kFunctionCapacity);
-    std::vector<Entry> entries;
+    std::vector<CurveRequest> entries;
     std::vector<std::string> exprs;
     entries.reserve(static_cast<std::size_t>(count));
     exprs.reserve(static_cast<std::size_t>(count));
@@ -221,25 +209,19 @@ void PlotView::DrawAllFunctions(bool report) {
         entries.push_back({GetRecordText(record.Expr), record.Color, record.Width});
         exprs.push_back(entries.back().expr);
     }
-    const ViewState view = view_;
-    try {
-        pipeline_->Run(view, exprs, progress_, [&](int k, CurveFeed& feed) {
-            const Entry& entry = entries[k];
-            if (report) {
-                // The prefix and an expression of at most 100 characters
-                // always fit the original's 116-character buffer.
-                status_.ShowStatus(EntryPrefix() + entry.expr);
-            }
-            BeginCurve(entry.expr, entry.color, entry.width, report);
-            DrawCurve(feed);
-            if (report) {
-                status_.ShowStatus(ReadyText());
-            }
-        });
-    } catch (const DrawingCancelled&) {
-        status_.ShowStatus(CancelledText());
-        throw;
-    }
+    RunDrawing(exprs, [&](int k, CurveFeed& feed) {
+        const CurveRequest& entry = entries[static_cast<std::size_t>(k)];
+        if (report) {
+            // The prefix and an expression of at most 100 characters
+            // always fit the original's 116-character buffer.
+            status_.ShowStatus(EntryPrefix() + entry.expr);
+        }
+        BeginCurve(entry.expr, entry.color, entry.width, report);
+        DrawCurve(feed);
+        if (report) {
+            status_.ShowStatus(ReadyText());
+        }
+    });
     if (report) {
         status_.ShowStatus(AllDoneText());
     }

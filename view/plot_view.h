@@ -89,6 +89,12 @@ private:
     class DrawingScope;
 
     Canvas& RequireCanvas();
+    // One drawing of the expressions' curves on the canvas through the
+    // pipeline (CurvePipeline::Run), draw(k, feed) drawing curve k; a
+    // drawing the user stops says so in the status line and raises
+    // DrawingCancelled.
+    void RunDrawing(std::span<const std::string> exprs,
+                    const std::function<void(int, CurveFeed&)>& draw);
     void BeginCurve(const std::string& expr, Color color, std::int32_t width, bool report);
     bool DrawCurve(CurveFeed& feed);
 

@@ -137,6 +137,34 @@ bool FilterSystemCalls(std::initializer_list<long> systemCalls, std::uint32_t ac
            ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
 }
 
+// Forks with the output flushed first, so that no buffered text is written
+// twice; -1, with the test failed, when there is no child.
+pid_t ForkOrFail() {
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ADD_FAILURE() << std::strerror(errno);
+    }
+    return child;
+}
+
+// In a child: a crash writes no core file.
+void NoCoreFile() {
+    const rlimit noCore{0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCore);
+}
+
+// In a child: runs the body and ends the process, 0 when the body returned
+// and 1 when it threw.
+[[noreturn]] void RunBodyAndExit(const std::function<void()>& body) {
+    try {
+        body();
+    } catch (...) {
+        ::_exit(1);
+    }
+    ::_exit(0);
+}
+
 }  // namespace
 
 void RunInChildProcess(const std::function<void()>& body) {
@@ -216,40 +244,29 @@ std::optional<std::string> MountSmallFileSystem(const QString& folder, int kibib
 
 ChildEnd RunUntilSystemCall(std::initializer_list<long> systemCalls,
                             const std::function<void()>& body) {
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
+    const pid_t child = ForkOrFail();
     if (child < 0) {
-        ADD_FAILURE() << std::strerror(errno);
         return {};
     }
     if (child == 0) {
-        const rlimit noCore{0, 0};
-        ::setrlimit(RLIMIT_CORE, &noCore);
+        NoCoreFile();
         // The listed system calls kill the process.
         if (!FilterSystemCalls(systemCalls, SECCOMP_RET_KILL_PROCESS)) {
             ::_exit(2);
         }
-        try {
-            body();
-        } catch (...) {
-            ::_exit(1);
-        }
-        ::_exit(0);
+        RunBodyAndExit(body);
     }
     return Wait(child);
 }
 
 StoppedChild::StoppedChild(int nth, std::initializer_list<long> systemCalls,
                            const std::function<void()>& body) {
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
+    const pid_t child = ForkOrFail();
     if (child < 0) {
-        ADD_FAILURE() << std::strerror(errno);
         return;
     }
     if (child == 0) {
-        const rlimit noCore{0, 0};
-        ::setrlimit(RLIMIT_CORE, &noCore);
+        NoCoreFile();
         // Stopped until the parent watches for the filter's stops.
         if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0 || ::raise(SIGSTOP) != 0) {
             ::_exit(2);
@@ -258,12 +275,7 @@ StoppedChild::StoppedChild(int nth, std::initializer_list<long> systemCalls,
         if (!FilterSystemCalls(systemCalls, SECCOMP_RET_TRACE)) {
             ::_exit(2);
         }
-        try {
-            body();
-        } catch (...) {
-            ::_exit(1);
-        }
-        ::_exit(0);
+        RunBodyAndExit(body);
     }
     child_ = child;
     int seen = 0;
@@ -328,10 +340,8 @@ ChildEnd RunUntilSystemCall(int nth, std::initializer_list<long> systemCalls,
 }
 
 ChildEnd KillWhileRepeating(std::chrono::microseconds delay, const std::function<void()>& body) {
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
+    const pid_t child = ForkOrFail();
     if (child < 0) {
-        ADD_FAILURE() << std::strerror(errno);
         return {};
     }
     if (child == 0) {
@@ -354,10 +364,8 @@ ChildEnd KillWhenReady(const std::function<void(const std::function<void()>& rea
         ADD_FAILURE() << std::strerror(errno);
         return {};
     }
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
+    const pid_t child = ForkOrFail();
     if (child < 0) {
-        ADD_FAILURE() << std::strerror(errno);
         return {};
     }
     if (child == 0) {
