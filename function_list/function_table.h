@@ -79,8 +79,6 @@ bool AddFunction(FunctionTable& table, ListMirror& list, const std::string& name
 // 0..FuncCount-1 throws std::out_of_range and changes nothing.
 void DeleteFunction(FunctionTable& table, ListMirror& list, StatusSink& status, int index);
 
-// What the list commands and the file commands need of the plot view; the
-// view implements it.
 // One curve of a batch the plot draws.
 struct CurveRequest {
     std::string expr;
@@ -88,6 +86,8 @@ struct CurveRequest {
     std::int32_t width;
 };
 
+// What the list commands and the file commands need of the plot view; the
+// view implements it.
 class PlotPort {
 public:
     virtual ~PlotPort() = default;

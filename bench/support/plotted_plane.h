@@ -1,17 +1,14 @@
-// A plane for the plotting and picture benchmarks: the view, the grid, a
-// function table of typical expressions and the plot view over them, with
-// the decimal separator "." while it lives.
+// A plane for the plotting and picture benchmarks: the tests' plotted plane
+// (tests/support/plotted_plane.h) and a function table of typical
+// expressions.
 #pragma once
 
 #include <array>
 #include <cstddef>
 
 #include "function_list/function_table.h"
-#include "raster/canvas.h"
 #include "raster/colors.h"
-#include "tests/support/recording_ports.h"
-#include "tests/support/separator_guard.h"
-#include "view/plot_view.h"
+#include "tests/support/plotted_plane.h"
 
 namespace kurvana::bench {
 
@@ -25,17 +22,9 @@ inline Color ShadeOfBlue(int k) {
     return 0x0000FF + k;
 }
 
-struct PlottedPlane {
-    // The empty plane of the default size, the raster set up.
-    PlottedPlane() : PlottedPlane(ViewState{}.PoleWidth, ViewState{}.PoleHeight) {}
-
-    // The empty plane of width x height canvas pixels, the raster set up now
-    // or made on demand.
-    PlottedPlane(int width, int height, Canvas::RasterMaking making = Canvas::RasterMaking::Now) {
-        view.PoleWidth = width;
-        view.PoleHeight = height;
-        plot.SetupCanvas(view.PoleHeight, view.PoleWidth, making);
-    }
+// The shared plane with a list of typical functions to draw.
+struct PlottedPlane : testing::PlottedPlane {
+    using testing::PlottedPlane::PlottedPlane;
 
     // Lists count functions, the typical expressions by turns, entry k in
     // colorOf(k) and 1 to 3 pixels wide by turns; draws nothing.
@@ -48,14 +37,6 @@ struct PlottedPlane {
                 colorOf(k), 1 + k % 3);
         }
     }
-
-    testing::SeparatorGuard separator{'.'};
-    ViewState view;
-    GridSettings grid;
-    FunctionTable table;
-    testing::RecordingStatus status;
-    testing::RecordingList list;
-    PlotView plot{view, grid, table, status};
 };
 
 }  // namespace kurvana::bench

@@ -9,6 +9,7 @@
 #include <QSvgRenderer>
 
 #include "output/picture_output.h"
+#include "tests/support/plotted_plane.h"
 #include "tests/support/recording_ports.h"
 #include "tests/support/separator_guard.h"
 #include "view/plot_view.h"
@@ -16,21 +17,9 @@
 namespace kurvana {
 namespace {
 
-struct ClipboardPlane {
-    ClipboardPlane() {
-        view.PoleWidth = 300;
-        view.PoleHeight = 200;
-        plot.SetupCanvas(view.PoleHeight, view.PoleWidth);
-        plot.DrawFunction("sin(x)*3", clBlue, 2, false);
-    }
+struct ClipboardPlane : testing::PlottedPlane {
+    ClipboardPlane() : PlottedPlane(300, 200) { plot.DrawFunction("sin(x)*3", clBlue, 2, false); }
     const Canvas& Picture() const { return plot.GetCanvas(); }
-
-    testing::SeparatorGuard separator{'.'};
-    ViewState view;
-    GridSettings grid;
-    FunctionTable table;
-    testing::RecordingStatus status;
-    PlotView plot{view, grid, table, status};
 };
 
 // The image as a PNG file of it would give it back.

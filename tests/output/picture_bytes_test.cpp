@@ -31,6 +31,7 @@
 #include "output/png_encoder.h"
 #include "raster/banded_drawing.h"
 #include "tests/support/case_name.h"
+#include "tests/support/plotted_plane.h"
 #include "tests/support/recording_ports.h"
 #include "tests/support/separator_guard.h"
 #include "view/plot_view.h"
@@ -55,11 +56,8 @@ enum class Source {
 
 // A plane drawn by the plot: the axes and grid, and the given number of
 // curves in several colours and widths 1 to 3.
-struct Plane {
-    Plane(int width, int height, int functions) {
-        view.PoleWidth = width;
-        view.PoleHeight = height;
-        plot.SetupCanvas(view.PoleHeight, view.PoleWidth);
+struct Plane : testing::PlottedPlane {
+    Plane(int width, int height, int functions) : PlottedPlane(width, height) {
         constexpr std::array<const char*, 6> kExpressions = {"x^2/7-9", "sin(x)*12", "tg(x)",
                                                              "1/x",     "ln(x)*5",   "|x|-20"};
         constexpr std::array<Color, 5> kColors = {0x000080, 0x008000, 0x0000FF, 0x800080, 0x000000};
@@ -71,13 +69,6 @@ struct Plane {
         }
         plot.RedrawList();
     }
-    kurvana::testing::SeparatorGuard separator{'.'};
-    ViewState view;
-    GridSettings grid;
-    FunctionTable table;
-    kurvana::testing::RecordingStatus status;
-    kurvana::testing::RecordingList list;
-    PlotView plot{view, grid, table, status};
 };
 
 QImage Noise(int width, int height) {

@@ -16,6 +16,7 @@
 #include "output/picture_output.h"
 #include "tests/support/case_name.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/plotted_plane.h"
 #include "tests/support/recording_ports.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/separator_guard.h"
@@ -32,23 +33,13 @@ constexpr Color kCurveGreen = 0x008000;
 
 // A 240 x 200 plane with its solid grid, labels, a blue curve of width 1 at
 // y = 1.5 (row 70) and a green one of width 3 at y = -2.5 (rows 149 to 151).
-struct PlaneToScale {
-    PlaneToScale() {
-        view.PoleWidth = 240;
-        view.PoleHeight = 200;
-        plot.SetupCanvas(view.PoleHeight, view.PoleWidth);
+struct PlaneToScale : testing::PlottedPlane {
+    PlaneToScale() : PlottedPlane(240, 200) {
         plot.DrawFunction("1.5", clBlue, 1, false);
         plot.DrawFunction("-2.5", kCurveGreen, 3, false);
     }
     const Canvas& Picture() const { return plot.GetCanvas(); }
     const QImage& Raster() const { return plot.GetCanvas().Image(); }
-
-    testing::SeparatorGuard separator{'.'};
-    ViewState view;
-    GridSettings grid;
-    FunctionTable table;
-    testing::RecordingStatus status;
-    PlotView plot{view, grid, table, status};
 };
 
 // The boxes TextOut wrote the labels on, from the display list.

@@ -16,6 +16,7 @@
 #include "pdf_printing.h"
 #include "picture_checks.h"
 #include "tests/support/case_name.h"
+#include "tests/support/plotted_plane.h"
 #include "tests/support/recording_ports.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/separator_guard.h"
@@ -33,22 +34,13 @@ using testing::ScriptedDialogs;
 
 // A 240 x 200 plane with its labels, two curves and a red frame from
 // (60, 30) to (170, 150).
-struct FramedPlane {
-    FramedPlane() {
-        view.PoleWidth = 240;
-        view.PoleHeight = 200;
-        plot.SetupCanvas(view.PoleHeight, view.PoleWidth);
+struct FramedPlane : testing::PlottedPlane {
+    FramedPlane() : PlottedPlane(240, 200) {
         plot.DrawFunction("sin(x)*3", clBlue, 1, false);
         plot.DrawFunction("x^2/4", 0x008000, 3, false);
         pointer.StartSelection(60, 30);
         pointer.FinishSelection(170, 150);
     }
-    testing::SeparatorGuard separator{'.'};
-    ViewState view;
-    GridSettings grid;
-    FunctionTable table;
-    kurvana::testing::RecordingStatus status;
-    PlotView plot{view, grid, table, status};
     PointerHandler pointer{plot};
 };
 
